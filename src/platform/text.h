@@ -1,0 +1,33 @@
+#pragma once
+// Report-text helpers. Print-file text stays bytes from input to output; it becomes
+// QString only through Latin-1, one byte one character.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace text {
+
+// The n bytes from column col (counted from 1); a short line gives what is there.
+QByteArray field(QByteArrayView line, qsizetype col, qsizetype n);
+QString field(const QString& line, qsizetype col, qsizetype n);
+
+// Without leading and trailing blanks (only 0x20: form feeds and tabs stay).
+QByteArray trimBlanks(QByteArrayView s);
+QString trimBlanks(const QString& s);
+QByteArray trimRightBlanks(QByteArrayView s);
+QString trimRightBlanks(const QString& s);
+
+// The number that the text's leading part spells: blanks are skipped, reading stops at
+// the first character that cannot continue a number, no number gives 0.
+double val(QByteArrayView s);
+double val(const QString& s);
+
+bool contains(QByteArrayView hay, QByteArrayView needle);
+bool containsNoCase(QByteArrayView hay, QByteArrayView needle);
+bool containsNoCase(const QString& hay, const QString& needle);
+
+QString fromLatin1(QByteArrayView bytes);
+// Characters above U+00FF become '?'.
+QByteArray toLatin1(const QString& s);
+
+}  // namespace text
