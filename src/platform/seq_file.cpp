@@ -1,0 +1,215 @@
+#include "platform/seq_file.h"
+
+#include "platform/dos_path.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace seq {
+
+// ---- SeqReader ----------------------------------------------------------------------
+
+SeqReader::SeqReader(const QString& nativePath) : path_(nativePath) {
+    if (nativePath.isEmpty() || nativePath.contains(QChar(0)))
+        throw AppError(err::BadFileNumber);
+    const int fd = ::open(QFile::encodeName(nativePath).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw dos::fileError(errno, nativePath);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        throw AppError(err::PathFileAccess);
+    }
+    fd_ = fd;
+    buf_.reset(new char[BlockSize]);
+}
+
+SeqReader::~SeqReader() { close(); }
+
+void SeqReader::close() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    cur_ = end_ = nullptr;
+}
+
+bool SeqReader::fill() {
+    if (fd_ < 0)
+        throw AppError(err::BadFileNumber);
+    for (;;) {
+        const ssize_t n = ::read(fd_, buf_.get(), size_t(BlockSize));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw dos::fileError(errno, path_);
+        }
+        cur_ = buf_.get();
+        end_ = cur_ + n;
+        taken_ += n;
+        return n > 0;
+    }
+}
+
+char SeqReader::readByteSlow() {
+    if (!fill())
+        throw AppError(err::InputPastEnd);
+    return *cur_++;
+}
+
+QByteArray SeqReader::lineInput() {
+    // Most lines lie inside the buffer: one allocation of the line's own size.
+    if (cur_ != end_) {
+        const auto* cr = static_cast<const char*>(std::memchr(cur_, '\r', size_t(end_ - cur_)));
+        if (cr && cr + 1 != end_) {
+            QByteArray line(cur_, cr - cur_);
+            cur_ = cr[1] == '\n' ? cr + 2 : cr + 1;
+            return line;
+        }
+    }
+    QByteArray line;
+    if (!readLine(line))
+        throw AppError(err::InputPastEnd);
+    return line;
+}
+
+bool SeqReader::readLine(QByteArray& out) {
+    out.resize(0);
+    if (cur_ == end_ && !fill())
+        return false;
+    for (;;) {
+        const auto* cr = static_cast<const char*>(std::memchr(cur_, '\r', size_t(end_ - cur_)));
+        if (cr) {
+            out.append(cur_, cr - cur_);
+            cur_ = cr + 1;
+            // The LF of a CR LF may open the next block.
+            if ((cur_ != end_ || fill()) && *cur_ == '\n')
+                ++cur_;
+            return true;
+        }
+        out.append(cur_, end_ - cur_);
+        cur_ = end_;
+        if (!fill())
+            return true;  // the last line has no line end
+    }
+}
+
+QByteArray SeqReader::input(qsizetype n) {
+    if (n < 0)
+        throw AppError(err::InvalidCall);
+    QByteArray out;
+    out.reserve(n);
+    while (out.size() < n) {
+        if (cur_ == end_ && !fill())
+            throw AppError(err::InputPastEnd);
+        const qsizetype k = qMin(n - out.size(), qsizetype(end_ - cur_));
+        out.append(cur_, k);
+        cur_ += k;
+    }
+    return out;
+}
+
+qsizetype SeqReader::read(char* dst, qsizetype max) {
+    qsizetype done = 0;
+    while (done < max) {
+        if (cur_ == end_ && !fill())
+            break;
+        const qsizetype k = qMin(max - done, qsizetype(end_ - cur_));
+        std::memcpy(dst + done, cur_, size_t(k));
+        cur_ += k;
+        done += k;
+    }
+    return done;
+}
+
+qint64 SeqReader::size() const {
+    struct stat st;
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0)
+        throw AppError(err::BadFileNumber);
+    return st.st_size;
+}
+
+qint64 SeqReader::pos() const { return taken_ - (end_ - cur_); }
+
+// ---- SeqWriter ----------------------------------------------------------------------
+
+SeqWriter::SeqWriter(const QString& nativePath, Mode mode) : path_(nativePath) {
+    if (nativePath.isEmpty() || nativePath.contains(QChar(0)))
+        throw AppError(err::BadFileNumber);
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::Append ? O_APPEND : O_TRUNC);
+    const int fd = ::open(QFile::encodeName(nativePath).constData(), flags, 0600);
+    if (fd < 0)
+        throw dos::fileError(errno, nativePath);
+    fd_ = fd;
+    buf_.reset(new char[BlockSize]);
+}
+
+SeqWriter::~SeqWriter() {
+    try {
+        close();
+    } catch (const AppError&) {
+    }
+}
+
+void SeqWriter::print(QByteArrayView line) {
+    put(line.data(), line.size());
+    put("\r\n", 2);
+}
+
+void SeqWriter::write(QByteArrayView bytes) { put(bytes.data(), bytes.size()); }
+
+void SeqWriter::put(const char* p, qsizetype n) {
+    if (fd_ < 0)
+        throw AppError(err::BadFileNumber);
+    if (used_ + n > BlockSize)
+        flush();
+    if (n >= BlockSize) {
+        writeOut(p, n);
+        return;
+    }
+    std::memcpy(buf_.get() + used_, p, size_t(n));
+    used_ += n;
+}
+
+void SeqWriter::flush() {
+    if (fd_ < 0)
+        throw AppError(err::BadFileNumber);
+    const qsizetype n = used_;
+    used_ = 0;  // what failed to go out is not offered again
+    writeOut(buf_.get(), n);
+}
+
+void SeqWriter::writeOut(const char* p, qsizetype n) {
+    while (n > 0) {
+        const ssize_t w = ::write(fd_, p, size_t(n));
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            throw dos::fileError(errno, path_);
+        }
+        p += w;
+        n -= w;
+    }
+}
+
+void SeqWriter::close() {
+    if (fd_ < 0)
+        return;
+    try {
+        flush();
+    } catch (const AppError&) {
+        ::close(fd_);
+        fd_ = -1;
+        throw;
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR)
+        throw dos::fileError(errno, path_);
+}
+
+}  // namespace seq

@@ -1,0 +1,99 @@
+#pragma once
+// Sequential files: bytes in, bytes out, never decoded. A line ends at CR or CR LF; a lone
+// LF and a form feed are ordinary bytes of the line. Reading past the end raises 62.
+// Both sides are buffered: one system call per block.
+#include "platform/errors.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <memory>
+
+namespace seq {
+
+class SeqReader {
+public:
+    static constexpr qsizetype BlockSize = 64 * 1024;
+
+    // 53 missing file, 76 missing folder, 70 no permission, 75 a folder.
+    explicit SeqReader(const QString& nativePath);
+    ~SeqReader();
+    SeqReader(const SeqReader&) = delete;
+    SeqReader& operator=(const SeqReader&) = delete;
+
+    // True once every byte has been read; an empty file is at its end at once.
+    bool eof() {
+        if (cur_ != end_) [[likely]]
+            return false;
+        return !fill();
+    }
+
+    // One byte; 62 past the end.
+    char readByte() {
+        if (cur_ != end_) [[likely]]
+            return *cur_++;
+        return readByteSlow();
+    }
+
+    // One line without its CR or CR LF; 62 past the end.
+    QByteArray lineInput();
+    // As lineInput into out (its storage reused); false at the end instead of 62.
+    bool readLine(QByteArray& out);
+
+    // Exactly n bytes; 62 when fewer are left.
+    QByteArray input(qsizetype n);
+    // Up to max bytes into dst; 0 at the end.
+    qsizetype read(char* dst, qsizetype max);
+
+    qint64 size() const;  // the file's length
+    qint64 pos() const;   // bytes taken so far
+    bool isOpen() const { return fd_ >= 0; }
+    const QString& path() const { return path_; }
+    // Closing twice is harmless; any read after it raises 52.
+    void close();
+
+private:
+    bool fill();
+    [[gnu::cold]] char readByteSlow();
+
+    const char* cur_ = nullptr;
+    const char* end_ = nullptr;
+    int fd_ = -1;
+    qint64 taken_ = 0;  // bytes read from the file into the buffer so far
+    std::unique_ptr<char[]> buf_;
+    QString path_;
+};
+
+class SeqWriter {
+public:
+    static constexpr qsizetype BlockSize = 64 * 1024;
+    enum class Mode { Output, Append };  // Output creates or truncates; Append creates or appends
+
+    // 76 missing folder, 70 no permission, 75 a folder.
+    SeqWriter(const QString& nativePath, Mode mode);
+    // Closes; an error at that point is lost, so call close() to see it.
+    ~SeqWriter();
+    SeqWriter(const SeqWriter&) = delete;
+    SeqWriter& operator=(const SeqWriter&) = delete;
+
+    // line followed by CR LF.
+    void print(QByteArrayView line);
+    void write(QByteArrayView bytes);
+    void flush();
+    // Writes what is buffered and closes: 61 for a full disk. Closing twice is harmless.
+    void close();
+    bool isOpen() const { return fd_ >= 0; }
+    const QString& path() const { return path_; }
+
+private:
+    void put(const char* p, qsizetype n);
+    void writeOut(const char* p, qsizetype n);
+
+    int fd_ = -1;
+    qsizetype used_ = 0;
+    std::unique_ptr<char[]> buf_;
+    QString path_;
+};
+
+}  // namespace seq
