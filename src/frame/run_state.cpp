@@ -1,0 +1,18 @@
+#include "frame/run_state.h"
+
+#include "platform/dao.h"
+#include "platform/dos_path.h"
+#include "platform/outbox.h"
+
+RunState::RunState() = default;
+RunState::~RunState() = default;
+
+dos::DosFs& RunState::FileSys() {
+    if (!fileSys_)
+        fileSys_ = std::make_unique<dos::DosFs>(ProgramFolder);
+    return *fileSys_;
+}
+
+QString RunState::outFolderFor(const QString& drive, const QString& path) {
+    return drive.left(2) + path + QLatin1Char('\\');
+}

@@ -1,0 +1,14 @@
+#include "frame/ui.h"
+
+#include "platform/errors.h"
+
+void Ui::showOpen() {
+    const std::optional<QString> chosen = askOpenFile(CmDialog1);
+    if (!chosen) {
+        CmDialog1.FileName.clear();
+        if (CmDialog1.CancelError)
+            throw AppError(err::CancelSelected);
+        return;
+    }
+    CmDialog1.FileName = *chosen;
+}
