@@ -5,7 +5,8 @@
 struct RunState;
 class Ui;
 
-// Checks the text as "OK" (viaOk) or the close box does. A refused text shows its message and
-// returns false (the dialog stays open). An accepted text becomes FilePrefix; "OK" then runs
-// PthSet. Returns true when the dialog may close.
+// Checks the text as "OK" (viaOk) or the close box does; both ways out run the same checks and
+// the same output-folder reset. A refused text shows its message and returns false (the dialog
+// stays open). An accepted text becomes FilePrefix and PthSet runs. Returns true when the
+// dialog may close.
 bool fileNameAccept(RunState& rs, Ui& ui, const QString& text, bool viaOk);

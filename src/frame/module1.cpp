@@ -1,0 +1,83 @@
+#include "frame/module1.h"
+
+#include "frame/run_state.h"
+#include "platform/errors.h"
+#include "platform/text.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kOverflow = 6;
+constexpr qsizetype kLoopIndexMax = 32767;
+
+double roundCents(double v) {
+    // Two-decimal rounding of the double value: the product is rounded half to even.
+    return std::nearbyint(v * 100.0) / 100.0;
+}
+
+// The platform compares the last two characters with the number 50 and so converts them to a
+// number first; a text such as "", " " or "Cr" cannot be converted.
+void requireNumericTail(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^ *[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+) *$"));
+    if (!number.match(text.right(2)).hasMatch())
+        throw AppError(err::TypeMismatch);
+}
+
+// The value's whole hundredths below it when it lies exactly half-way between two hundredths,
+// judged on its 15-significant-digit decimal form (0.135 is stored a little above 0.135).
+bool isExactHalf(double v, double* lower) {
+    const QString s = QString::number(std::fabs(v), 'g', 15);
+    if (s.contains(QLatin1Char('e')))
+        return false;
+    const qsizetype dot = s.indexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return false;
+    const QString frac = s.mid(dot + 1);
+    if (frac.size() != 3 || frac[2] != QLatin1Char('5'))
+        return false;
+    const qint64 cents = s.left(dot).toLongLong() * 100 + frac.left(2).toLongLong();
+    *lower = double(v < 0 ? -(cents + 1) : cents) / 100.0;
+    return true;
+}
+
+template <typename Text>
+double countChar(RunState& rs, const Text& text, const Text& ch) {
+    const qsizetype n = text::trimBlanks(text).size();
+    if (n > kLoopIndexMax)
+        throw AppError(kOverflow);
+    double count = 0;
+    for (rs.LoopIndex = 1; rs.LoopIndex <= n; ++rs.LoopIndex) {
+        if (ch.size() == 1 && text[rs.LoopIndex - 1] == ch[0])
+            ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+double RoundAmount(QByteArrayView text) { return roundCents(text::val(text)); }
+
+double RoundAmount(const QString& text) { return roundCents(text::val(text)); }
+
+double RoundAmountHalfDown(const QString& text) {
+    const double v = text::val(text);
+    requireNumericTail(text);
+    double lower = 0;
+    if (isExactHalf(v, &lower))
+        return lower;
+    return roundCents(v);
+}
+
+double RoundAmountHalfDown(QByteArrayView text) { return RoundAmountHalfDown(text::fromLatin1(text)); }
+
+double CountChar(RunState& rs, const QString& text, const QString& ch) {
+    return countChar(rs, text, ch);
+}
+
+double CountChar(RunState& rs, QByteArrayView text, QByteArrayView ch) {
+    return countChar(rs, text, ch);
+}
