@@ -1,0 +1,239 @@
+#include "mail/send_list.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "frame/module1.h"
+#include "frame/run_state.h"
+#include "frame/ui.h"
+#include "mail/archive_password.h"
+#include "platform/dao.h"
+#include "platform/errors.h"
+#include "platform/text.h"
+
+namespace selector {
+
+namespace {
+
+const QString kWarning = QStringLiteral("Vantrell Warning");
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The error of an object that was never opened.
+AppError notSet() {
+    return AppError(91, QStringLiteral("Object variable or With block variable not set"));
+}
+
+dao::Database& sendListDb(RunState& rs) {
+    if (!rs.SendListDb)
+        throw notSet();
+    return *rs.SendListDb;
+}
+
+void showUnexpected(Ui& ui, const AppError& e) {
+    ui.msgBox(QString::number(e.number) + QStringLiteral("   ") + e.description);
+}
+
+// The list is sorted as the platform's sorted list boxes sort: without regard to letter case,
+// a new name after those that compare equal.
+void insertSorted(QStringList& list, const QString& name) {
+    const auto at = std::upper_bound(
+        list.begin(), list.end(), name,
+        [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    list.insert(at, name);
+}
+
+}  // namespace
+
+QString ClientCodeFromFileName(RunState& rs, const QString& name) {
+    const QString t = text::trimBlanks(name);
+    const qsizetype p = t.indexOf(u'_') + 1;  // position from 1; 0 without underscore
+    const double k = CountChar(rs, name, QStringLiteral("_"));
+    qsizetype start = 0, length = 0;
+    if (k >= 2) {
+        const qsizetype next = t.indexOf(u'_', p) + 1;
+        start = p + 1;
+        length = next - p - 1;
+    } else if (k == 1) {
+        start = p + 1;
+        length = t.size() - p - 4;
+    } else {
+        start = 3;
+        length = t.size() - 6;
+    }
+    // A negative length means the name does not have the form the rule expects.
+    if (length < 0)
+        return QString();
+    return name.mid(start - 1, length);
+}
+
+bool SharedFiles::contains(const QString& name, const QString& code) {
+    if (code.compare(QStringLiteral("LOCAL"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QString t = text::trimBlanks(name);
+    // Print-group files are the prefix and the group without underscore (neither may hold one).
+    if (t.contains(u'_') || t.size() <= 4)
+        return false;
+    if (!loaded_) {
+        if (!rs_.MainDb)
+            throw notSet();
+        auto groups = rs_.MainDb->openRecordset(
+            QStringLiteral("SELECT DISTINCT PRINTFILE FROM MASTER"), dao::RecordsetType::Snapshot);
+        for (; !groups->eof(); groups->moveNext()) {
+            const QString g =
+                text::trimBlanks(groups->value(QStringLiteral("PRINTFILE")).toString());
+            if (!g.isEmpty())
+                groups_.insert(g.toUpper());
+        }
+        loaded_ = true;
+    }
+    // The prefixes of the split runs have two to five characters.
+    const QString stem = t.left(t.size() - 4).toUpper();
+    for (qsizetype prefix = 2; prefix <= 5 && prefix < stem.size(); ++prefix)
+        if (groups_.contains(stem.mid(prefix)))
+            return true;
+    return false;
+}
+
+QString defaultMailSubject(const RunState& rs) {
+    return QStringLiteral("Your Report File from ") + rs.FirmName;
+}
+
+QString defaultMailText(const RunState& rs) {
+    if (rs.DisclaimerCount == 0)
+        return QStringLiteral("Please Find Attached herewith your Report file ") + kCrLf + kCrLf +
+               QStringLiteral("From : ") + rs.FirmName;
+    QString out;
+    for (const QString& line : rs.DisclaimerLines)
+        out += kCrLf + line;
+    return out;
+}
+
+QString programFolderFile(const RunState& rs, const QString& name) {
+    const QDir dir(rs.ProgramFolder);
+    if (QFileInfo(dir.filePath(name)).isFile())
+        return dir.filePath(name);
+    const QStringList all = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& n : all)
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(n);
+    return QString();
+}
+
+void SaveFields(RunState& rs, const SelectorState& s, const QString& name) {
+    dao::Recordset& row = *rs.SendListRs;
+    row.setValue(QStringLiteral("MSACCODE"), rs.ClientCode);
+    row.setValue(QStringLiteral("msemail"), rs.MailTo);
+    const QString folder = s.LblDir.endsWith(u'\\') ? s.LblDir : s.LblDir + u'\\';
+    row.setValue(QStringLiteral("MSATTACHMENT"), folder + name);
+    row.setValue(QStringLiteral("MSSUBJECT"),
+                 s.TxtSubject.isEmpty() ? rs.MailSubject : s.TxtSubject);
+    row.setValue(QStringLiteral("MSMESSAGE"), s.TxtMessage.isEmpty() ? rs.MailText : s.TxtMessage);
+}
+
+void SeekX(RunState& rs, SelectorState& s, int SelIndex, SharedFiles& shared) {
+    if (!rs.MasterRs || !rs.SendListRs)
+        throw notSet();
+    dao::Recordset& master = *rs.MasterRs;
+    master.setIndex(QStringLiteral("MSACCODE"));
+    if (master.recordCount() == 0 || rs.ClientCode.isEmpty())
+        return;
+    const QString name = s.lstselect.at(SelIndex);
+    if (shared.contains(name, rs.ClientCode))
+        return;
+    master.seek(QStringLiteral("="), {rs.ClientCode});
+    if (master.noMatch())
+        return;
+
+    const QVariant email = master.value(QStringLiteral("MSEMAIL"));
+    if (!email.isValid())
+        throw AppError(err::InvalidUseOfNull);
+    rs.MailTo = email.toString();
+    rs.MailText.clear();
+    const QVariant pwd = master.value(QStringLiteral("PWD"));
+    rs.ZipPassword = pwd.isValid() ? pwd.toString() : defaultArchivePassword(rs);
+    const QString subject = master.value(QStringLiteral("MSSUBJECT")).toString();
+    rs.MailSubject = subject.isEmpty() ? defaultMailSubject(rs) : subject;
+    const QString message = master.value(QStringLiteral("MSMESSAGE")).toString();
+    rs.MailText = text::trimBlanks(message).isEmpty() ? defaultMailText(rs) : message;
+
+    rs.SendListRs->addNew();
+    SaveFields(rs, s, name);
+    rs.SendListRs->update();
+    insertSorted(s.LstAttach, name);
+}
+
+bool CMDOK_Click(RunState& rs, Ui& ui, SelectorState& s) {
+    try {
+        rs.SqlText = QStringLiteral("DELETE * FROM DRAVO");
+        sendListDb(rs).execute(rs.SqlText);
+        s.LstAttach.clear();
+        if (s.lstselect.isEmpty()) {
+            ui.msgBox(QStringLiteral("Please Select the filename first ") + kCrLf +
+                          QStringLiteral("and then click Select"),
+                      MsgButtons::Ok, kWarning);
+            return true;
+        }
+        SharedFiles shared(rs);
+        const int SelLast = int(s.lstselect.size()) - 1;
+        for (int SelIndex = 0; SelIndex <= SelLast; ++SelIndex) {
+            const QString& name = s.lstselect.at(SelIndex);
+            if (name.size() <= 5)
+                continue;
+            rs.ClientCode = ClientCodeFromFileName(rs, name);
+            SeekX(rs, s, SelIndex, shared);
+        }
+        rs.SendListRs = sendListDb(rs).openTable(QStringLiteral("DRAVO"));
+        s.LblAttachCount = QString::number(s.LstAttach.size()) + QStringLiteral(" Files Selected");
+
+        const bool listed = !s.LstAttach.isEmpty();
+        s.CmdSendPrn = s.CmdSendZip = listed && s.canSend;
+        s.CmdDigital = listed && s.canDigital;
+        s.CmdUpload = listed && s.canUpload &&
+                      (!programFolderFile(rs, QStringLiteral("EXCH.txt")).isEmpty() ||
+                       !programFolderFile(rs, QStringLiteral("FILETYPE.txt")).isEmpty());
+        // "&Select" waits for a send, unless no button is there to enable it again.
+        s.CmdOK = !(s.CmdSendPrn || s.CmdSendZip || s.CmdDigital || s.CmdUpload);
+        return true;
+    } catch (const AppError& e) {
+        showUnexpected(ui, e);
+        return false;
+    }
+}
+
+namespace {
+
+void sendClick(RunState& rs, Ui& ui, SelectorState& s, const SelectorCommands& commands, bool zip) {
+    try {
+        s.CmdSendPrn = s.CmdSendZip = s.CmdDigital = false;
+        s.CmdOK = true;
+        if (s.lstselect.isEmpty()) {
+            ui.msgBox(QStringLiteral("Please Select the filename first ") + kCrLf +
+                          (zip ? QStringLiteral("and then click Send Zip")
+                               : QStringLiteral("and then click Send Prn")),
+                      MsgButtons::Ok, kWarning);
+            return;
+        }
+        if (!commands.ready())
+            return;
+        rs.SendMode = QStringLiteral("A");
+        rs.ZipFlag = zip ? -1 : 0;
+        if (zip)
+            commands.zipfile(rs, ui);
+        commands.SendMail(rs, ui);
+    } catch (const AppError& e) {
+        showUnexpected(ui, e);
+    }
+}
+
+}  // namespace
+
+void CmdSendPrn_Click(RunState& rs, Ui& ui, SelectorState& s, const SelectorCommands& commands) {
+    sendClick(rs, ui, s, commands, false);
+}
+
+void CmdSendZip_Click(RunState& rs, Ui& ui, SelectorState& s, const SelectorCommands& commands) {
+    sendClick(rs, ui, s, commands, true);
+}
+
+}  // namespace selector
