@@ -66,7 +66,10 @@ std::optional<QString> ScriptedUi::askOpenFile(const CommonDialog& dialog) {
     openDialogs << dialog;
     if (openAnswers.empty())
         return std::nullopt;
-    std::optional<QString> a = openAnswers.front();
+    const bool chosen = openAnswers.front().has_value();
+    const QString path = chosen ? *openAnswers.front() : QString();
     openAnswers.pop_front();
-    return a;
+    if (!chosen)
+        return std::nullopt;
+    return path;
 }

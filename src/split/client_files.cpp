@@ -1,0 +1,253 @@
+#include "split/client_files.h"
+
+#include "frame/run_state.h"
+#include "frame/ui.h"
+#include "platform/dao.h"
+#include "platform/dos_path.h"
+#include "platform/errors.h"
+#include "platform/seq_file.h"
+#include "platform/text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+namespace {
+
+const QString kMasterIndex = QStringLiteral("MSACCODE");
+
+// Appends one line to a file, creating it (with the header line first, when there is one).
+// The run's print file is never written to, under whatever name it is reached.
+void appendLine(RunState& rs, split::OutputFolder* folder, const QString& dosPath,
+                const QByteArray* header, const QByteArray& line) {
+    dos::DosFs& fs = rs.FileSys();
+    const bool existed = folder ? folder->exists(dosPath) : fs.fileExists(dosPath);
+    const QString native = folder ? folder->nativeForCreate(dosPath) : fs.toNativeForCreate(dosPath);
+    if (existed && (folder ? folder->isInput(native) : fs.isProtected(native)))
+        throw AppError(err::PermissionDenied);
+    seq::SeqWriter out(native, seq::SeqWriter::Mode::Append);
+    if (!existed && header)
+        out.print(*header);
+    out.print(line);
+    out.close();
+    if (!existed && folder)
+        folder->created(native);
+}
+
+}  // namespace
+
+namespace split {
+
+bool isFileNamePart(const QString& s) {
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        const bool ok = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') ||
+                        (u >= u'0' && u <= u'9') || u == u'-';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+QString localFile(const RunState& rs) {
+    return rs.OutFolder + rs.FilePrefix + QStringLiteral("_") + QStringLiteral("LOCAL.PRN");
+}
+
+QString missingCodeLog(const RunState& rs) {
+    return rs.OutFolder + rs.FilePrefix + QStringLiteral("Log.txt");
+}
+
+void lookupClient(RunState& rs, const QString& Scode, OutputFolder* folder) {
+    if (!rs.MasterRs)
+        throw AppError(91, QStringLiteral("Object variable or With block variable not set"));
+    dao::Recordset& master = *rs.MasterRs;
+    if (master.index().compare(kMasterIndex, Qt::CaseInsensitive) != 0)
+        master.setIndex(kMasterIndex);
+    if (Scode.isEmpty())
+        return;
+
+    auto logMissing = [&] {
+        appendLine(rs, folder, missingCodeLog(rs), nullptr,
+                   text::toLatin1(Scode) + QByteArrayLiteral("  Code Not Enter in Master.."));
+    };
+    const QString code = text::trimBlanks(Scode);
+
+    // An empty master is not an error: the seek simply finds nothing.
+    master.seek(QStringLiteral("="), {Scode});
+    if (master.noMatch()) {
+        logMissing();
+        rs.ClientMailFile = localFile(rs);
+        rs.ClientPrintFile.clear();
+        rs.EmailFlag = false;
+        return;
+    }
+
+    const QVariant flag = master.value(QStringLiteral("EMAILFILE"));
+    const bool wantsOwnFile = flag.isValid() && !flag.isNull() && flag.toInt() != 0;
+    const QVariant group = master.value(QStringLiteral("PRINTFILE"));
+    const QString printGroup =
+        group.isValid() && !group.isNull() ? text::trimBlanks(group.toString()) : QString();
+
+    // A code or group that cannot be a file name sends its text to the shared local file.
+    const bool ownFile = wantsOwnFile && isFileNamePart(code);
+    const bool groupFile = printGroup.isEmpty() || isFileNamePart(printGroup);
+    if ((wantsOwnFile && !ownFile) || !groupFile)
+        logMissing();
+
+    rs.EmailFlag = ownFile;
+    rs.ClientMailFile = ownFile ? rs.OutFolder + rs.FilePrefix + QStringLiteral("_") + code +
+                                      QStringLiteral(".PRN")
+                                : localFile(rs);
+    if (printGroup.isEmpty())
+        rs.ClientPrintFile.clear();
+    else if (groupFile)
+        rs.ClientPrintFile = rs.OutFolder + rs.FilePrefix + printGroup + QStringLiteral(".PRN");
+    else
+        rs.ClientPrintFile = ownFile ? localFile(rs) : QString();
+}
+
+void writePiece(RunState& rs, Ui& ui, OutputFolder* folder, const QString& mfile,
+                const QString& ZFile, const QString& PFile, const QByteArray& Pchr,
+                const QByteArray& Pagefile, const QString& DelOption) {
+    dos::DosFs& fs = rs.FileSys();
+    const QString targets[2] = {ZFile, PFile};
+    auto counts = [](const QString& t) { return !text::trimBlanks(t).isEmpty(); };
+    auto exists = [&](const QString& t) { return folder ? folder->exists(t) : fs.fileExists(t); };
+
+    if (DelOption == QLatin1String("Y")) {
+        bool any = false;
+        for (const QString& t : targets)
+            any = any || (counts(t) && exists(t));
+        if (any) {
+            fs.deleteMatching(rs.OutFolder, rs.FilePrefix, QStringLiteral("*.prn"));
+            if (folder)
+                folder->reload();
+        }
+    }
+
+    for (const QString& t : targets) {
+        if (!counts(t))
+            continue;
+        ui.setStatus(QStringLiteral("Spliting your ") + mfile + QStringLiteral(" into ") + t);
+        appendLine(rs, folder, t, &Pchr, Pagefile);
+    }
+}
+
+// ---- OutputFolder ---------------------------------------------------------------------
+
+OutputFolder::OutputFolder(RunState& rs, const QString& dosFolder, const QString& printFile)
+    : rs_(rs), dosFolder_(dosFolder) {
+    struct stat st;
+    if (!printFile.isEmpty() && ::stat(QFile::encodeName(printFile).constData(), &st) == 0) {
+        printDev_ = st.st_dev;
+        printIno_ = st.st_ino;
+        havePrint_ = true;
+    }
+    reload();
+}
+
+void OutputFolder::reload() {
+    byFold_.clear();
+    exact_.clear();
+    inputNames_.clear();
+    native_.clear();
+    if (!dosFolder_.endsWith(QLatin1Char('\\')))
+        return;
+    try {
+        native_ = rs_.FileSys().toNativeFolder(dosFolder_);
+    } catch (const AppError&) {
+        return;  // the writes raise the folder's error themselves
+    }
+    QDir dir(native_);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& fi : entries) {
+        const QString name = fi.fileName();
+        add(name, fi.isFile());
+        // The print file, under whatever name it is linked here.
+        struct stat st;
+        if (havePrint_ && ::stat(QFile::encodeName(fi.filePath()).constData(), &st) == 0 &&
+            st.st_dev == printDev_ && st.st_ino == printIno_)
+            inputNames_.insert(name);
+    }
+}
+
+bool OutputFolder::inFolder(const QString& dosPath, QString* name) const {
+    if (native_.isEmpty() || dosPath.size() <= dosFolder_.size() ||
+        !dosPath.startsWith(dosFolder_, Qt::CaseInsensitive))
+        return false;
+    const QString rest = dosPath.mid(dosFolder_.size());
+    for (QChar c : rest)
+        if (c == u'\\' || c == u'/' || c.unicode() < 0x20 || c == u'*' || c == u'?' ||
+            c == u':' || c == u'<' || c == u'>' || c == u'"' || c == u'|')
+            return false;
+    if (rest == QLatin1String(".") || rest == QLatin1String(".."))
+        return false;
+    *name = rest;
+    return true;
+}
+
+const OutputFolder::Entry* OutputFolder::find(const QString& name) const {
+    auto it = byFold_.constFind(name.toCaseFolded());
+    return it == byFold_.constEnd() ? nullptr : &*it;
+}
+
+bool OutputFolder::exists(const QString& dosPath) {
+    QString name;
+    if (!inFolder(dosPath, &name))
+        return rs_.FileSys().fileExists(dosPath);
+    if (auto it = exact_.constFind(name); it != exact_.constEnd())
+        return *it;
+    const Entry* e = find(name);
+    return e && e->isFile;
+}
+
+QString OutputFolder::nativeForCreate(const QString& dosPath) {
+    QString name;
+    if (!inFolder(dosPath, &name))
+        return rs_.FileSys().toNativeForCreate(dosPath);
+    if (!exact_.contains(name))
+        if (const Entry* e = find(name))
+            name = e->name;
+    return native_ + u'/' + name;
+}
+
+bool OutputFolder::isInput(const QString& nativePath) const {
+    if (!havePrint_)
+        return false;
+    const QFileInfo fi(nativePath);
+    if (!native_.isEmpty() && fi.path() == native_)
+        return inputNames_.contains(fi.fileName());
+    struct stat st;
+    return ::stat(QFile::encodeName(nativePath).constData(), &st) == 0 && st.st_dev == printDev_ &&
+           st.st_ino == printIno_;
+}
+
+void OutputFolder::created(const QString& nativePath) {
+    const QString name = QFileInfo(nativePath).fileName();
+    if (!exact_.contains(name))
+        add(name, true);
+}
+
+void OutputFolder::add(const QString& name, bool isFile) {
+    exact_.insert(name, isFile);
+    const QString key = name.toCaseFolded();
+    auto it = byFold_.find(key);
+    if (it == byFold_.end())
+        byFold_.insert(key, Entry{name, isFile});
+    else if (name < it->name)
+        *it = Entry{name, isFile};
+}
+
+}  // namespace split
+
+void SeekCode(RunState& rs, const QString& Scode) { split::lookupClient(rs, Scode, nullptr); }
+
+void Wfile(RunState& rs, Ui& ui, const QString& mfile, const QString& ZFile, const QString& PFile,
+           const QByteArray& Pchr, const QByteArray& Pagefile, const QString& DelOption) {
+    split::writePiece(rs, ui, nullptr, mfile, ZFile, PFile, Pchr, Pagefile, DelOption);
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The client lookup and the page writer of the splitters that consult the client master: who
+// gets a client's text (his own file, the shared local file, his print group's file) and how a
+// piece of report text is appended there.
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <sys/types.h>
+
+struct RunState;
+class Ui;
+
+// Looks the client code up in MASTER (index "MSACCODE") and sets ClientMailFile,
+// ClientPrintFile and EmailFlag. An empty code changes nothing. A code the master lacks, or one
+// that cannot stand in a file name, is appended to the missing-code log and its text goes to
+// the shared local file. An empty master is no error: every code is missing.
+void SeekCode(RunState& rs, const QString& Scode);
+
+// Appends Pagefile and CR LF to ZFile, then to PFile, each when its trimmed text is not empty;
+// a target that does not exist yet is created with Pchr and CR LF first. With DelOption "Y" and
+// a target already there, every OutFolder + FilePrefix + "*.prn" is deleted first, sparing the
+// protected print file. Status panel 1 shows "Spliting your " + mfile + " into " + target.
+void Wfile(RunState& rs, Ui& ui, const QString& mfile, const QString& ZFile, const QString& PFile,
+           const QByteArray& Pchr, const QByteArray& Pagefile, const QString& DelOption);
+
+namespace split {
+
+// A code or print group may become part of a file name: letters, digits and "-" only.
+bool isFileNamePart(const QString& s);
+
+// OutFolder + FilePrefix + "_" + "LOCAL.PRN".
+QString localFile(const RunState& rs);
+// OutFolder + FilePrefix + "Log.txt".
+QString missingCodeLog(const RunState& rs);
+
+// The files of the output folder as a run writes them. Resolving a new name without regard to
+// letter case means reading the whole folder; a run that writes thousands of client files
+// reads it once and keeps the names instead. Only the run's own writes change the folder
+// meanwhile, and they go through here.
+class OutputFolder {
+public:
+    // dosFolder: the output folder (DOS form, ends with a backslash). printFile: the native path
+    // of the run's print file, which no write may touch.
+    OutputFolder(RunState& rs, const QString& dosFolder, const QString& printFile);
+
+    // Whether a file of that DOS path exists, and its native path (existing spelling first).
+    // Paths outside the folder are resolved by the file system object.
+    bool exists(const QString& dosPath);
+    QString nativeForCreate(const QString& dosPath);
+    // Whether the native path is the run's print file (under any name).
+    bool isInput(const QString& nativePath) const;
+    // The run created this file.
+    void created(const QString& nativePath);
+    // Reads the folder again (after the prefix's files were deleted).
+    void reload();
+
+private:
+    struct Entry {
+        QString name;
+        bool isFile = false;
+    };
+    bool inFolder(const QString& dosPath, QString* name) const;
+    const Entry* find(const QString& name) const;
+    void add(const QString& name, bool isFile);
+
+    RunState& rs_;
+    QString dosFolder_;
+    QString native_;  // empty when the folder does not exist
+    QHash<QString, Entry> byFold_;  // case-folded name -> first spelling in sorted order
+    QHash<QString, bool> exact_;    // stored name -> is a file
+    QSet<QString> inputNames_;      // names of the print file in the folder
+    dev_t printDev_ = 0;
+    ino_t printIno_ = 0;
+    bool havePrint_ = false;
+};
+
+// SeekCode, writing the log through a run's view of the output folder (nullptr: straight
+// through the file system).
+void lookupClient(RunState& rs, const QString& Scode, OutputFolder* folder);
+
+// Wfile through a run's view of the output folder (nullptr: straight through the file system).
+void writePiece(RunState& rs, Ui& ui, OutputFolder* folder, const QString& mfile,
+                const QString& ZFile, const QString& PFile, const QByteArray& Pchr,
+                const QByteArray& Pagefile, const QString& DelOption);
+
+}  // namespace split

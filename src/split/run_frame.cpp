@@ -1,0 +1,251 @@
+#include "split/run_frame.h"
+
+#include "frame/run_state.h"
+#include "frame/ui.h"
+#include "platform/dos_path.h"
+#include "platform/errors.h"
+#include "platform/seq_file.h"
+#include "platform/text.h"
+#include "split/client_files.h"
+
+#include <cstring>
+#include <new>
+#include <optional>
+
+namespace split {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kStatusTitle = QStringLiteral("Vantrell Status");
+const QString kWarningTitle = QStringLiteral("Vantrell Warning");
+
+inline char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c; }
+inline char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - ('a' - 'A')) : c; }
+
+bool at(QByteArrayView line, qsizetype col, QByteArrayView marker) {
+    return line.size() >= col - 1 + marker.size() &&
+           line.sliced(col - 1, marker.size()) == marker;
+}
+
+}  // namespace
+
+bool containsNoCase(QByteArrayView hay, QByteArrayView needle) {
+    // This runs on every line of a long report: no copy of the line, and the scan for a
+    // candidate is memchr's, on a byte of the needle that letter case does not change (the
+    // last such, ':' in the markers), or on its first letter in both cases.
+    const qsizetype n = needle.size();
+    const qsizetype hn = hay.size();
+    if (n == 0)
+        return true;
+    if (hn < n)
+        return false;
+    const char* h = hay.data();
+    auto matchesAt = [&](qsizetype start) {
+        for (qsizetype i = 0; i < n; ++i)
+            if (lowerAscii(h[start + i]) != lowerAscii(needle[i]))
+                return false;
+        return true;
+    };
+    auto find = [&](char c, qsizetype from, qsizetype last) -> qsizetype {
+        if (from > last)
+            return -1;
+        const void* p = std::memchr(h + from, static_cast<unsigned char>(c), size_t(last - from + 1));
+        return p ? static_cast<const char*>(p) - h : -1;
+    };
+
+    qsizetype anchor = -1;
+    for (qsizetype i = n - 1; i >= 0; --i)
+        if (lowerAscii(needle[i]) == upperAscii(needle[i]) && needle[i] != ' ') {
+            anchor = i;
+            break;
+        }
+    if (anchor >= 0) {
+        const qsizetype last = hn - n + anchor;
+        for (qsizetype pos = find(needle[anchor], anchor, last); pos >= 0;
+             pos = find(needle[anchor], pos + 1, last))
+            if (matchesAt(pos - anchor))
+                return true;
+        return false;
+    }
+
+    const qsizetype last = hn - n;
+    const char lo = lowerAscii(needle[0]), up = upperAscii(needle[0]);
+    qsizetype nextLo = find(lo, 0, last);
+    qsizetype nextUp = lo == up ? -1 : find(up, 0, last);
+    while (nextLo >= 0 || nextUp >= 0) {
+        const bool takeLo = nextUp < 0 || (nextLo >= 0 && nextLo < nextUp);
+        const qsizetype pos = takeLo ? nextLo : nextUp;
+        if (matchesAt(pos))
+            return true;
+        if (takeLo)
+            nextLo = find(lo, pos + 1, last);
+        else
+            nextUp = find(up, pos + 1, last);
+    }
+    return false;
+}
+
+unsigned failedFormatTest(QByteArrayView line, unsigned tests, QByteArrayView reportNo) {
+    if ((tests & TestE) && at(line, 1, "ESTIMATED BILL"))
+        return TestE;
+    if ((tests & TestB) && at(line, 58, "Bill No.  :"))
+        return TestB;
+    if ((tests & TestA) && at(line, 1, "ACCOUNT :"))
+        return TestA;
+    if ((tests & TestR) && containsNoCase(line, "REPORT NO.:") &&
+        (reportNo.isEmpty() || line.last(qMin<qsizetype>(2, line.size())) != reportNo))
+        return TestR;
+    return 0;
+}
+
+QString successMessage(const QString& printFile) {
+    return QStringLiteral("Your ") + printFile + QStringLiteral(" file is ") + kCrLf +
+           QStringLiteral("Successfully Splited");
+}
+
+QString wrongFormatMessage() {
+    return QStringLiteral("You have Selected the Wrong File format") + kCrLf +
+           QStringLiteral(" Please Check the file format ");
+}
+
+QString pathMessage() {
+    return QStringLiteral("Please Check the default ") + kCrLf +
+           QStringLiteral("path in Settings Menu");
+}
+
+QString unexpectedMessage(int number) {
+    return QString::number(number) + QLatin1Char(' ') + AppError::standardDescription(number) +
+           kCrLf + wrongFormatMessage();
+}
+
+// ---- SplitRun --------------------------------------------------------------------------
+
+SplitRun::SplitRun(RunState& r, Ui& u, const SplitterSpec& spec, QString printFile)
+    : rs(r), ui(u), spec_(spec), printFile_(std::move(printFile)) {}
+
+SplitRun::~SplitRun() {
+    if (menusOff_)
+        ui.setMenusEnabled(true);
+}
+
+void SplitRun::open() {
+    nativePrintFile_ = rs.FileSys().toNativeExisting(printFile_);
+    in_ = std::make_unique<seq::SeqReader>(nativePrintFile_);
+    folder_ = std::make_unique<OutputFolder>(rs, rs.OutFolder, nativePrintFile_);
+    if (spec_.reading == Reading::Characters) {
+        ui.setMenusEnabled(false);
+        menusOff_ = true;
+    }
+}
+
+void SplitRun::close() {
+    if (in_)
+        in_->close();
+}
+
+bool SplitRun::atEnd() { return in_->eof(); }
+
+QByteArray SplitRun::readLine() { return in_->lineInput(); }
+
+bool SplitRun::readLine(QByteArray& line) { return in_->readLine(line); }
+
+char SplitRun::readChar() { return in_->readByte(); }
+
+void SplitRun::testFormat(QByteArrayView line) const {
+    if (failedFormatTest(line, spec_.formatTests, spec_.reportNo))
+        throw AppError(err::WrongFormat);
+}
+
+void SplitRun::startPage() {
+    ui.doEvents();
+    showReading();
+}
+
+void SplitRun::showReading() { ui.setStatus(QStringLiteral("Reading file... ") + printFile_); }
+
+void SplitRun::lookup(QByteArrayView code) {
+    lookupClient(rs, text::trimBlanks(text::fromLatin1(code)), folder_.get());
+}
+
+void SplitRun::write(const QByteArray& header, const QByteArray& piece) {
+    writePiece(rs, ui, folder_.get(), printFile_, rs.ClientMailFile, rs.ClientPrintFile, header,
+               piece, delOption_);
+    delOption_ = QStringLiteral("N");
+}
+
+// ---- the course of a run ---------------------------------------------------------------
+
+void runSplit(RunState& rs, Ui& ui, const SplitterSpec& spec,
+              const std::function<void(SplitRun&)>& body) {
+    rs.FilePrefix = spec.prefix;
+    std::unique_ptr<dos::ProtectGuard> spared;
+    std::unique_ptr<SplitRun> run;
+    std::optional<AppError> failure;
+    const bool scan = spec.reading == Reading::Characters;
+    try {
+        ui.CmDialog1.CancelError = true;
+        ui.CmDialog1.Filter = spec.filter;
+        ui.showOpen();
+        const QString printFile = ui.CmDialog1.FileName;
+
+        // The prefix dialog's clean-up and the first write's one must not delete the
+        // file about to be read, whatever its name.
+        QString native;
+        try {
+            native = rs.FileSys().toNative(printFile);
+        } catch (const AppError&) {
+            // A name that cannot be resolved is not there to delete; the open reports it.
+        }
+        if (!native.isEmpty())
+            spared = std::make_unique<dos::ProtectGuard>(rs.FileSys(), native);
+
+        ui.showFilePrefixDialog(rs);
+        rs.ClientMailFile.clear();
+        rs.ClientPrintFile.clear();
+        run = std::make_unique<SplitRun>(rs, ui, spec, printFile);
+        run->open();
+        body(*run);
+
+        if (scan)
+            ui.setStatus(printFile + QStringLiteral("- Sucessfully Splited... "));
+        else
+            run->close();
+        rs.SplitDone = 1;
+        ui.msgBox(successMessage(printFile), MsgButtons::Ok, kStatusTitle);
+        ui.setStatus(rs.StatusText);
+        if (scan)
+            run->close();
+        return;
+    } catch (const AppError& e) {
+        failure = e;
+    } catch (const std::bad_alloc&) {
+        failure = AppError(7);  // out of memory
+    } catch (const std::exception&) {
+        failure = AppError(51);  // an internal error still ends the run as failed
+    }
+
+    ui.setStatus(rs.StatusText);
+    rs.SplitDone = 0;
+    switch (failure->number) {
+    case err::PathNotFound:
+        if (run)
+            run->close();
+        ui.msgBox(pathMessage(), MsgButtons::Ok, kWarningTitle);
+        break;
+    case err::WrongFormat:
+        if (run)
+            run->close();
+        ui.msgBox(wrongFormatMessage(), MsgButtons::Ok, kStatusTitle);
+        break;
+    case err::CancelSelected:
+        break;
+    default:
+        ui.msgBox(unexpectedMessage(failure->number), MsgButtons::Ok, kStatusTitle);
+        if (run)
+            run->close();
+        break;
+    }
+}
+
+}  // namespace split

@@ -1,0 +1,120 @@
+#pragma once
+// The course that every splitting run shares: the open dialog, the prefix dialog, reading the
+// print file by lines or by characters, the tests that reject a report of another kind, the
+// writes through the page writer, the closing message, SplitDone and the error path.
+// A splitter is only its markers and its writes: it gets a SplitRun and reads from it.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+struct RunState;
+class Ui;
+
+namespace seq {
+class SeqReader;
+}
+
+namespace split {
+
+class OutputFolder;
+
+enum class Reading { Lines, Characters };
+
+// The tests that reject a line of another report.
+enum FormatTest : unsigned {
+    TestE = 1u,  // "ESTIMATED BILL" at column 1
+    TestB = 2u,  // "Bill No.  :" at column 58
+    TestA = 4u,  // "ACCOUNT :" at column 1
+    TestR = 8u,  // "REPORT NO.:" anywhere, any case, unless the line ends in the allowed number
+};
+constexpr unsigned AllFormatTests = TestE | TestB | TestA | TestR;
+
+inline const QString PrnFilter = QStringLiteral("PRN FILES (*.prn)|*.prn|");
+
+// What a splitter sets for its run.
+struct SplitterSpec {
+    QString prefix;  // default FilePrefix
+    Reading reading = Reading::Lines;
+    unsigned formatTests = 0;
+    // The number a "REPORT NO.:" line may end in; empty: every such line is refused.
+    QByteArray reportNo;
+    QString filter = PrnFilter;
+};
+
+// The first test (in the order E, B, A, R) that the line fails, or 0.
+unsigned failedFormatTest(QByteArrayView line, unsigned tests, QByteArrayView reportNo);
+
+// Whether hay holds needle, ASCII letters compared without regard to case.
+bool containsNoCase(QByteArrayView hay, QByteArrayView needle);
+
+// One run, from the opened print file to its end.
+class SplitRun {
+public:
+    SplitRun(RunState& rs, Ui& ui, const SplitterSpec& spec, QString printFile);
+    ~SplitRun();
+    SplitRun(const SplitRun&) = delete;
+    SplitRun& operator=(const SplitRun&) = delete;
+
+    RunState& rs;
+    Ui& ui;
+
+    // The print file as the open dialog gave it (DOS form; status texts and messages).
+    const QString& printFile() const { return printFile_; }
+
+    // True once every byte has been read.
+    bool atEnd();
+    // One line without its CR or CR LF; 62 past the end.
+    QByteArray readLine();
+    // As readLine, false at the end instead of 62.
+    bool readLine(QByteArray& line);
+    // One character; 62 past the end.
+    char readChar();
+
+    // Raises the wrong-format error (-1) when the line fails one of the splitter's tests.
+    void testFormat(QByteArrayView line) const;
+
+    // Character-scan splitters, at the start of every page: lets the message loop run once
+    // (the menus stay disabled for the whole run) and shows "Reading file... " + print file.
+    void startPage();
+    // "Reading file... " + print file.
+    void showReading();
+
+    // SeekCode with the code's bytes, trimmed.
+    void lookup(QByteArrayView code);
+    // Wfile with the print file, ClientMailFile, ClientPrintFile, the header, the piece and
+    // the run's deletion flag ("Y" until the first write, "N" after it).
+    void write(const QByteArray& header, const QByteArray& piece);
+    const QString& delOption() const { return delOption_; }
+
+private:
+    friend void runSplit(RunState&, Ui&, const SplitterSpec&,
+                         const std::function<void(SplitRun&)>&);
+    void open();
+    void close();
+
+    const SplitterSpec& spec_;
+    QString printFile_;
+    QString nativePrintFile_;
+    std::unique_ptr<seq::SeqReader> in_;
+    std::unique_ptr<OutputFolder> folder_;
+    QString delOption_ = QStringLiteral("Y");
+    bool menusOff_ = false;
+};
+
+// Runs one splitting run around the splitter's body: FilePrefix := the default, the open
+// dialog, the prefix dialog, the targets emptied, the print file opened (and spared by every
+// deletion until the run ends), the body, then the closing message and SplitDone 1, or the
+// error path and SplitDone 0.
+void runSplit(RunState& rs, Ui& ui, const SplitterSpec& spec,
+              const std::function<void(SplitRun&)>& body);
+
+// The messages of the frame.
+QString successMessage(const QString& printFile);
+QString wrongFormatMessage();
+QString pathMessage();
+QString unexpectedMessage(int number);
+
+}  // namespace split

@@ -1,0 +1,72 @@
+#pragma once
+// Golden-file tests of the splitters. A case is a folder
+//   tests/fixtures/<area>/<splitter>/<case>/
+// holding
+//   input.prn     the print file (small, column exact, CR LF)
+//   master.csv    MASTER rows: a header line of field names, then one line per client;
+//                 an empty field has no value, "" is empty text, Yes/No fields take Y or N
+//                 (no file: an empty master)
+//   case.txt      optional "key = value" lines:
+//                   open = C:\PRN\INPUT.PRN  where the print file is put and what the open
+//                                            dialog answers ("cancel" cancels it)
+//                   prefix = bcx             typed into the prefix dialog, then OK
+//                   prefix-close = bcx       typed, then the close box
+//                   path = \MISSING          the Path setting before the run
+//   before/       optional files put into the output folder before the run
+//   expected/     every file of the output folder after the run, byte for byte
+//   outcome.txt   SplitDone, FilePrefix, the dialogs, every box shown and the last status
+// The run happens in a fresh program folder with the scripted UI; nothing may change outside
+// the output folder. With VANTRELL_UPDATE_GOLDEN=1 the case's expected/ and outcome.txt are
+// written from the run instead of compared (read them before keeping them).
+#include "frame/run_state.h"
+#include "support/program_folder.h"
+#include "support/scripted_ui.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+
+// A program folder ready for a splitting run: drive C: with C:\REPORTS (the output folder of
+// the stored settings) and C:\PRN, the main database open with MASTER (index "MSACCODE") and
+// SETTING, OutFolder and the open dialog's start folder set, the firm name as the idle status.
+class SplitWorld {
+public:
+    SplitWorld();
+    ~SplitWorld();
+
+    TempProgramFolder folder;
+    RunState rs;
+    ScriptedUi ui;
+
+    // One MASTER row through the run's own table; an empty printFile leaves the field unset.
+    void addClient(const QString& code, bool emailFile, const QString& printFile = {});
+    void addMasterRow(const QVariantMap& fields);
+    // Rows of a master fixture (see above).
+    void loadMaster(const QString& csvPath);
+
+    QString native(const QString& dosPath);
+    void putFile(const QString& dosPath, const QByteArray& bytes);
+    QByteArray fileBytes(const QString& dosPath);
+    // Name -> bytes of every file in a DOS folder (empty when it does not exist).
+    QMap<QString, QByteArray> files(const QString& dosFolder);
+    // Relative path -> bytes of every file under drive C:.
+    QMap<QString, QByteArray> driveC();
+};
+
+namespace golden {
+
+// One QTest row per case folder of tests/fixtures/<area>/<splitter>, with the column "caseDir".
+void addCaseRows(const QString& area, const QString& splitter);
+
+using Command = std::function<void(RunState&, Ui&)>;
+
+// Runs the case and compares; returns the differences, empty when it matches.
+QString runCase(const QString& caseDir, const Command& command);
+
+// The outcome text of a run (the form of outcome.txt).
+QString outcomeText(const RunState& rs, const ScriptedUi& ui);
+
+}  // namespace golden
