@@ -1,0 +1,127 @@
+#include "html/layout_store.h"
+
+#include "frame/run_state.h"
+#include "frame/ui.h"
+#include "master/master_table.h"
+#include "platform/dao.h"
+#include "platform/errors.h"
+#include "platform/seq_file.h"
+#include "platform/text.h"
+
+#include <QFileInfo>
+
+bool openLayoutSet(RunState& rs, const QString& sql) {
+    if (!rs.ContractDb)
+        throw AppError(91, QStringLiteral("Object variable or With block variable not set: the layout "
+                                          "database is not open"));
+    rs.ContractRs = rs.ContractDb->openRecordset(sql, dao::RecordsetType::Dynaset);
+    if (rs.ContractRs->bof() && rs.ContractRs->eof())
+        return false;
+    rs.ContractRs->moveFirst();
+    return true;
+}
+
+QList<QByteArray> layoutLines(RunState& rs, const QString& sql) {
+    QList<QByteArray> out;
+    if (!openLayoutSet(rs, sql))
+        return out;
+    dao::Recordset& c = *rs.ContractRs;
+    for (; !c.eof(); c.moveNext())
+        out << text::toLatin1(c.value(QStringLiteral("L1")).toString());
+    return out;
+}
+
+QByteArray fillCell(QByteArrayView cellTemplate, QByteArrayView value, int k) {
+    const qsizetype n = text::trimBlanks(cellTemplate).size() - k;
+    if (n < 0 || k < 0)
+        throw AppError(err::InvalidCall,
+                       QStringLiteral("Invalid procedure call or argument: a layout record is too "
+                                      "short to take a value"));
+    QByteArray out;
+    out.reserve(cellTemplate.size() + value.size());
+    out.append(cellTemplate.first(n));
+    out.append(value);
+    out.append(cellTemplate.last(k));
+    return out;
+}
+
+const LayoutLoader& nseContractLoader() {
+    static const LayoutLoader l{"Select * from contract where left(L2,7)='nbroker' order by l2",
+                                "NSECONT.TXT", "NSE Broker Detail Records Already Present..."};
+    return l;
+}
+
+const LayoutLoader& foContractLoader() {
+    static const LayoutLoader l{"Select * from contract where MID(L2,2,5)='FOBRK' order by l2",
+                                "F&OCONT.TXT", "NSE FO Broker Detail Records Already Present..."};
+    return l;
+}
+
+const LayoutLoader& bheaderLoader() {
+    static const LayoutLoader l{"Select * from contract where left(L2,7)='BHEADER' order by l2",
+                                "BHEADER.TXT", "BSE Header Records Already Present..."};
+    return l;
+}
+
+const LayoutLoader& foBilLoader() {
+    static const LayoutLoader l{"Select * from contract where left(L2,5)='FBDET' order by l2",
+                                "FOBILL.TXT", "F&o Bill Records Already Present..."};
+    return l;
+}
+
+void loadLayoutFile(RunState& rs, Ui& ui, const LayoutLoader& loader) {
+    const QString fileName = QLatin1String(loader.fileName);
+    if (openLayoutSet(rs, QLatin1String(loader.presenceSql))) {
+        ui.msgBox(QLatin1String(loader.presentMessage));
+        return;
+    }
+    const QString path = master::programFile(rs, fileName);
+    if (!QFileInfo(path).isFile()) {
+        ui.msgBox(fileName + QStringLiteral(" NOT FOUND CALL TO THE VENDOR..."));
+        return;
+    }
+
+    dao::Database& db = *rs.ContractDb;
+    dao::Recordset& c = *rs.ContractRs;
+    // One transaction: a file is in the table whole or not at all.
+    db.beginTrans();
+    try {
+        seq::SeqReader in(path);
+        QByteArray line;
+        int lineNo = 0;
+        while (in.readLine(line)) {
+            ++lineNo;
+            if (line.isEmpty())
+                continue;
+            const QList<QByteArray> f = line.split('|');
+            if (f.size() < 3)
+                throw AppError(err::SubscriptRange,
+                               QStringLiteral("Subscript out of range: line %1 of %2 has fewer than "
+                                              "three fields")
+                                   .arg(lineNo)
+                                   .arg(fileName));
+            c.addNew();
+            c.setValue(QStringLiteral("L2"), text::fromLatin1(f[0]));
+            c.setValue(QStringLiteral("L1"), text::fromLatin1(f[1]));
+            c.setValue(QStringLiteral("L3"), text::fromLatin1(f[2]));
+            c.setValue(QStringLiteral("L4"), 0);
+            c.update();
+        }
+        in.close();
+        db.commitTrans();
+    } catch (const AppError& e) {
+        if (c.editMode() != dao::EditMode::None)
+            c.cancelUpdate();
+        db.rollback();
+        QString why = e.description;
+        while (why.endsWith(QLatin1Char('.')))
+            why.chop(1);
+        throw AppError(e.number, why + QStringLiteral(". Nothing was loaded from ") + fileName + QLatin1Char('.'));
+    }
+    ui.msgBox(QStringLiteral("Records Updated Sucessfully...."));
+}
+
+void NseContract(RunState& rs, Ui& ui) { loadLayoutFile(rs, ui, nseContractLoader()); }
+void FOContract(RunState& rs, Ui& ui) { loadLayoutFile(rs, ui, foContractLoader()); }
+void Bheader(RunState& rs, Ui& ui) { loadLayoutFile(rs, ui, bheaderLoader()); }
+void FoBil(RunState& rs, Ui& ui) { loadLayoutFile(rs, ui, foBilLoader()); }

@@ -1,0 +1,45 @@
+#pragma once
+// Table MASTER of the main database: the client master, its field list for the query filter,
+// and the import of new clients from the vendor's dBASE III list MASTER.DBF.
+#include <QString>
+#include <QStringList>
+
+class QLabel;
+struct RunState;
+class Ui;
+
+namespace dao {
+class Database;
+}
+
+namespace master {
+
+// The address every imported client gets until the operator types his own: under the
+// reserved .invalid domain it can never be delivered, and the import leaves EMAILFILE at No.
+inline constexpr char ImportPlaceholderEmail[] = "address.not.set@client-master.invalid";
+
+// A client code or print group that may become part of a file name: letters, digits and "-",
+// nothing else, not empty.
+bool isFileNamePart(const QString& text);
+
+// Native path of a file of the program folder, its name matched without regard to case.
+QString programFile(const RunState& rs, const QString& fileName);
+
+// The grid's columns of MASTER, in the browser's order (FLAG first, PWD last).
+const QStringList& gridFields();
+
+}  // namespace master
+
+// The rows of table `fieldname` (column `field`) in the table's own order: the MASTER fields
+// the query filter offers.
+QStringList fieldnameRows(dao::Database& db);
+
+// Adds every client of the program folder's MASTER.DBF whose code MasterRs lacks (letter case
+// ignored), with FLAG and EMAILFILE No and the placeholder address, and ends with one box.
+// LblMaster (the about box's label, may be null) shows "Adding Client " and the name while it
+// runs. A client whose code could not be part of a file name, or whose code or name is longer
+// than its field, is not added; a print group that could not be part of a file name is left
+// empty; a second box lists both. Errors (a damaged file, a file without MSACCODE, MSACNAME or
+// MSPLACE, a database refusal) are raised as AppError: the vendor's file is closed, the label
+// hidden, and the rows added before the failure stay.
+void UpdateMaster(RunState& rs, Ui& ui, QLabel* LblMaster = nullptr);
