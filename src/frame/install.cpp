@@ -1,0 +1,104 @@
+#include "frame/install.h"
+
+#include "frame/schema.h"
+#include "platform/dos_path.h"
+#include "platform/errors.h"
+#include "platform/outbox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstdio>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr QFile::Permissions kOwnerFolder = QFile::ReadOwner | QFile::WriteOwner |
+                                            QFile::ExeOwner | QFile::ReadUser |
+                                            QFile::WriteUser | QFile::ExeUser;
+constexpr QFile::Permissions kOwnerFile =
+    QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+
+AppError cannotMake(const QString& what) {
+    return AppError(err::PathFileAccess,
+                    QStringLiteral("Path/File access error: cannot make %1").arg(what));
+}
+
+void makeFolder(const QString& path) {
+    if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST)
+        throw cannotMake(path);
+    if (!QFile::setPermissions(path, kOwnerFolder))
+        throw cannotMake(path);
+}
+
+void writeIni(const QString& folder, const QString& finalFolder) {
+    const QString path = iniFilePath(folder);
+    {
+        QSettings ini(path, QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Install/FirmName"), QString());
+        ini.setValue(QStringLiteral("Mail/Outbox"), finalFolder + QStringLiteral("/Outbox"));
+        ini.setValue(QStringLiteral("Mail/From"), outbox::defaultFrom());
+        // [Archive] DefaultPassword stays absent: until the firm sets it, the archive password
+        // of clients without one is derived from the firm name.
+        ini.sync();
+        if (ini.status() != QSettings::NoError)
+            throw cannotMake(path);
+    }
+    if (!QFile::setPermissions(path, kOwnerFile))
+        throw cannotMake(path);
+}
+
+}  // namespace
+
+QString iniFilePath(const QString& programFolder) {
+    return programFolder + QStringLiteral("/vantrell.ini");
+}
+
+bool installIfMissing(const QString& programFolder, const QString& installFolder) {
+    const QFileInfo target(programFolder);
+    if (target.exists() || target.isSymLink())
+        return false;
+    const QString finalFolder = QDir::cleanPath(target.absoluteFilePath());
+    const QString parent = QFileInfo(finalFolder).absolutePath();
+    if (!QDir().mkpath(parent))
+        throw cannotMake(parent);
+
+    // Built beside its place and moved there whole, so a failed or half-done installation
+    // never passes for a program folder.
+    QTemporaryDir temp(parent + QStringLiteral("/.") + target.fileName() +
+                       QStringLiteral("-install-XXXXXX"));
+    if (!temp.isValid())
+        throw cannotMake(finalFolder);
+    const QString t = temp.path();
+    if (!QFile::setPermissions(t, kOwnerFolder))
+        throw cannotMake(t);
+
+    dos::DosFs::installDriveLinks(t);
+    makeFolder(t + QStringLiteral("/dosdevices"));
+    makeFolder(t + QStringLiteral("/drive_c"));
+    makeFolder(t + QStringLiteral("/drive_c/REPORTS"));
+    makeFolder(t + QStringLiteral("/system"));
+    makeFolder(t + QStringLiteral("/UPLOAD"));
+
+    const QString zipFolder =
+        dos::DosFs(t).toDos(QDir::cleanPath(QFileInfo(installFolder).absoluteFilePath()));
+    schema::createMainDb(t + QStringLiteral("/DRAVO.MDB"), zipFolder);
+    schema::createContractDb(t + QStringLiteral("/CONTRACT.MDB"));
+    schema::createSendListDb(t + QStringLiteral("/system/CLI32.MDB"));
+    schema::createUploadDb(t + QStringLiteral("/UPLOAD/PRNFILE.MDB"));
+    writeIni(t, finalFolder);
+
+    if (std::rename(QFile::encodeName(t).constData(), QFile::encodeName(finalFolder).constData()) !=
+        0) {
+        // Another start may have installed it meanwhile.
+        if (QFileInfo::exists(finalFolder))
+            return false;
+        throw cannotMake(finalFolder);
+    }
+    temp.setAutoRemove(false);
+    return true;
+}

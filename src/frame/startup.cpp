@@ -1,0 +1,213 @@
+#include "frame/startup.h"
+
+#include "frame/run_state.h"
+#include "frame/ui.h"
+#include "platform/dao.h"
+#include "platform/errors.h"
+#include "platform/outbox.h"
+#include "platform/shell.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+const QString kWarningTitle = QStringLiteral("Vantrell Warning");
+
+AppError objectNotSet() {
+    return AppError(91, QStringLiteral("Object variable or With block variable not set"));
+}
+
+template <class T>
+T& need(const std::shared_ptr<T>& p) {
+    if (!p)
+        throw objectNotSet();
+    return *p;
+}
+
+template <class T>
+T& need(const std::unique_ptr<T>& p) {
+    if (!p)
+        throw objectNotSet();
+    return *p;
+}
+
+// One statement of the load: a failure shows its box and the load goes on.
+template <class F>
+void step(Ui& ui, F&& f) {
+    try {
+        f();
+    } catch (const AppError& e) {
+        ui.msgBox(startupErrorText(e), MsgButtons::Ok, kWarningTitle, MsgIcon::Warning);
+    }
+}
+
+// One statement of the closing.
+template <class F>
+void closeStep(Ui& ui, const QString& blanks, F&& f) {
+    try {
+        f();
+    } catch (const AppError& e) {
+        ui.msgBox(QString::number(e.number) + blanks + e.description);
+    }
+}
+
+// A file of the folder in whatever letter case it is stored; as named when there is none.
+QString fileInFolder(const QString& folder, const QString& name) {
+    const QDir dir(folder);
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& e : entries)
+        if (e.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(e);
+    return dir.filePath(name);
+}
+
+// A text field of the settings row: 3021 without a row, 94 for a field without value.
+QString settingField(RunState& rs, const QString& name) {
+    const QVariant v = need(rs.SettingRs).value(name);
+    if (v.isNull())
+        throw AppError(err::InvalidUseOfNull);
+    return v.toString();
+}
+
+// Blank as the platform trims: only spaces count.
+void notDefined(Ui& ui, const QString& value, const char* text) {
+    if (value.count(QLatin1Char(' ')) == value.size())
+        ui.msgBox(QString::fromLatin1(text));
+}
+
+}  // namespace
+
+QString appCompanyName() { return QStringLiteral("Orvanti Software Consultants (Prop.)"); }
+
+QString mainWindowCaption(const QString& appCompany) {
+    return QStringLiteral("Vantrell") + QLatin1Char(' ') + QString::number(AppVersionMajor) +
+           QLatin1Char('.') + QString::number(AppVersionMinor) + QLatin1Char(' ') + appCompany;
+}
+
+QString readFirmName(const QString& programFolder) {
+    QFile f(fileInFolder(programFolder, QStringLiteral("vantrell.ini")));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    bool inInstall = false;
+    while (!f.atEnd()) {
+        QString line = QString::fromUtf8(f.readLine());
+        while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        const QString t = line.trimmed();
+        if (t.startsWith(QLatin1Char('['))) {
+            inInstall = t.compare(QStringLiteral("[Install]"), Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        if (!inInstall)
+            continue;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        if (line.left(eq).trimmed().compare(QStringLiteral("FirmName"), Qt::CaseInsensitive) != 0)
+            continue;
+        const QString value = line.mid(eq + 1).trimmed();
+        if (value.size() < 2 || !value.startsWith(QLatin1Char('"')) || !value.endsWith(QLatin1Char('"')))
+            return value;
+        // A quoted value, as the settings writer stores texts with commas or quotes.
+        QString out;
+        for (qsizetype i = 1; i + 1 < value.size(); ++i) {
+            if (value[i] == QLatin1Char('\\') && i + 2 < value.size())
+                ++i;
+            out += value[i];
+        }
+        return out;
+    }
+    return {};
+}
+
+QString startupErrorText(const AppError& e) {
+    if (e.number == err::PathNotFound)
+        return QStringLiteral("Please Check the default ") + QStringLiteral("\r\n") +
+               QStringLiteral("path in Settings Menu");
+    return QString::number(e.number) + QStringLiteral("   ") + e.description;
+}
+
+void startUp(RunState& rs, Ui& ui, StartupView* view) {
+    step(ui, [&] { rs.SystemFolder = shell::systemFolder(rs.ProgramFolder); });
+    step(ui, [&] {
+        rs.FirmName = readFirmName(rs.ProgramFolder);
+        rs.StatusText = rs.FirmName;
+    });
+    step(ui, [&] { ui.CmDialog1.DialogTitle = QStringLiteral("Vantrell File Select"); });
+    step(ui, [&] { ui.setStatus(rs.StatusText); });
+    step(ui, [&] { rs.ZipFlag = 0; });
+    step(ui, [&] { rs.AppCompany = appCompanyName(); });
+    if (view) {
+        step(ui, [&] { view->maximise(); });
+        step(ui, [&] { view->setCaption(mainWindowCaption(rs.AppCompany)); });
+        step(ui, [&] { view->setFirmText(QStringLiteral("    ") + rs.FirmName); });
+    }
+
+    step(ui, [&] {
+        rs.ContractDb = dao::Database::open(
+            fileInFolder(rs.ProgramFolder, QStringLiteral("CONTRACT.MDB")), false);
+    });
+    step(ui, [&] {
+        rs.SendListDb =
+            dao::Database::open(fileInFolder(rs.SystemFolder, QStringLiteral("CLI32.MDB")), true);
+    });
+    step(ui, [&] {
+        rs.MainDb =
+            dao::Database::open(fileInFolder(rs.ProgramFolder, QStringLiteral("DRAVO.MDB")), false);
+    });
+    step(ui, [&] { rs.SqlText = QStringLiteral("DELETE * FROM DRAVO"); });
+    step(ui, [&] { need(rs.SendListDb).execute(rs.SqlText); });
+    step(ui, [&] { rs.SendListRs = need(rs.SendListDb).openTable(QStringLiteral("DRAVO")); });
+    step(ui, [&] { rs.MasterRs = need(rs.MainDb).openTable(QStringLiteral("MASTER")); });
+    step(ui, [&] { rs.SettingRs = need(rs.MainDb).openTable(QStringLiteral("SETTING")); });
+
+    // A field that cannot be read leaves its copy as it was; its blank test follows.
+    step(ui, [&] { rs.MailProgram = settingField(rs, QStringLiteral("outlook")); });
+    step(ui, [&] { notDefined(ui, rs.MailProgram, "Outlook Path not Defined"); });
+    step(ui, [&] { rs.ZipFolder = settingField(rs, QStringLiteral("winzip")); });
+    step(ui, [&] { rs.SignFolder = settingField(rs, QStringLiteral("DsPath")); });
+    step(ui, [&] { notDefined(ui, rs.ZipFolder, "Winzip Path not Defined"); });
+    step(ui, [&] { rs.DefaultDrive = settingField(rs, QStringLiteral("Drive")); });
+    step(ui, [&] { notDefined(ui, rs.DefaultDrive, "Default Drive not Defined"); });
+    step(ui, [&] { rs.DefaultPath = settingField(rs, QStringLiteral("Path")); });
+    step(ui, [&] { notDefined(ui, rs.DefaultPath, "PRN file Path not Defined"); });
+
+    step(ui, [&] { rs.OutFolder = RunState::outFolderFor(rs.DefaultDrive, rs.DefaultPath); });
+    step(ui, [&] { ui.CmDialog1.InitDir = rs.OutFolder; });
+}
+
+void closeDown(RunState& rs, Ui& ui, CloseBy how) {
+    const QString blanks = how == CloseBy::Window ? QStringLiteral("    ") : QStringLiteral("   ");
+    if (how == CloseBy::Window) {
+        closeStep(ui, blanks, [&] {
+            if (rs.MAPISess && rs.MAPISess->SessionID() != 0)
+                rs.MAPISess->signOff();
+        });
+    }
+    // Each variable is released even when its close failed.
+    closeStep(ui, blanks, [&] { need(rs.SendListRs).close(); });
+    rs.SendListRs.reset();
+    closeStep(ui, blanks, [&] { need(rs.MasterRs).close(); });
+    rs.MasterRs.reset();
+    closeStep(ui, blanks, [&] { need(rs.SettingRs).close(); });
+    rs.SettingRs.reset();
+    closeStep(ui, blanks, [&] { need(rs.MainDb).close(); });
+    rs.MainDb.reset();
+}
+
+bool singleInstanceStart(shell::SingleInstance& instance,
+                         const std::function<void(const QString&)>& showMessage) {
+    bool first = true;
+    try {
+        first = instance.tryAcquire();
+    } catch (const AppError& e) {
+        // Without a lock file the check cannot be made; the program still starts.
+        qWarning("vantrell: %s", e.what());
+    }
+    if (first)
+        return true;
+    showMessage(QStringLiteral("Vantrell Software is already running.... "));
+    instance.notifyRunning();
+    return false;
+}

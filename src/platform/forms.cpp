@@ -1,0 +1,192 @@
+#include "platform/forms.h"
+
+#include "platform/dos_path.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QSortFilterProxyModel>
+#include <QUrl>
+
+#include <functional>
+
+namespace forms {
+
+namespace {
+
+// Lets folders through and files whose names the dialog's predicate accepts.
+class NameFilterProxy : public QSortFilterProxyModel {
+public:
+    NameFilterProxy(std::function<bool(const QString&)> accepts, QObject* parent)
+        : QSortFilterProxyModel(parent), accepts_(std::move(accepts)) {}
+
+    void refilter() { invalidateFilter(); }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        const auto* model = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!model)
+            return true;
+        const QModelIndex index = model->index(row, 0, parent);
+        return model->isDir(index) || accepts_(model->fileName(index));
+    }
+
+private:
+    std::function<bool(const QString&)> accepts_;
+};
+
+}  // namespace
+
+QString programName() { return QStringLiteral("Vantrell"); }
+
+QMessageBox::StandardButton messageBox(QWidget* parent, const QString& text,
+                                       QMessageBox::StandardButtons buttons,
+                                       const QString& title, QMessageBox::Icon icon) {
+    QMessageBox box(icon, title.isEmpty() ? programName() : title, text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    // The first button in the platform's order (OK, Yes) is the default.
+    for (QMessageBox::StandardButton b : {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::No,
+                                          QMessageBox::Cancel}) {
+        if (buttons.testFlag(b)) {
+            box.setDefaultButton(b);
+            break;
+        }
+    }
+    if (buttons.testFlag(QMessageBox::Cancel))
+        box.setEscapeButton(QMessageBox::Cancel);
+    else if (buttons == QMessageBox::Ok)
+        box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    return clicked ? box.standardButton(clicked) : QMessageBox::NoButton;
+}
+
+QList<FilterItem> parseFilter(const QString& filter) {
+    QList<FilterItem> items;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 <= parts.size(); i += 2) {
+        const QString description = parts[i];
+        const QString patternText = i + 1 < parts.size() ? parts[i + 1] : QString();
+        if (description.isEmpty() && patternText.isEmpty())
+            continue;
+        FilterItem item;
+        item.description = description;
+        for (const QString& p : patternText.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString t = p.trimmed();
+            if (!t.isEmpty())
+                item.patterns << t;
+        }
+        items << item;
+    }
+    return items;
+}
+
+OpenFileDialog::OpenFileDialog(QWidget* parent, const dos::DosFs& fs, const QString& title,
+                               const QString& filter, const QString& initDir, int filterIndex)
+    : QFileDialog(parent), fs_(fs), items_(parseFilter(filter)) {
+    setObjectName(QStringLiteral("CmDialog1"));
+    setOption(QFileDialog::DontUseNativeDialog, true);
+    // The choices show their descriptions only; the matching is ours.
+    setOption(QFileDialog::HideNameFilterDetails, true);
+    setFileMode(QFileDialog::ExistingFile);
+    setAcceptMode(QFileDialog::AcceptOpen);
+    setWindowTitle(title.isEmpty() ? QStringLiteral("Open") : title);
+
+    proxy_ = new NameFilterProxy([this](const QString& name) { return lists(name); }, this);
+    setProxyModel(proxy_);
+
+    QString start;
+    for (const QString& dir : {initDir, QStringLiteral("C:\\")}) {
+        if (dir.isEmpty())
+            continue;
+        try {
+            start = fs_.toNativeFolder(dir);
+            break;
+        } catch (const AppError&) {
+        }
+    }
+    setDirectory(start.isEmpty() ? QDir::homePath() : start);
+
+    // The drives, then the user's home, beside the folder list.
+    QList<QUrl> places;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        try {
+            places << QUrl::fromLocalFile(fs_.toNativeFolder(QLatin1Char(letter) + QStringLiteral(":\\")));
+        } catch (const AppError&) {
+        }
+    }
+    places << QUrl::fromLocalFile(QDir::homePath());
+    setSidebarUrls(places);
+
+    if (!items_.isEmpty()) {
+        // "(*)" lets every name past the toolkit's own matching; the detail is not shown.
+        QStringList names;
+        for (const FilterItem& item : items_)
+            names << item.description + QStringLiteral(" (*)");
+        setNameFilters(names);
+        const int index = qBound(0, filterIndex - 1, int(items_.size()) - 1);
+        selectNameFilter(names[index]);
+        selectFilterItem(index);
+        // The chosen filter comes back in its shown form, without the detail.
+        connect(this, &QFileDialog::filterSelected, this, [this, names](const QString& chosen) {
+            int index = -1;
+            for (int i = 0; i < names.size() && index < 0; ++i)
+                if (chosen == names[i] || chosen == items_[i].description.trimmed())
+                    index = i;
+            selectFilterItem(index);
+        });
+    }
+}
+
+void OpenFileDialog::selectFilterItem(int index) {
+    patterns_ = index >= 0 && index < items_.size() ? items_[index].patterns : QStringList();
+    static_cast<NameFilterProxy*>(proxy_)->refilter();
+}
+
+bool OpenFileDialog::lists(const QString& fileName) const {
+    if (patterns_.isEmpty())
+        return true;
+    for (const QString& p : patterns_)
+        if (dos::wildcardMatch(p, fileName))
+            return true;
+    return false;
+}
+
+void OpenFileDialog::accept() {
+    chosen_.clear();
+    const QStringList files = selectedFiles();
+    if (files.size() == 1 && !QFileInfo::exists(files.first())) {
+        const QFileInfo typed(files.first());
+        const QDir dir = typed.absoluteDir();
+        for (const QString& e : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            if (e.compare(typed.fileName(), Qt::CaseInsensitive) == 0) {
+                chosen_ = dir.filePath(e);
+                QDialog::accept();
+                return;
+            }
+        }
+    }
+    QFileDialog::accept();
+}
+
+std::optional<QString> OpenFileDialog::chosenDosPath() const {
+    if (result() != QDialog::Accepted)
+        return std::nullopt;
+    if (!chosen_.isEmpty())
+        return fs_.toDos(chosen_);
+    const QStringList files = selectedFiles();
+    if (files.isEmpty() || files.first().isEmpty())
+        return std::nullopt;
+    return fs_.toDos(files.first());
+}
+
+std::optional<QString> openFile(QWidget* parent, const dos::DosFs& fs, const QString& title,
+                                const QString& filter, const QString& initDir, int filterIndex) {
+    OpenFileDialog dialog(parent, fs, title, filter, initDir, filterIndex);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.chosenDosPath();
+}
+
+}  // namespace forms

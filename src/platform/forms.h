@@ -1,0 +1,75 @@
+#pragma once
+// The forms run time: message boxes and the shared open dialog. Paths the user sees and
+// picks are DOS paths; the dialog walks the Linux folders behind the drive links.
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QSortFilterProxyModel;
+
+namespace dos {
+class DosFs;
+}
+
+namespace forms {
+
+// Shown as a message box's title when the program gives none.
+QString programName();
+
+// A modal message box with the exact text; an empty title shows programName(). The first
+// button is the default one. Returns the button pressed.
+QMessageBox::StandardButton messageBox(QWidget* parent, const QString& text,
+                                       QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                       const QString& title = {},
+                                       QMessageBox::Icon icon = QMessageBox::NoIcon);
+
+// One choice of an open dialog's filter.
+struct FilterItem {
+    QString description;
+    QStringList patterns;  // "*.prn", "*.0??": the platform's wildcards
+};
+
+// Reads a filter in the form "DESC|pattern|DESC|pattern;pattern|" (a trailing "|" or a
+// missing last pattern is allowed; an empty text gives no choice, which shows every file).
+QList<FilterItem> parseFilter(const QString& filter);
+
+// The open dialog: the toolkit's own (not the desktop's) file dialog, so that patterns
+// match as the platform's wildcards do, without regard to letter case.
+class OpenFileDialog : public QFileDialog {
+    Q_OBJECT
+public:
+    // initDir is a DOS folder; when it cannot be found the dialog starts at drive C:.
+    // An empty title shows "Open".
+    OpenFileDialog(QWidget* parent, const dos::DosFs& fs, const QString& title,
+                   const QString& filter, const QString& initDir, int filterIndex = 1);
+
+    // The patterns of the chosen filter item (empty: every file).
+    QStringList currentPatterns() const { return patterns_; }
+    // Whether a file of this name is listed under the current filter item.
+    bool lists(const QString& fileName) const;
+    // The chosen file in DOS form, once the dialog was accepted.
+    std::optional<QString> chosenDosPath() const;
+
+public slots:
+    // A typed name is found in whatever letter case the file is stored.
+    void accept() override;
+
+private:
+    void selectFilterItem(int index);
+
+    const dos::DosFs& fs_;
+    QList<FilterItem> items_;
+    QStringList patterns_;
+    QSortFilterProxyModel* proxy_ = nullptr;
+    QString chosen_;  // native path of a typed name found in another letter case
+};
+
+// Runs OpenFileDialog modally; nullopt when cancelled.
+std::optional<QString> openFile(QWidget* parent, const dos::DosFs& fs, const QString& title,
+                                const QString& filter, const QString& initDir,
+                                int filterIndex = 1);
+
+}  // namespace forms

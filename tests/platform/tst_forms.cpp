@@ -1,0 +1,157 @@
+// Message boxes and the open dialog of the forms run time, driven offscreen.
+#include "platform/dos_path.h"
+#include "platform/forms.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QSortFilterProxyModel>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// A program folder with drive C: holding REPORTS and some files.
+struct Drives {
+    QTemporaryDir dir;
+    QString reports;
+
+    explicit Drives(const QStringList& files) {
+        dos::DosFs::installDriveLinks(dir.path());
+        reports = dir.path() + QStringLiteral("/drive_c/REPORTS");
+        QDir().mkpath(reports);
+        for (const QString& f : files) {
+            QFile file(reports + QLatin1Char('/') + f);
+            if (file.open(QIODevice::WriteOnly))
+                file.write("x\r\n");
+        }
+    }
+};
+
+// The file names the dialog lists in its current folder.
+QStringList listed(forms::OpenFileDialog& d) {
+    auto* proxy = qobject_cast<QSortFilterProxyModel*>(d.proxyModel());
+    auto* model = proxy ? qobject_cast<QFileSystemModel*>(proxy->sourceModel()) : nullptr;
+    if (!model)
+        return {QStringLiteral("<no model>")};
+    const QModelIndex folder = proxy->mapFromSource(model->index(d.directory().absolutePath()));
+    QStringList names;
+    for (int r = 0; r < proxy->rowCount(folder); ++r) {
+        const QModelIndex i = proxy->mapToSource(proxy->index(r, 0, folder));
+        if (!model->isDir(i))
+            names << model->fileName(i);
+    }
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+}  // namespace
+
+class TstForms : public QObject {
+    Q_OBJECT
+private slots:
+    void parseFilter_data();
+    void parseFilter();
+    void dialogListsByThePlatformsWildcards();
+    void dialogStartsAtDriveCWhenTheFolderIsMissing();
+    void messageBoxTitle_data();
+    void messageBoxTitle();
+};
+
+void TstForms::parseFilter_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("items");  // "description=pattern;pattern"
+
+    QTest::newRow("one with trailing bar") << QStringLiteral("PRN FILES (*.prn)|*.prn|")
+                                           << QStringList{QStringLiteral("PRN FILES (*.prn)=*.prn")};
+    QTest::newRow("two, several patterns")
+        << QStringLiteral("Reports|*.prn;*.TXT|All Files (*.*)|*.*")
+        << QStringList{QStringLiteral("Reports=*.prn;*.TXT"), QStringLiteral("All Files (*.*)=*.*")};
+    QTest::newRow("description without pattern") << QStringLiteral("Everything|")
+                                                  << QStringList{QStringLiteral("Everything=")};
+    QTest::newRow("empty") << QString() << QStringList{};
+}
+
+void TstForms::parseFilter() {
+    QFETCH(QString, filter);
+    QFETCH(QStringList, items);
+    QStringList got;
+    for (const forms::FilterItem& i : forms::parseFilter(filter))
+        got << i.description + QLatin1Char('=') + i.patterns.join(QLatin1Char(';'));
+    QCOMPARE(got, items);
+}
+
+void TstForms::dialogListsByThePlatformsWildcards() {
+    Drives drives({QStringLiteral("A.PRN"), QStringLiteral("b.prn"), QStringLiteral("c.txt"),
+                   QStringLiteral("BC_1.0"), QStringLiteral("BC_1.001"), QStringLiteral("BC_1.0001")});
+    dos::DosFs fs(drives.dir.path());
+    forms::OpenFileDialog d(nullptr, fs, QStringLiteral("Vantrell File Select"),
+                            QStringLiteral("PRN FILES (*.prn)|*.prn|Old Splits|*.0??|"),
+                            QStringLiteral("c:\\reports\\"));
+    d.show();
+    QCOMPARE(d.windowTitle(), QStringLiteral("Vantrell File Select"));
+    QCOMPARE(QFileInfo(d.directory().absolutePath()).canonicalFilePath(),
+             QFileInfo(drives.reports).canonicalFilePath());
+    QTRY_COMPARE(listed(d), (QStringList{QStringLiteral("A.PRN"), QStringLiteral("b.prn")}));
+
+    // The user picks the second choice of the filter.
+    auto* combo = d.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    QVERIFY(combo);
+    QCOMPARE(combo->count(), 2);
+    combo->setCurrentIndex(1);
+    emit combo->textActivated(combo->currentText());
+    QCOMPARE(d.currentPatterns(), QStringList{QStringLiteral("*.0??")});
+    QTRY_COMPARE(listed(d), (QStringList{QStringLiteral("BC_1.0"), QStringLiteral("BC_1.001")}));
+
+    // The user types the name in another letter case and presses Enter.
+    auto* name = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("bc_1.001"));
+    QTest::keyClick(name, Qt::Key_Return);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(d.chosenDosPath(), std::optional<QString>(QStringLiteral("C:\\REPORTS\\BC_1.001")));
+}
+
+void TstForms::dialogStartsAtDriveCWhenTheFolderIsMissing() {
+    Drives drives({});
+    dos::DosFs fs(drives.dir.path());
+    forms::OpenFileDialog d(nullptr, fs, QString(), QString(), QStringLiteral("C:\\NOPE\\"));
+    QCOMPARE(d.windowTitle(), QStringLiteral("Open"));
+    QCOMPARE(QFileInfo(d.directory().absolutePath()).canonicalFilePath(),
+             QFileInfo(drives.dir.path() + QStringLiteral("/drive_c")).canonicalFilePath());
+    QVERIFY(d.lists(QStringLiteral("anything.at.all")));
+}
+
+void TstForms::messageBoxTitle_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("none given") << QString() << QStringLiteral("Vantrell");
+    QTest::newRow("given") << QStringLiteral("Vantrell Status") << QStringLiteral("Vantrell Status");
+}
+
+void TstForms::messageBoxTitle() {
+    QFETCH(QString, title);
+    QFETCH(QString, shown);
+    const QString text = QStringLiteral("You have Selected the Wrong File format\r\n Please Check the file format ");
+    QString seenTitle, seenText;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        seenTitle = box->windowTitle();
+        seenText = box->text();
+        box->button(QMessageBox::No)->click();
+    });
+    const auto answer = forms::messageBox(nullptr, text, QMessageBox::Yes | QMessageBox::No, title);
+    QCOMPARE(answer, QMessageBox::No);
+    QCOMPARE(seenTitle, shown);
+    QCOMPARE(seenText, text);
+}
+
+QTEST_MAIN(TstForms)
+#include "tst_forms.moc"
