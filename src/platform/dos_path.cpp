@@ -1,4 +1,5 @@
 #include "platform/dos_path.h"
+#include "platform/posix_io.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -205,20 +206,6 @@ struct Fd {
             ::close(fd);
     }
 };
-
-bool writeAll(int fd, const char* p, size_t n) {
-    while (n > 0) {
-        const ssize_t w = ::write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += w;
-        n -= size_t(w);
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -589,7 +576,7 @@ void DosFs::copyFile(const QString& fromDosPath, const QString& toDosPath, bool 
         }
         if (n == 0)
             break;
-        if (!writeAll(out.fd, buf.get(), size_t(n)))
+        if (!posix_io::writeAll(out.fd, buf.get(), size_t(n)))
             throw fail(errno, to);
     }
     const int fd = out.fd;

@@ -9,6 +9,7 @@
 #include "platform/forms.h"
 #include "platform/outbox.h"
 #include "platform/shell.h"
+#include "support/counting_session.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -84,13 +85,20 @@ private:
     QList<QPointer<QWidget>> handled_;
 };
 
-class CountingSession : public outbox::Session {
-public:
-    explicit CountingSession(long id) { sessionId_ = id; }
-    int signOffs = 0;
-    void signOff() override {
-        ++signOffs;
-        outbox::Session::signOff();
+// The window of a program folder, loaded and shown, with its boxes and dialogs answered.
+struct ShownWindow {
+    ModalWatcher watcher;
+    RunState rs;
+    VODEzevivudu w;
+
+    explicit ShownWindow(const QString& folder) : w(inFolder(rs, folder)) {
+        w.load();
+        w.show();
+    }
+    // The window reads the run state from its start, so the folder comes first.
+    static RunState& inFolder(RunState& rs, const QString& folder) {
+        rs.ProgramFolder = folder;
+        return rs;
     }
 };
 
@@ -392,25 +400,20 @@ void TstMainWindow::closing_data() {
 void TstMainWindow::closing() {
     QFETCH(bool, byExit);
     Installed home;
-    ModalWatcher watcher;
-    RunState rs;
-    rs.ProgramFolder = home.folder;
-    VODEzevivudu w(rs);
-    w.load();
-    w.show();
+    ShownWindow t(home.folder);
     auto* session = new CountingSession(5);
-    rs.MAPISess.reset(session);
-    QSignalSpy ended(&w, &VODEzevivudu::programEnded);
+    t.rs.MAPISess.reset(session);
+    QSignalSpy ended(&t.w, &VODEzevivudu::programEnded);
 
     if (byExit)
-        w.menuEntry(QStringLiteral("MnuExit"))->trigger();
+        t.w.menuEntry(QStringLiteral("MnuExit"))->trigger();
     else
-        w.close();
+        t.w.close();
     QCOMPARE(ended.count(), 1);
-    QVERIFY(!w.isVisible());
+    QVERIFY(!t.w.isVisible());
     QCOMPARE(session->signOffs, byExit ? 0 : 1);
-    QVERIFY(!rs.MainDb && !rs.MasterRs && !rs.SettingRs && !rs.SendListRs);
-    QCOMPARE(watcher.boxes.size(), 0);
+    QVERIFY(!t.rs.MainDb && !t.rs.MasterRs && !t.rs.SettingRs && !t.rs.SendListRs);
+    QCOMPARE(t.watcher.boxes.size(), 0);
 }
 
 void TstMainWindow::openDialogKeepsWhatTheLastCommandSet() {
@@ -419,13 +422,8 @@ void TstMainWindow::openDialogKeepsWhatTheLastCommandSet() {
         QFile f(home.folder + QStringLiteral("/drive_c/REPORTS/") + QString::fromLatin1(name));
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
-    ModalWatcher watcher;
-    RunState rs;
-    rs.ProgramFolder = home.folder;
-    VODEzevivudu w(rs);
-    w.load();
-    w.show();
-    Ui& ui = w;
+    ShownWindow t(home.folder);
+    Ui& ui = t.w;
 
     struct Seen {
         QString title;
@@ -441,7 +439,7 @@ void TstMainWindow::openDialogKeepsWhatTheLastCommandSet() {
     };
 
     // The first command sets what it needs and is cancelled.
-    watcher.onDialog = [&](forms::OpenFileDialog* d) {
+    t.watcher.onDialog = [&](forms::OpenFileDialog* d) {
         record(d);
         d->reject();
     };
@@ -456,7 +454,7 @@ void TstMainWindow::openDialogKeepsWhatTheLastCommandSet() {
     }
 
     // The next one sets nothing and sees the same; it picks a file.
-    watcher.onDialog = [&](forms::OpenFileDialog* d) {
+    t.watcher.onDialog = [&](forms::OpenFileDialog* d) {
         record(d);
         d->selectFile(d->directory().absoluteFilePath(QStringLiteral("bc_1.PRN")));
         QMetaObject::invokeMethod(d, "accept");

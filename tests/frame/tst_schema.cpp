@@ -1,6 +1,7 @@
 #include "frame/schema.h"
 #include "platform/dao.h"
 #include "platform/errors.h"
+#include "support/test_util.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,15 +13,6 @@
 using dao::Database;
 
 namespace {
-
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const AppError& e) {
-        return e.number;
-    }
-    return 0;
-}
 
 void create(const QString& which, const QString& path) {
     if (which == QLatin1String("main"))

@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "platform/outbox.h"
 #include "support/scripted_ui.h"
+#include "support/counting_session.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,16 +68,6 @@ public:
     void maximise() override { calls << QStringLiteral("maximise"); }
     void setCaption(const QString& c) override { calls << QStringLiteral("caption:") + c; }
     void setFirmText(const QString& t) override { calls << QStringLiteral("firm:") + t; }
-};
-
-class CountingSession : public outbox::Session {
-public:
-    explicit CountingSession(long id) { sessionId_ = id; }
-    int signOffs = 0;
-    void signOff() override {
-        ++signOffs;
-        outbox::Session::signOff();
-    }
 };
 
 void start(RunState& rs, ScriptedUi& ui, const Installed& home, StartupView* view = nullptr) {

@@ -15,57 +15,23 @@
 #include <QTest>
 #include <memory>
 
-#include "frame/command_host.h"
 #include "frame/run_state.h"
 #include "mail/file_form.h"
 #include "mail/mail_commands.h"
 #include "platform/dao.h"
 #include "platform/dos_path.h"
 #include "platform/list_boxes.h"
+#include "support/fake_host.h"
 #include "support/program_folder.h"
 #include "support/scripted_ui.h"
 
 namespace {
 
-// The main window's part that the selector needs: its run state, its boxes, its children.
-class TestHost : public CommandHost {
-public:
-    RunState& rs;
-    ScriptedUi& scripted;
-    QHash<QString, std::function<void()>> commands;
-    QHash<QString, QPointer<QWidget>> children;
-
-    TestHost(RunState& r, ScriptedUi& u) : rs(r), scripted(u) {}
-    ~TestHost() override {
-        for (const QPointer<QWidget>& w : std::as_const(children))
-            delete w.data();
-    }
-    RunState& runState() override { return rs; }
-    Ui& ui() override { return scripted; }
-    void setCommand(const QString& name, std::function<void()> fn) override {
-        commands[name] = std::move(fn);
-    }
-    std::function<void()> command(const QString& name) const override {
-        return commands.value(name);
-    }
-    QWidget* showChild(const QString& name, const std::function<QWidget*()>& factory) override {
-        QPointer<QWidget>& w = children[name];
-        if (!w) {
-            w = factory();
-            w->setAttribute(Qt::WA_DeleteOnClose);
-        }
-        w->show();
-        return w;
-    }
-    QWidget* child(const QString& name) const override { return children.value(name); }
-    QWidget* mainWidget() override { return nullptr; }
-};
-
 struct Fixture {
     TempProgramFolder pf;
     RunState rs;
     ScriptedUi ui;
-    TestHost host{rs, ui};
+    FakeHost host{rs, ui};
 
     Fixture() {
         dos::DosFs::installDriveLinks(pf.path());

@@ -2,26 +2,19 @@
 // A program folder for the client master's and the layout records' tests: the databases of a
 // fresh installation open as start-up opens them, a scripted UI, and a command host that shows
 // child forms as plain windows.
-#include "frame/command_host.h"
 #include "frame/run_state.h"
 #include "platform/dao.h"
+#include "support/fake_host.h"
+#include "support/host_world.h"
 #include "support/program_folder.h"
 #include "support/scripted_ui.h"
+#include "support/test_util.h"
 
 #include <QDir>
-#include <QFile>
 #include <QMap>
-#include <QPointer>
-#include <QWidget>
 
-struct MasterWorld {
-    TempProgramFolder folder;
-    RunState rs;
-    ScriptedUi ui;
-
+struct MasterWorld : HostWorld {
     MasterWorld() {
-        rs.ProgramFolder = folder.path();
-        rs.AppCompany = QStringLiteral("Orvanti Software Consultants (Prop.)");
         rs.MainDb = dao::Database::open(folder.mainDbPath(), false);
         rs.ContractDb = dao::Database::open(folder.contractDbPath(), false);
         reopenMaster();
@@ -35,9 +28,7 @@ struct MasterWorld {
     QString file(const QString& name) const { return QDir(folder.path()).filePath(name); }
 
     void put(const QString& name, const QByteArray& bytes) const {
-        QFile f(file(name));
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-            qFatal("cannot write %s", qPrintable(name));
+        writeFile(file(name), bytes);
     }
 
     // MASTER as a fresh connection reads it, by code: field -> value.
@@ -62,43 +53,4 @@ struct MasterWorld {
         rs.MasterRs->seek(QStringLiteral("="), {code});
         return !rs.MasterRs->noMatch();
     }
-};
-
-class FakeHost : public CommandHost {
-public:
-    FakeHost(RunState& rs, Ui& ui) : rs_(rs), ui_(ui) {}
-    ~FakeHost() override {
-        for (const QPointer<QWidget>& form : std::as_const(children))
-            delete form.data();
-    }
-
-    RunState& runState() override { return rs_; }
-    Ui& ui() override { return ui_; }
-    void setCommand(const QString& menuName, std::function<void()> command) override {
-        commands[menuName] = std::move(command);
-    }
-    std::function<void()> command(const QString& menuName) const override { return commands.value(menuName); }
-    QWidget* showChild(const QString& formName, const std::function<QWidget*()>& factory) override {
-        if (QWidget* open = children.value(formName)) {
-            open->raise();
-            return open;
-        }
-        QWidget* form = factory();
-        form->setAttribute(Qt::WA_DeleteOnClose);
-        children[formName] = form;
-        ++created[formName];
-        form->show();
-        return form;
-    }
-    QWidget* child(const QString& formName) const override { return children.value(formName); }
-    QWidget* mainWidget() override { return &main; }
-
-    QMap<QString, std::function<void()>> commands;
-    QMap<QString, QPointer<QWidget>> children;
-    QMap<QString, int> created;
-    QWidget main;
-
-private:
-    RunState& rs_;
-    Ui& ui_;
 };

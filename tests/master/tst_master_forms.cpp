@@ -1,3 +1,4 @@
+#include "master/browser_rows.h"
 #include "master/frm_video.h"
 #include "master/mast_form.h"
 #include "master/master_browser.h"
@@ -42,14 +43,7 @@ struct Windows {
         return b;
     }
 
-    // The grid's row of a client (the table's own order is the database's).
-    int rowOf(const QString& code) {
-        QAbstractItemModel* m = browser()->DBGrid1->model();
-        for (int r = 0; r < m->rowCount(); ++r)
-            if (m->data(m->index(r, 1)).toString() == code)
-                return r;
-        return -1;
-    }
+    int rowOf(const QString& code) { return gridRowOf(browser(), code); }
 
     void click(const QString& code) {
         QTableView* grid = browser()->DBGrid1;

@@ -7,6 +7,7 @@
 #include "frame/main_window.h"
 #include "frame/run_state.h"
 #include "html/html_commands.h"
+#include "master/browser_rows.h"
 #include "master/frm_video.h"
 #include "master/mast_form.h"
 #include "master/master_browser.h"
@@ -73,13 +74,7 @@ struct Program {
 
     FrmVideo* browser() { return qobject_cast<FrmVideo*>(window.child(QStringLiteral("frmVIDEO"))); }
 
-    int rowOf(const QString& code) {
-        QAbstractItemModel* m = browser()->DBGrid1->model();
-        for (int r = 0; r < m->rowCount(); ++r)
-            if (m->data(m->index(r, 1)).toString() == code)
-                return r;
-        return -1;
-    }
+    int rowOf(const QString& code) { return gridRowOf(browser(), code); }
 
     QString cell(const QString& code, int column) {
         QAbstractItemModel* m = browser()->DBGrid1->model();

@@ -1,6 +1,7 @@
 #include "platform/dao.h"
 #include "platform/errors.h"
 #include "support/program_folder.h"
+#include "support/test_util.h"
 
 #include <QFile>
 #include <QProcess>
@@ -47,15 +48,6 @@ QStringList columnBackwards(Recordset& rs, const QString& field) {
         rs.movePrevious();
     }
     return out;
-}
-
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const AppError& e) {
-        return e.number;
-    }
-    return 0;
 }
 
 // A program folder with six clients and a small layout table, loaded in this order.

@@ -1,5 +1,6 @@
 #include "platform/dos_path.h"
 #include "platform/errors.h"
+#include "support/test_util.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,23 +19,7 @@ namespace {
 
 void put(const QString& path, const QByteArray& data = "x") {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-QByteArray contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const AppError& e) {
-        return e.number;
-    }
-    return 0;
+    writeFile(path, data);
 }
 
 QStringList entries(const QString& dir) {

@@ -1,5 +1,6 @@
 #include "platform/errors.h"
 #include "platform/seq_file.h"
+#include "support/test_util.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,20 +17,6 @@ using seq::SeqWriter;
 namespace {
 
 constexpr qsizetype Block = SeqReader::BlockSize;
-
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const AppError& e) {
-        return e.number;
-    }
-    return 0;
-}
-
-QByteArray contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 // Read and write system calls of this process so far; -1 when the kernel does not tell.
 qint64 ioCount(const char* key) {
@@ -51,9 +38,7 @@ class TstSeqFile : public QObject {
 
     QString file(const QByteArray& data) {
         const QString path = tmp_.filePath(QStringLiteral("in.prn"));
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(data) != data.size())
-            qFatal("cannot write %s", qPrintable(path));
+        writeFile(path, data);
         return path;
     }
 
