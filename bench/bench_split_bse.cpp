@@ -9,6 +9,7 @@
 #include "support/golden.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -108,9 +109,16 @@ int main(int argc, char** argv) {
 
     const QDir out(w.native(w.rs.OutFolder));
     qint64 outBytes = 0;
-    const QFileInfoList files = out.entryInfoList(QDir::Files);
-    for (const QFileInfo& fi : files)
+    const QFileInfoList files = out.entryInfoList(QDir::Files, QDir::Name);
+    // Names and bytes of every output file, to compare the output of two builds.
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    for (const QFileInfo& fi : files) {
         outBytes += fi.size();
+        QFile f(fi.filePath());
+        digest.addData(fi.fileName().toUtf8() + '\0');
+        if (f.open(QIODevice::ReadOnly))
+            digest.addData(&f);
+    }
 
     // What writing the same output files costs by itself: cp -r of the output folder.
     const QString outCopy = out.absolutePath() + QStringLiteral(".copy");
@@ -124,6 +132,7 @@ int main(int argc, char** argv) {
                 g.bytes / 1048576.0, g.clients, inMaster, g.pages);
     std::printf("output       %lld files, %.1f MB, SplitDone %d\n", (long long)files.size(),
                 outBytes / 1048576.0, w.rs.SplitDone);
+    std::printf("digest       %s\n", digest.result().toHex().constData());
     std::printf("cp           %.3f s\n", cp);
     std::printf("cp -r output %.3f s  (creating the same output files)\n", cpOut);
     std::printf("split        %.3f s  (%.2f x cp, %.2f x cp + cp -r output)\n", split, split / cp,

@@ -452,6 +452,30 @@ void Database::rollback() {
     --c.transDepth;
 }
 
+bool Database::beginRead() {
+    Connection& c = *conn_;
+    c.handle();
+    if (c.transDepth > 0 || c.reading)
+        return false;
+    {
+        Query mode(c, QStringLiteral("PRAGMA journal_mode"));
+        if (!mode.next() || mode.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+            return false;
+    }
+    c.exec(QStringLiteral("BEGIN"));
+    c.reading = true;
+    return true;
+}
+
+void Database::endRead() {
+    Connection& c = *conn_;
+    if (!c.reading)
+        return;
+    c.reading = false;
+    if (c.isOpen())
+        c.exec(QStringLiteral("COMMIT"));
+}
+
 void Database::close() {
     conn_->close();
 }

@@ -70,6 +70,13 @@ public:
     void beginTrans();
     void commitTrans();
     void rollback();
+    // With the write-ahead log: one read transaction for a long run of lookups, so that they
+    // take their locks once. The lookups read the database as it stood at the first of them;
+    // other connections still write meanwhile. Nothing when a transaction is open already or
+    // the database has no write-ahead log: false then. No transaction of its own until
+    // endRead().
+    bool beginRead();
+    void endRead();
 
     // Releases the file; record sets of this database then give 3420.
     void close();

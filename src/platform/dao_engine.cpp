@@ -341,6 +341,7 @@ void Connection::close() {
     sqlite3_close_v2(db_);
     db_ = nullptr;
     transDepth = 0;
+    reading = false;
 }
 
 void Connection::fail(int rc) const {

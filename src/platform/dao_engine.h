@@ -64,6 +64,7 @@ public:
     bool hasTable(const QString& name);
 
     int transDepth = 0;
+    bool reading = false;  // inside beginRead()
 
 private:
     Connection(sqlite3* db, QString path, bool exclusive);

@@ -60,7 +60,7 @@ void splitBseContract(SplitRun& run) {
             if (!keyIsGuess && !oldCode.isEmpty() && !newCode.isEmpty() && newCode != oldCode &&
                 !contract.isEmpty()) {
                 run.write(header, contract);
-                contract.clear();
+                contract.resize(0);  // keeps its storage for the next client
             }
             key = newKey;
             keyIsGuess = false;
@@ -72,7 +72,7 @@ void splitBseContract(SplitRun& run) {
             continue;
 
         // Look ahead into the next page as far as its code line.
-        ahead.clear();
+        ahead.resize(0);
         kept = line;
         bool onCodeLine = false;
         for (int counter = 1; counter <= kLookAheadLines && !run.atEnd(); ++counter) {
@@ -95,8 +95,7 @@ void splitBseContract(SplitRun& run) {
         }
         if (clientKey(kept) != key) {
             run.write(header, contract);
-            contract = std::move(ahead);
-            ahead = QByteArray();
+            contract.swap(ahead);  // ahead's storage is reused by the next look-ahead
             rs.ClientMailFile.clear();
             rs.ClientPrintFile.clear();
             key = clientKey(kept);

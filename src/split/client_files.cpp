@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 #include <sys/stat.h>
 
 namespace {
@@ -27,12 +29,25 @@ void appendLine(RunState& rs, split::OutputFolder* folder, const QString& dosPat
     const QString native = folder ? folder->nativeForCreate(dosPath) : fs.toNativeForCreate(dosPath);
     if (existed && (folder ? folder->isInput(native) : fs.isProtected(native)))
         throw AppError(err::PermissionDenied);
-    seq::SeqWriter out(native, seq::SeqWriter::Mode::Append);
-    if (!existed && header)
-        out.print(*header);
-    out.print(line);
-    out.close();
-    if (!existed && folder)
+    if (!folder) {
+        seq::SeqWriter out(native, seq::SeqWriter::Mode::Append);
+        if (!existed && header)
+            out.print(*header);
+        out.print(line);
+        out.close();
+        return;
+    }
+    seq::SeqWriter& out = folder->writer(native);
+    try {
+        if (!existed && header)
+            out.print(*header);
+        out.print(line);
+        out.flush();
+    } catch (const AppError&) {
+        folder->dropWriter(native);
+        throw;
+    }
+    if (!existed)
         folder->created(native);
 }
 
@@ -123,6 +138,8 @@ void writePiece(RunState& rs, Ui& ui, OutputFolder* folder, const QString& mfile
         for (const QString& t : targets)
             any = any || (counts(t) && exists(t));
         if (any) {
+            if (folder)
+                folder->closeWriters();
             fs.deleteMatching(rs.OutFolder, rs.FilePrefix, QStringLiteral("*.prn"));
             if (folder)
                 folder->reload();
@@ -149,6 +166,8 @@ OutputFolder::OutputFolder(RunState& rs, const QString& dosFolder, const QString
     }
     reload();
 }
+
+OutputFolder::~OutputFolder() = default;
 
 void OutputFolder::reload() {
     byFold_.clear();
@@ -231,6 +250,48 @@ void OutputFolder::created(const QString& nativePath) {
     const QString name = QFileInfo(nativePath).fileName();
     if (!exact_.contains(name))
         add(name, true);
+}
+
+seq::SeqWriter& OutputFolder::writer(const QString& nativePath) {
+    if (auto it = writerOf_.constFind(nativePath); it != writerOf_.constEnd()) {
+        writers_.splice(writers_.begin(), writers_, *it);
+        return *writers_.front();
+    }
+    if (writers_.size() >= MaxWriters) {
+        std::unique_ptr<seq::SeqWriter> oldest = std::move(writers_.back());
+        writers_.pop_back();
+        writerOf_.remove(oldest->path());
+        oldest->close();
+    }
+    writers_.push_front(std::make_unique<seq::SeqWriter>(nativePath, seq::SeqWriter::Mode::Append));
+    writerOf_.insert(nativePath, writers_.begin());
+    return *writers_.front();
+}
+
+void OutputFolder::dropWriter(const QString& nativePath) {
+    const auto it = writerOf_.constFind(nativePath);
+    if (it == writerOf_.constEnd())
+        return;
+    writers_.erase(*it);  // its destructor closes it; the write's own error is the one raised
+    writerOf_.erase(it);
+}
+
+void OutputFolder::closeWriters() {
+    // Every handle is closed even when one fails; the first failure is raised.
+    std::optional<AppError> failure;
+    while (!writers_.empty()) {
+        std::unique_ptr<seq::SeqWriter> w = std::move(writers_.front());
+        writers_.pop_front();
+        try {
+            w->close();
+        } catch (const AppError& e) {
+            if (!failure)
+                failure = e;
+        }
+    }
+    writerOf_.clear();
+    if (failure)
+        throw *failure;
 }
 
 void OutputFolder::add(const QString& name, bool isFile) {

@@ -7,10 +7,17 @@
 #include <QSet>
 #include <QString>
 
+#include <list>
+#include <memory>
+
 #include <sys/types.h>
 
 struct RunState;
 class Ui;
+
+namespace seq {
+class SeqWriter;
+}
 
 // Looks the client code up in MASTER (index "MSACCODE") and sets ClientMailFile,
 // ClientPrintFile and EmailFlag. An empty code changes nothing. A code the master lacks, or one
@@ -44,6 +51,9 @@ public:
     // dosFolder: the output folder (DOS form, ends with a backslash). printFile: the native path
     // of the run's print file, which no write may touch.
     OutputFolder(RunState& rs, const QString& dosFolder, const QString& printFile);
+    ~OutputFolder();
+    OutputFolder(const OutputFolder&) = delete;
+    OutputFolder& operator=(const OutputFolder&) = delete;
 
     // Whether a file of that DOS path exists, and its native path (existing spelling first).
     // Paths outside the folder are resolved by the file system object.
@@ -55,6 +65,16 @@ public:
     void created(const QString& nativePath);
     // Reads the folder again (after the prefix's files were deleted).
     void reload();
+
+    // An open append handle of the file, kept for the run's next writes to it: a client's or
+    // print group's file is written many times. The caller writes through it at once (no
+    // bytes wait in a handle), so that the files always hold what a write has given them.
+    // The least recently used handle is closed when too many are open.
+    seq::SeqWriter& writer(const QString& nativePath);
+    // Closes the file's handle (after a failed write).
+    void dropWriter(const QString& nativePath);
+    // Closes every handle: before the run deletes files, and at its end.
+    void closeWriters();
 
 private:
     struct Entry {
@@ -74,6 +94,10 @@ private:
     dev_t printDev_ = 0;
     ino_t printIno_ = 0;
     bool havePrint_ = false;
+
+    static constexpr int MaxWriters = 128;
+    std::list<std::unique_ptr<seq::SeqWriter>> writers_;  // most recently used first
+    QHash<QString, std::list<std::unique_ptr<seq::SeqWriter>>::iterator> writerOf_;
 };
 
 // SeekCode, writing the log through a run's view of the output folder (nullptr: straight

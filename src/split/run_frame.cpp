@@ -2,6 +2,7 @@
 
 #include "frame/run_state.h"
 #include "frame/ui.h"
+#include "platform/dao.h"
 #include "platform/dos_path.h"
 #include "platform/errors.h"
 #include "platform/seq_file.h"
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <new>
 #include <optional>
+#include <utility>
 
 namespace split {
 
@@ -125,6 +127,12 @@ SplitRun::SplitRun(RunState& r, Ui& u, const SplitterSpec& spec, QString printFi
     : rs(r), ui(u), spec_(spec), printFile_(std::move(printFile)) {}
 
 SplitRun::~SplitRun() {
+    if (readingMaster_) {
+        try {
+            rs.MainDb->endRead();
+        } catch (const AppError&) {
+        }
+    }
     if (menusOff_)
         ui.setMenusEnabled(true);
 }
@@ -133,6 +141,10 @@ void SplitRun::open() {
     nativePrintFile_ = rs.FileSys().toNativeExisting(printFile_);
     in_ = std::make_unique<seq::SeqReader>(nativePrintFile_);
     folder_ = std::make_unique<OutputFolder>(rs, rs.OutFolder, nativePrintFile_);
+    // Every lookup of the run in one read of the master, not one each. Only where nothing
+    // else of the program runs meanwhile: a character scan lets the message loop run.
+    if (spec_.reading == Reading::Lines && rs.MasterRs && rs.MainDb && rs.MainDb->isOpen())
+        readingMaster_ = rs.MainDb->beginRead();
     if (spec_.reading == Reading::Characters) {
         ui.setMenusEnabled(false);
         menusOff_ = true;
@@ -142,6 +154,20 @@ void SplitRun::open() {
 void SplitRun::close() {
     if (in_)
         in_->close();
+}
+
+void SplitRun::endWrites() {
+    const bool reading = std::exchange(readingMaster_, false);
+    try {
+        if (folder_)
+            folder_->closeWriters();
+    } catch (const AppError&) {
+        if (reading)
+            rs.MainDb->endRead();
+        throw;
+    }
+    if (reading)
+        rs.MainDb->endRead();
 }
 
 bool SplitRun::atEnd() { return in_->eof(); }
@@ -206,6 +232,7 @@ void runSplit(RunState& rs, Ui& ui, const SplitterSpec& spec,
         run = std::make_unique<SplitRun>(rs, ui, spec, printFile);
         run->open();
         body(*run);
+        run->endWrites();
 
         if (scan)
             ui.setStatus(printFile + QStringLiteral("- Sucessfully Splited... "));
@@ -225,6 +252,13 @@ void runSplit(RunState& rs, Ui& ui, const SplitterSpec& spec,
         failure = AppError(51);  // an internal error still ends the run as failed
     }
 
+    if (run) {
+        try {
+            run->endWrites();
+        } catch (const AppError&) {
+            // The run has failed already; that error is the one shown.
+        }
+    }
     ui.setStatus(rs.StatusText);
     rs.SplitDone = 0;
     switch (failure->number) {

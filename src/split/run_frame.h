@@ -94,6 +94,9 @@ private:
                          const std::function<void(SplitRun&)>&);
     void open();
     void close();
+    // Closes the output files the writes keep open (the run's files are complete from then)
+    // and ends the lookups' read of the master.
+    void endWrites();
 
     const SplitterSpec& spec_;
     QString printFile_;
@@ -102,6 +105,7 @@ private:
     std::unique_ptr<OutputFolder> folder_;
     QString delOption_ = QStringLiteral("Y");
     bool menusOff_ = false;
+    bool readingMaster_ = false;
 };
 
 // Runs one splitting run around the splitter's body: FilePrefix := the default, the open
