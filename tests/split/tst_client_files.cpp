@@ -209,6 +209,25 @@ private slots:
                               "Spliting your C:\\PRN\\BSE.PRN into C:\\REPORTS\\BC_LOCAL.PRN"}));
     }
 
+    // More files than a run keeps open at once, each written again after its handle was
+    // closed: every file holds all its pieces, in order, once the run closes its handles.
+    void manyFilesWrittenAgain() {
+        SplitWorld w;
+        w.rs.FilePrefix = QStringLiteral("BC");
+        w.putFile(kPrint, "print file");
+        Writer write(w, true);
+        const int files = 300;
+        for (int round = 0; round < 3; ++round)
+            for (int i = 0; i < files; ++i)
+                write(kOut + QStringLiteral("BC_C%1.PRN").arg(i), QString(), "H",
+                      QByteArray("r") + QByteArray::number(round), round == 0 && i == 0 ? "Y" : "N");
+        write.folder->closeWriters();
+        const auto got = w.files(kOut);
+        QCOMPARE(got.size(), files);
+        for (int i = 0; i < files; ++i)
+            QCOMPARE(got.value(QStringLiteral("BC_C%1.PRN").arg(i)), QByteArray("H\r\nr0\r\nr1\r\nr2\r\n"));
+    }
+
     // The run's print file is neither deleted by the first write's clean-up nor written to.
     void printFileIsSpared() {
         for (bool viaRun : {false, true}) {
