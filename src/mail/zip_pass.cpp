@@ -1,0 +1,161 @@
+#include "mail/zip_pass.h"
+
+#include "frame/run_state.h"
+#include "frame/ui.h"
+#include "mail/archive_password.h"
+#include "platform/archiver.h"
+#include "platform/dao.h"
+#include "platform/dos_path.h"
+#include "platform/errors.h"
+#include "platform/outbox.h"
+#include "platform/text.h"
+
+#include <QHash>
+
+namespace {
+
+AppError notSet() {
+    return AppError(91, QStringLiteral("Object variable or With block variable not set"));
+}
+
+// The idle status text and the first row once the pass ends, whichever way it ends.
+struct PassEnd {
+    RunState& rs;
+    Ui& ui;
+    ~PassEnd() {
+        try {
+            if (rs.SendListRs && rs.SendListRs->recordCount() > 0)
+                rs.SendListRs->moveFirst();
+        } catch (const AppError&) {
+        }
+        ui.setStatus(rs.StatusText);
+    }
+};
+
+// Where the pass creates its archives. Finding a file of the archive's name in another letter
+// case means reading the whole folder; a pass over thousands of rows reads each folder once.
+class ArchiveFolders {
+public:
+    explicit ArchiveFolders(dos::DosFs& fs) : fs_(fs) {}
+
+    QString nativeForCreate(const QString& dosPath) {
+        const qsizetype cut = dosPath.lastIndexOf(u'\\');
+        const QString name = dosPath.mid(cut + 1);
+        if (cut < 2 || !plainName(name))
+            return fs_.toNativeForCreate(dosPath);
+        const QString dosFolder = cut == 2 ? dosPath.left(3) : dosPath.left(cut);
+        Folder& f = folders_[dosFolder.toUpper()];
+        if (f.native.isEmpty()) {
+            f.native = fs_.toNativeFolder(dosFolder);
+            for (const QString& n : fs_.list(dosFolder, QStringLiteral("*")))
+                f.names.insert(n.toUpper(), n);
+        }
+        const QString stored = f.names.value(name.toUpper());
+        if (stored.isEmpty())
+            f.names.insert(name.toUpper(), name);
+        return f.native + u'/' + (stored.isEmpty() ? name : stored);
+    }
+
+private:
+    static bool plainName(const QString& name) {
+        if (name.isEmpty() || name == u"." || name == u"..")
+            return false;
+        for (QChar c : name)
+            if (c.unicode() < 0x20 || c == u'*' || c == u'?' || c == u'/')
+                return false;
+        return true;
+    }
+
+    struct Folder {
+        QString native;
+        QHash<QString, QString> names;  // upper case -> as stored
+    };
+    dos::DosFs& fs_;
+    QHash<QString, Folder> folders_;
+};
+
+}  // namespace
+
+QString shortProgramFiles(const QString& path) {
+    const QString long_ = QStringLiteral("Program Files");
+    const qsizetype at = path.indexOf(long_, 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return path;
+    return path.left(at) + QStringLiteral("Progra~1") + path.mid(at + long_.size());
+}
+
+QString clientZipFile(const QString& attachPath) {
+    const QString p = shortProgramFiles(attachPath);
+    return p.left(qMax<qsizetype>(0, p.size() - 4)) + QStringLiteral(".ZIP");
+}
+
+QString rowArchivePassword(RunState& rs, const QString& code) {
+    if (code == QStringLiteral("9999"))
+        return QString();
+    if (!rs.MasterRs)
+        throw notSet();
+    dao::Recordset& master = *rs.MasterRs;
+    master.setIndex(QStringLiteral("MSACCODE"));
+    QString password;
+    if (master.recordCount() > 0 && !code.isEmpty()) {
+        master.seek(QStringLiteral("="), {code});
+        if (!master.noMatch()) {
+            const QVariant pwd = master.value(QStringLiteral("PWD"));
+            password = pwd.isValid() ? pwd.toString() : defaultArchivePassword(rs);
+        } else {
+            password = defaultArchivePassword(rs);
+        }
+    } else {
+        password = defaultArchivePassword(rs);
+    }
+    return text::trimBlanks(password).isEmpty() ? QString() : password;
+}
+
+void MsgZip(RunState& rs, Ui& ui) {
+    const MsgAnswer answer =
+        ui.msgBox(QStringLiteral("Do you Want to ZIP the PRN file") + QStringLiteral("\r\n") +
+                      QStringLiteral("          and then Send "),
+                  MsgButtons::YesNo, QStringLiteral("Vantrell Option"), MsgIcon::Information);
+    if (answer == MsgAnswer::Yes) {
+        rs.ZipFlag = -1;
+        zipfile(rs, ui);
+    } else {
+        rs.ZipFlag = 0;
+    }
+}
+
+void zipfile(RunState& rs, Ui& ui) {
+    if (!rs.SendListRs)
+        throw notSet();
+    PassEnd end{rs, ui};
+    dao::Recordset& rows = *rs.SendListRs;
+    rs.SendCount = rows.recordCount();
+    if (rs.SendMode != QStringLiteral("A") || rs.SendCount == 0)
+        return;
+    // A send list that was sent before stands at its end: every pass packs all its rows.
+    rows.moveFirst();
+    dos::DosFs& fs = rs.FileSys();
+    ArchiveFolders archives(fs);
+    for (rs.LoopIndex = 1; rs.LoopIndex <= rs.SendCount; ++rs.LoopIndex) {
+        rs.AttachPath = rows.value(QStringLiteral("MSATTACHMENT")).toString();
+        if (!rs.AttachPath.isEmpty()) {
+            rs.AttachPath = shortProgramFiles(rs.AttachPath);
+            rs.ZipName = clientZipFile(rs.AttachPath);
+            ui.setStatus(QStringLiteral("Creating File ") + rs.AttachPath + QStringLiteral(" To ") +
+                         rs.ZipName);
+            if (!fs.fileExists(rs.AttachPath))
+                throw outbox::attachmentMissing(rs.AttachPath);
+            const QString password =
+                rowArchivePassword(rs, rows.value(QStringLiteral("MSACCODE")).toString());
+            try {
+                archiver::pack(fs.toNativeExisting(rs.AttachPath), archives.nativeForCreate(rs.ZipName),
+                               password);
+            } catch (AppError& e) {
+                e.description += QStringLiteral(": ") + rs.ZipName;
+                throw;
+            }
+        }
+        if (!rows.eof())
+            rows.moveNext();
+    }
+}

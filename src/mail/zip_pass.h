@@ -1,0 +1,28 @@
+#pragma once
+// The archiver pass before a zipped send, and the question that starts it: one archive per
+// send-list row that has a file, each made whole before the sender attaches it.
+#include <QString>
+
+struct RunState;
+class Ui;
+
+// The path with its first "Program Files" (any mix of letter case) written "Progra~1".
+QString shortProgramFiles(const QString& path);
+// The archive of a row's file (ClientZipFile): the path after that replacement, less its last
+// four characters, followed by ".ZIP".
+QString clientZipFile(const QString& attachPath);
+
+// The password of the archive of one send-list row: the client's own, the default archive
+// password for a client without one (also for a client no longer in the master), none for the
+// rows of the many-files form (code "9999"). A password of blanks counts as none.
+QString rowArchivePassword(RunState& rs, const QString& code);
+
+// "Do you Want to ZIP the PRN file": Yes sets ZipFlag -1 and runs the pass, No sets 0. An
+// error of the pass reaches the caller, which then sends nothing.
+void MsgZip(RunState& rs, Ui& ui);
+
+// Packs each row's file into its archive with the row's password, in mode "A" (other modes
+// pack nothing), starting from the first row and leaving the send list on its first row and
+// the status panel on the idle text. A file that is missing or cannot be packed ends the pass
+// with its error. The password never reaches a status text or a message.
+void zipfile(RunState& rs, Ui& ui);

@@ -1,0 +1,22 @@
+#pragma once
+// The archiver: packs one file into an archive of its own, in the program's own process.
+#include "platform/errors.h"
+
+#include <QString>
+
+namespace archiver {
+
+// An archive that cannot be made for another reason than a missing file or folder, a refused
+// permission or a full disk.
+constexpr int PackFailed = 32201;
+
+// Makes a fresh archive (replacing any file of that name) holding the file under its own name,
+// deflated, and with a password protected by the traditional zip method that every client's
+// zip program opens. An empty password gives an archive without one. The password's
+// characters are taken one byte each (Latin-1); others are refused. Native paths.
+// Errors: 53 / 76 for a missing file or folder, 70 refused, 61 disk full, PackFailed.
+// Once the file is found, an old archive of that name is removed first, so that a failure
+// never leaves a stale one behind.
+void pack(const QString& file, const QString& archive, const QString& password);
+
+}  // namespace archiver
