@@ -14,21 +14,17 @@ namespace {
 
 const QString kWarningTitle = QStringLiteral("Vantrell Warning");
 
-AppError objectNotSet() {
-    return AppError(91, QStringLiteral("Object variable or With block variable not set"));
-}
-
 template <class T>
 T& need(const std::shared_ptr<T>& p) {
     if (!p)
-        throw objectNotSet();
+        throw AppError(err::ObjectNotSet);
     return *p;
 }
 
 template <class T>
 T& need(const std::unique_ptr<T>& p) {
     if (!p)
-        throw objectNotSet();
+        throw AppError(err::ObjectNotSet);
     return *p;
 }
 

@@ -12,7 +12,7 @@
 
 bool openLayoutSet(RunState& rs, const QString& sql) {
     if (!rs.ContractDb)
-        throw AppError(91, QStringLiteral("Object variable or With block variable not set: the layout "
+        throw AppError(err::ObjectNotSet, QStringLiteral("Object variable or With block variable not set: the layout "
                                           "database is not open"));
     rs.ContractRs = rs.ContractDb->openRecordset(sql, dao::RecordsetType::Dynaset);
     if (rs.ContractRs->bof() && rs.ContractRs->eof())

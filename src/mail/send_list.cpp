@@ -19,14 +19,9 @@ namespace {
 const QString kWarning = QStringLiteral("Vantrell Warning");
 const QString kCrLf = QStringLiteral("\r\n");
 
-// The error of an object that was never opened.
-AppError notSet() {
-    return AppError(91, QStringLiteral("Object variable or With block variable not set"));
-}
-
 dao::Database& sendListDb(RunState& rs) {
     if (!rs.SendListDb)
-        throw notSet();
+        throw AppError(err::ObjectNotSet);
     return *rs.SendListDb;
 }
 
@@ -76,7 +71,7 @@ bool SharedFiles::contains(const QString& name, const QString& code) {
         return false;
     if (!loaded_) {
         if (!rs_.MainDb)
-            throw notSet();
+            throw AppError(err::ObjectNotSet);
         auto groups = rs_.MainDb->openRecordset(
             QStringLiteral("SELECT DISTINCT PRINTFILE FROM MASTER"), dao::RecordsetType::Snapshot);
         for (; !groups->eof(); groups->moveNext()) {
@@ -133,7 +128,7 @@ void SaveFields(RunState& rs, const SelectorState& s, const QString& name) {
 
 void SeekX(RunState& rs, SelectorState& s, int SelIndex, SharedFiles& shared) {
     if (!rs.MasterRs || !rs.SendListRs)
-        throw notSet();
+        throw AppError(err::ObjectNotSet);
     dao::Recordset& master = *rs.MasterRs;
     master.setIndex(QStringLiteral("MSACCODE"));
     if (master.recordCount() == 0 || rs.ClientCode.isEmpty())

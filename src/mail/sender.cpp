@@ -26,8 +26,6 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kStatus = QStringLiteral("Vantrell Status");
 
-AppError notSet() { return AppError(91, QStringLiteral("Object variable or With block variable not set")); }
-
 // The progress strip goes away and the status panel shows the idle text however the run ends.
 struct RunEnd {
     RunState& rs;
@@ -61,7 +59,7 @@ QString existingAttachment(RunState& rs, const QString& dosPath) {
 // Each folder is read once, however many archives it holds.
 void afterZippedSend(RunState& rs, Ui& ui, const QStringList& archives) {
     if (!rs.SettingRs)
-        throw notSet();
+        throw AppError(err::ObjectNotSet);
     rs.DefaultDrive = rs.SettingRs->value(QStringLiteral("Drive")).toString();
     rs.DefaultPath = rs.SettingRs->value(QStringLiteral("Path")).toString();
     rs.OutFolder = RunState::outFolderFor(rs.DefaultDrive, rs.DefaultPath);
@@ -114,7 +112,7 @@ void SendMail(RunState& rs, Ui& ui) {
         const bool modeA = rs.SendMode == QStringLiteral("A");
         dao::Recordset* rows = modeA ? rs.SendListRs.get() : (rs.RecipientRs ? rs.RecipientRs.get() : rs.MasterRs.get());
         if (!rows)
-            throw notSet();
+            throw AppError(err::ObjectNotSet);
         rows->moveLast();  // 3021 on an empty set
         const int count = rows->recordCount();
         if (count > 32767)

@@ -14,10 +14,6 @@
 
 namespace {
 
-AppError notSet() {
-    return AppError(91, QStringLiteral("Object variable or With block variable not set"));
-}
-
 // The idle status text and the first row once the pass ends, whichever way it ends.
 struct PassEnd {
     RunState& rs;
@@ -93,7 +89,7 @@ QString rowArchivePassword(RunState& rs, const QString& code) {
     if (code == QStringLiteral("9999"))
         return QString();
     if (!rs.MasterRs)
-        throw notSet();
+        throw AppError(err::ObjectNotSet);
     dao::Recordset& master = *rs.MasterRs;
     master.setIndex(QStringLiteral("MSACCODE"));
     QString password;
@@ -126,7 +122,7 @@ void MsgZip(RunState& rs, Ui& ui) {
 
 void zipfile(RunState& rs, Ui& ui) {
     if (!rs.SendListRs)
-        throw notSet();
+        throw AppError(err::ObjectNotSet);
     PassEnd end{rs, ui};
     dao::Recordset& rows = *rs.SendListRs;
     rs.SendCount = rows.recordCount();

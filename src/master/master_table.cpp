@@ -99,7 +99,7 @@ void UpdateMaster(RunState& rs, Ui& ui, QLabel* LblMaster) {
     }
 
     if (!rs.MasterRs)
-        throw AppError(91, QStringLiteral("Object variable or With block variable not set: the client "
+        throw AppError(err::ObjectNotSet, QStringLiteral("Object variable or With block variable not set: the client "
                                           "master is not open"));
     dao::Recordset& m = *rs.MasterRs;
     QStringList notAdded;      // "code: reason"

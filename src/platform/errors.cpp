@@ -30,6 +30,7 @@ const Entry kTexts[] = {
     {err::PathFileAccess, "Path/File access error"},
     {err::PathNotFound, "Path not found"},
     {err::InvalidPattern, "Invalid pattern string"},
+    {err::ObjectNotSet, "Object variable or With block variable not set"},
     {err::InvalidUseOfNull, "Invalid use of Null"},
     {err::ReservedError, "Reserved error; there is no message for this error."},
     {err::TableExists, "Table already exists."},

@@ -19,6 +19,7 @@ constexpr int PermissionDenied = 70;
 constexpr int PathFileAccess = 75;
 constexpr int PathNotFound = 76;
 constexpr int InvalidPattern = 93;
+constexpr int ObjectNotSet = 91;
 constexpr int InvalidUseOfNull = 94;
 constexpr int NoCurrentIndex = 3019;
 constexpr int UpdateWithoutEdit = 3020;

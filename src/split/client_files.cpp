@@ -78,7 +78,7 @@ QString missingCodeLog(const RunState& rs) {
 
 void lookupClient(RunState& rs, const QString& Scode, OutputFolder* folder) {
     if (!rs.MasterRs)
-        throw AppError(91, QStringLiteral("Object variable or With block variable not set"));
+        throw AppError(err::ObjectNotSet);
     dao::Recordset& master = *rs.MasterRs;
     if (master.index().compare(kMasterIndex, Qt::CaseInsensitive) != 0)
         master.setIndex(kMasterIndex);
