@@ -1,13 +1,12 @@
-#include "frame/command_host.h"
 #include "frame/run_state.h"
 #include "split/bse_contract.h"
 #include "split/split_commands.h"
+#include "support/fake_host.h"
 #include "support/golden.h"
 
 #include <QRandomGenerator>
 #include <QTest>
 
-#include <map>
 
 namespace {
 
@@ -23,26 +22,6 @@ QByteArray page(const QByteArray& code, const QByteArray& trade, bool formFeed =
     p += formFeed ? "                    Page 1\f\r\n" : "                    Page 1\r\n";
     return p;
 }
-
-// Only what the splitter's registration needs of the main window.
-class FakeHost : public CommandHost {
-public:
-    SplitWorld world;
-    std::map<QString, std::function<void()>> commands;
-
-    RunState& runState() override { return world.rs; }
-    Ui& ui() override { return world.ui; }
-    void setCommand(const QString& menuName, std::function<void()> command) override {
-        commands[menuName] = std::move(command);
-    }
-    std::function<void()> command(const QString& menuName) const override {
-        auto it = commands.find(menuName);
-        return it == commands.end() ? std::function<void()>() : it->second;
-    }
-    QWidget* showChild(const QString&, const std::function<QWidget*()>&) override { return nullptr; }
-    QWidget* child(const QString&) const override { return nullptr; }
-    QWidget* mainWidget() override { return nullptr; }
-};
 
 }  // namespace
 
@@ -103,20 +82,21 @@ private slots:
     }
 
     void menuEntryRunsTheSplitter() {
-        FakeHost host;
+        SplitWorld world;
+        FakeHost host(world.rs, world.ui);
         registerSplitCommands(host);
         const auto command = host.command(QStringLiteral("MnuSplitfilesBSE"));
         QVERIFY(command);
-        host.world.rs.SplitDone = 1;
-        host.world.rs.FilePrefix = QStringLiteral("NC");
+        world.rs.SplitDone = 1;
+        world.rs.FilePrefix = QStringLiteral("NC");
         command();  // the open dialog is cancelled
-        QCOMPARE(host.world.rs.SplitDone, 0);
-        QCOMPARE(host.world.rs.FilePrefix, QStringLiteral("BC"));
-        QCOMPARE(host.world.ui.openDialogs.size(), 1);
-        QCOMPARE(host.world.ui.openDialogs[0].Filter, QStringLiteral("PRN FILES (*.prn)|*.prn|"));
-        QVERIFY(host.world.ui.boxes.isEmpty());
+        QCOMPARE(world.rs.SplitDone, 0);
+        QCOMPARE(world.rs.FilePrefix, QStringLiteral("BC"));
+        QCOMPARE(world.ui.openDialogs.size(), 1);
+        QCOMPARE(world.ui.openDialogs[0].Filter, QStringLiteral("PRN FILES (*.prn)|*.prn|"));
+        QVERIFY(world.ui.boxes.isEmpty());
     }
 };
 
-QTEST_GUILESS_MAIN(TstBseContract)
+QTEST_MAIN(TstBseContract)
 #include "tst_bse_contract.moc"
