@@ -24,7 +24,6 @@ double val(const QString& s);
 
 bool contains(QByteArrayView hay, QByteArrayView needle);
 bool containsNoCase(QByteArrayView hay, QByteArrayView needle);
-bool containsNoCase(const QString& hay, const QString& needle);
 
 QString fromLatin1(QByteArrayView bytes);
 // Characters above U+00FF become '?'.

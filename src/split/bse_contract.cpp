@@ -45,9 +45,9 @@ void splitBseContract(SplitRun& run) {
     while (!run.atEnd()) {
         run.readLine(line);
         run.testFormat(line);
-        if (containsNoCase(line, "SEBI REG.NO.:") && !run.readLine(line))
+        if (text::containsNoCase(line, "SEBI REG.NO.:") && !run.readLine(line))
             break;
-        if (containsNoCase(line, "FORM") && !run.readLine(line))
+        if (text::containsNoCase(line, "FORM") && !run.readLine(line))
             break;
         if (line.startsWith("Name :")) {
             if (!run.readLine(line))
@@ -78,12 +78,12 @@ void splitBseContract(SplitRun& run) {
         for (int counter = 1; counter <= kLookAheadLines && !run.atEnd(); ++counter) {
             run.readLine(line);
             bool afterName = false;
-            if (containsNoCase(line, "FORM")) {
+            if (text::containsNoCase(line, "FORM")) {
                 if (!run.readLine(line))
                     break;
                 ++counter;
             }
-            if (containsNoCase(line, "Name :")) {
+            if (text::containsNoCase(line, "Name :")) {
                 if (!run.readLine(line))
                     break;
                 ++counter;

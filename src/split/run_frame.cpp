@@ -22,9 +22,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kStatusTitle = QStringLiteral("Vantrell Status");
 const QString kWarningTitle = QStringLiteral("Vantrell Warning");
 
-inline char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c; }
-inline char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - ('a' - 'A')) : c; }
-
 bool at(QByteArrayView line, qsizetype col, QByteArrayView marker) {
     return line.size() >= col - 1 + marker.size() &&
            line.sliced(col - 1, marker.size()) == marker;
@@ -32,61 +29,6 @@ bool at(QByteArrayView line, qsizetype col, QByteArrayView marker) {
 
 }  // namespace
 
-bool containsNoCase(QByteArrayView hay, QByteArrayView needle) {
-    // This runs on every line of a long report: no copy of the line, and the scan for a
-    // candidate is memchr's, on a byte of the needle that letter case does not change (the
-    // last such, ':' in the markers), or on its first letter in both cases.
-    const qsizetype n = needle.size();
-    const qsizetype hn = hay.size();
-    if (n == 0)
-        return true;
-    if (hn < n)
-        return false;
-    const char* h = hay.data();
-    auto matchesAt = [&](qsizetype start) {
-        for (qsizetype i = 0; i < n; ++i)
-            if (lowerAscii(h[start + i]) != lowerAscii(needle[i]))
-                return false;
-        return true;
-    };
-    auto find = [&](char c, qsizetype from, qsizetype last) -> qsizetype {
-        if (from > last)
-            return -1;
-        const void* p = std::memchr(h + from, static_cast<unsigned char>(c), size_t(last - from + 1));
-        return p ? static_cast<const char*>(p) - h : -1;
-    };
-
-    qsizetype anchor = -1;
-    for (qsizetype i = n - 1; i >= 0; --i)
-        if (lowerAscii(needle[i]) == upperAscii(needle[i]) && needle[i] != ' ') {
-            anchor = i;
-            break;
-        }
-    if (anchor >= 0) {
-        const qsizetype last = hn - n + anchor;
-        for (qsizetype pos = find(needle[anchor], anchor, last); pos >= 0;
-             pos = find(needle[anchor], pos + 1, last))
-            if (matchesAt(pos - anchor))
-                return true;
-        return false;
-    }
-
-    const qsizetype last = hn - n;
-    const char lo = lowerAscii(needle[0]), up = upperAscii(needle[0]);
-    qsizetype nextLo = find(lo, 0, last);
-    qsizetype nextUp = lo == up ? -1 : find(up, 0, last);
-    while (nextLo >= 0 || nextUp >= 0) {
-        const bool takeLo = nextUp < 0 || (nextLo >= 0 && nextLo < nextUp);
-        const qsizetype pos = takeLo ? nextLo : nextUp;
-        if (matchesAt(pos))
-            return true;
-        if (takeLo)
-            nextLo = find(lo, pos + 1, last);
-        else
-            nextUp = find(up, pos + 1, last);
-    }
-    return false;
-}
 
 unsigned failedFormatTest(QByteArrayView line, unsigned tests, QByteArrayView reportNo) {
     if ((tests & TestE) && at(line, 1, "ESTIMATED BILL"))
@@ -95,7 +37,7 @@ unsigned failedFormatTest(QByteArrayView line, unsigned tests, QByteArrayView re
         return TestB;
     if ((tests & TestA) && at(line, 1, "ACCOUNT :"))
         return TestA;
-    if ((tests & TestR) && containsNoCase(line, "REPORT NO.:") &&
+    if ((tests & TestR) && text::containsNoCase(line, "REPORT NO.:") &&
         (reportNo.isEmpty() || line.last(qMin<qsizetype>(2, line.size())) != reportNo))
         return TestR;
     return 0;

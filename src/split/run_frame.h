@@ -47,8 +47,6 @@ struct SplitterSpec {
 // The first test (in the order E, B, A, R) that the line fails, or 0.
 unsigned failedFormatTest(QByteArrayView line, unsigned tests, QByteArrayView reportNo);
 
-// Whether hay holds needle, ASCII letters compared without regard to case.
-bool containsNoCase(QByteArrayView hay, QByteArrayView needle);
 
 // One run, from the opened print file to its end.
 class SplitRun {

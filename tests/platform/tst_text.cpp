@@ -68,10 +68,26 @@ private slots:
         std::setlocale(LC_NUMERIC, keep.constData());
     }
 
+    void containsNoCase_data() {
+        QTest::addColumn<QByteArray>("hay");
+        QTest::addColumn<QByteArray>("needle");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("inside a word") << QByteArray("For information see") << QByteArray("FORM") << true;
+        QTest::newRow("mixed case at the end") << QByteArray("see the ForM") << QByteArray("FORM") << true;
+        QTest::newRow("cut short at the end") << QByteArray("see the FOR") << QByteArray("FORM") << false;
+        QTest::newRow("first letter many times") << QByteArray("fofoRfoXM") << QByteArray("FORM") << false;
+        QTest::newRow("anchor after decoys") << QByteArray("A: b: REPORT no.:") << QByteArray("REPORT NO.:") << true;
+        QTest::newRow("anchor too early") << QByteArray(":REPORT NO.") << QByteArray("REPORT NO.:") << false;
+        QTest::newRow("needle longer than the line") << QByteArray("Name") << QByteArray("Name :") << false;
+        QTest::newRow("letters beyond ASCII keep their case") << QByteArray("\xc9T\xc9") << QByteArray("\xe9t\xe9") << false;
+        QTest::newRow("line with a NUL") << QByteArray("x\0sebi reg.no.:", 16) << QByteArray("SEBI REG.NO.:") << true;
+    }
     void containsNoCase() {
-        QVERIFY(text::containsNoCase(QByteArrayView("xx report no.: 63"), QByteArrayView("REPORT NO.:")));
         QVERIFY(!text::contains(QByteArrayView("xx report no.: 63"), QByteArrayView("REPORT NO.:")));
-        QVERIFY(!text::containsNoCase(QByteArrayView("REPORT NO"), QByteArrayView("REPORT NO.:")));
+        QFETCH(QByteArray, hay);
+        QFETCH(QByteArray, needle);
+        QFETCH(bool, found);
+        QCOMPARE(text::containsNoCase(QByteArrayView(hay), QByteArrayView(needle)), found);
     }
 
     void latin1RoundTrip() {

@@ -65,27 +65,6 @@ private slots:
         QCOMPARE(failedFormatTest(line, tests, reportNo), failed);
     }
 
-    void containsNoCase_data() {
-        QTest::addColumn<QByteArray>("hay");
-        QTest::addColumn<QByteArray>("needle");
-        QTest::addColumn<bool>("found");
-        QTest::newRow("inside a word") << QByteArray("For information see") << QByteArray("FORM") << true;
-        QTest::newRow("mixed case at the end") << QByteArray("see the ForM") << QByteArray("FORM") << true;
-        QTest::newRow("cut short at the end") << QByteArray("see the FOR") << QByteArray("FORM") << false;
-        QTest::newRow("first letter many times") << QByteArray("fofoRfoXM") << QByteArray("FORM") << false;
-        QTest::newRow("anchor after decoys") << QByteArray("A: b: REPORT no.:") << QByteArray("REPORT NO.:") << true;
-        QTest::newRow("anchor too early") << QByteArray(":REPORT NO.") << QByteArray("REPORT NO.:") << false;
-        QTest::newRow("needle longer than the line") << QByteArray("Name") << QByteArray("Name :") << false;
-        QTest::newRow("letters beyond ASCII keep their case") << QByteArray("\xc9T\xc9") << QByteArray("\xe9t\xe9") << false;
-        QTest::newRow("line with a NUL") << QByteArray("x\0sebi reg.no.:", 16) << QByteArray("SEBI REG.NO.:") << true;
-    }
-    void containsNoCase() {
-        QFETCH(QByteArray, hay);
-        QFETCH(QByteArray, needle);
-        QFETCH(bool, found);
-        QCOMPARE(split::containsNoCase(hay, needle), found);
-    }
-
     void success() {
         SplitWorld w;
         w.addClient(QStringLiteral("K17"), true);
