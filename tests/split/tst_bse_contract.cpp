@@ -51,6 +51,25 @@ private slots:
         QVERIFY(!w.fileBytes(QStringLiteral("C:\\REPORTS\\BC_K17.PRN")).contains("xxx"));
     }
 
+    // A run reads the master in one go; once it has ended, a client added through another
+    // connection is found by the next run.
+    void clientAddedBetweenRuns() {
+        SplitWorld w;
+        w.addClient(QStringLiteral("B22"), true);
+        w.putFile(QStringLiteral("C:\\PRN\\TWO.PRN"),
+                  "HEADER\r\n" + page("K17", "RELIANCE 100") + page("B22", "INFOSYS 10"));
+        w.ui.openAnswers.push_back(QStringLiteral("C:\\PRN\\TWO.PRN"));
+        MnuSplitfilesBSE(w.rs, w.ui);
+        QCOMPARE(w.rs.SplitDone, 1);
+        QVERIFY(w.fileBytes(QStringLiteral("C:\\REPORTS\\BC_LOCAL.PRN")).contains("RELIANCE"));
+        w.addClient(QStringLiteral("K17"), true);
+        w.ui.openAnswers.push_back(QStringLiteral("C:\\PRN\\TWO.PRN"));
+        MnuSplitfilesBSE(w.rs, w.ui);
+        QCOMPARE(w.rs.SplitDone, 1);
+        QVERIFY(w.fileBytes(QStringLiteral("C:\\REPORTS\\BC_K17.PRN")).contains("RELIANCE"));
+        QVERIFY(!w.fileBytes(QStringLiteral("C:\\REPORTS\\BC_LOCAL.PRN")).contains("RELIANCE"));
+    }
+
     // Bytes of no report: the run ends with one message, writes nothing outside the output
     // folder, and reports success only with SplitDone 1.
     void binaryJunk_data() {
