@@ -4,6 +4,7 @@
 #include "frame/ui.h"
 #include "platform/dao.h"
 #include "platform/errors.h"
+#include "platform/ini_file.h"
 #include "platform/outbox.h"
 #include "platform/shell.h"
 
@@ -82,39 +83,9 @@ QString mainWindowCaption(const QString& appCompany) {
 }
 
 QString readFirmName(const QString& programFolder) {
-    QFile f(fileInFolder(programFolder, QStringLiteral("vantrell.ini")));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    bool inInstall = false;
-    while (!f.atEnd()) {
-        QString line = QString::fromUtf8(f.readLine());
-        while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        const QString t = line.trimmed();
-        if (t.startsWith(QLatin1Char('['))) {
-            inInstall = t.compare(QStringLiteral("[Install]"), Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        if (!inInstall)
-            continue;
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq < 0)
-            continue;
-        if (line.left(eq).trimmed().compare(QStringLiteral("FirmName"), Qt::CaseInsensitive) != 0)
-            continue;
-        const QString value = line.mid(eq + 1).trimmed();
-        if (value.size() < 2 || !value.startsWith(QLatin1Char('"')) || !value.endsWith(QLatin1Char('"')))
-            return value;
-        // A quoted value, as the settings writer stores texts with commas or quotes.
-        QString out;
-        for (qsizetype i = 1; i + 1 < value.size(); ++i) {
-            if (value[i] == QLatin1Char('\\') && i + 2 < value.size())
-                ++i;
-            out += value[i];
-        }
-        return out;
-    }
-    return {};
+    return ini::value(fileInFolder(programFolder, QStringLiteral("vantrell.ini")),
+                      QStringLiteral("Install"), QStringLiteral("FirmName"))
+        .value_or(QString());
 }
 
 QString startupErrorText(const AppError& e) {

@@ -1,20 +1,13 @@
 #include "mail/archive_password.h"
 
-#include <QSettings>
-#include <QStringList>
-#include <QVariant>
-
 #include "frame/run_state.h"
+#include "platform/ini_file.h"
 
 QString defaultArchivePassword(const RunState& rs) {
-    const QSettings ini(rs.ProgramFolder + QStringLiteral("/vantrell.ini"), QSettings::IniFormat);
-    const QString key = QStringLiteral("Archive/DefaultPassword");
     // A present key holds, also when empty: the firm then chose archives without a password.
-    if (ini.contains(key)) {
-        const QVariant v = ini.value(key);
-        // An unquoted value with a comma reads back as a list.
-        return v.typeId() == QMetaType::QStringList ? v.toStringList().join(u',') : v.toString();
-    }
+    if (const auto set = ini::value(rs.ProgramFolder + QStringLiteral("/vantrell.ini"),
+                                    QStringLiteral("Archive"), QStringLiteral("DefaultPassword")))
+        return *set;
     return firmNamePassword(rs.FirmName);
 }
 

@@ -3,13 +3,13 @@
 
 #include "platform/outbox.h"
 
+#include "platform/ini_file.h"
 #include "platform/posix_io.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStringList>
 #include <QSysInfo>
 #include <QVariant>
@@ -252,19 +252,17 @@ QString defaultFrom() {
 }
 
 Profile profileFor(const QString& programFolder) {
-    const QSettings ini(programFolder + QStringLiteral("/vantrell.ini"), QSettings::IniFormat);
-    auto text = [&ini](const char* key) {
-        const QVariant v = ini.value(QLatin1String(key));
-        // An unquoted value with a comma reads back as a list.
-        return v.typeId() == QMetaType::QStringList ? v.toStringList().join(u',') : v.toString();
+    const QString iniPath = programFolder + QStringLiteral("/vantrell.ini");
+    auto text = [&iniPath](const char* key) {
+        return ini::value(iniPath, QStringLiteral("Mail"), QLatin1String(key)).value_or(QString());
     };
     Profile p;
-    p.folder = text("Mail/Outbox").trimmed();
+    p.folder = text("Outbox").trimmed();
     if (p.folder.isEmpty())
         p.folder = programFolder + QStringLiteral("/Outbox");
     else if (QFileInfo(p.folder).isRelative())
         p.folder = programFolder + u'/' + p.folder;
-    p.from = text("Mail/From").trimmed();
+    p.from = text("From").trimmed();
     if (p.from.isEmpty())
         p.from = defaultFrom();
     return p;
