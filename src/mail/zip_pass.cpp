@@ -10,7 +10,9 @@
 #include "platform/outbox.h"
 #include "platform/text.h"
 
-#include <QHash>
+#include <QFileInfo>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -28,46 +30,27 @@ struct PassEnd {
     }
 };
 
-// Where the pass creates its archives. Finding a file of the archive's name in another letter
-// case means reading the whole folder; a pass over thousands of rows reads each folder once.
+// Where the pass creates its archives: each folder is read once for the whole pass.
 class ArchiveFolders {
 public:
     explicit ArchiveFolders(dos::DosFs& fs) : fs_(fs) {}
 
     QString nativeForCreate(const QString& dosPath) {
-        const qsizetype cut = dosPath.lastIndexOf(u'\\');
-        const QString name = dosPath.mid(cut + 1);
-        if (cut < 2 || !plainName(name))
+        const QString dosFolder = dosPath.left(dosPath.lastIndexOf(u'\\') + 1);
+        auto it = folders_.find(dosFolder.toUpper());
+        if (it == folders_.end())
+            it = folders_.emplace(dosFolder.toUpper(), std::make_unique<dos::FolderNames>(fs_, dosFolder)).first;
+        QString name;
+        if (dosFolder.size() < 3 || !it->second->holds(dosPath, &name))
             return fs_.toNativeForCreate(dosPath);
-        const QString dosFolder = cut == 2 ? dosPath.left(3) : dosPath.left(cut);
-        Folder& f = folders_[dosFolder.toUpper()];
-        if (f.native.isEmpty()) {
-            f.native = fs_.toNativeFolder(dosFolder);
-            for (const QString& n : fs_.list(dosFolder, QStringLiteral("*")))
-                f.names.insert(n.toUpper(), n);
-        }
-        const QString stored = f.names.value(name.toUpper());
-        if (stored.isEmpty())
-            f.names.insert(name.toUpper(), name);
-        return f.native + u'/' + (stored.isEmpty() ? name : stored);
+        const QString native = it->second->nativeFor(name);
+        it->second->created(QFileInfo(native).fileName());
+        return native;
     }
 
 private:
-    static bool plainName(const QString& name) {
-        if (name.isEmpty() || name == u"." || name == u"..")
-            return false;
-        for (QChar c : name)
-            if (c.unicode() < 0x20 || c == u'*' || c == u'?' || c == u'/')
-                return false;
-        return true;
-    }
-
-    struct Folder {
-        QString native;
-        QHash<QString, QString> names;  // upper case -> as stored
-    };
     dos::DosFs& fs_;
-    QHash<QString, Folder> folders_;
+    std::map<QString, std::unique_ptr<dos::FolderNames>> folders_;
 };
 
 }  // namespace

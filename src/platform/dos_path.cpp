@@ -607,4 +607,71 @@ ProtectGuard::ProtectGuard(DosFs& fs, QString nativePath) : fs_(fs), path_(std::
 
 ProtectGuard::~ProtectGuard() { fs_.unprotect(path_); }
 
+FolderNames::FolderNames(const DosFs& fs, QString dosFolder)
+    : fs_(fs), dosFolder_(std::move(dosFolder)) {
+    reload();
+}
+
+void FolderNames::reload() {
+    byFold_.clear();
+    exact_.clear();
+    native_.clear();
+    if (!dosFolder_.endsWith(QLatin1Char('\\')))
+        return;
+    try {
+        native_ = fs_.toNativeFolder(dosFolder_);
+    } catch (const AppError&) {
+        return;  // the callers' own resolution raises the folder's error
+    }
+    const QFileInfoList entries = QDir(native_).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& fi : entries)
+        add(fi.fileName(), fi.isFile());
+}
+
+bool FolderNames::holds(const QString& dosPath, QString* name) const {
+    if (native_.isEmpty() || dosPath.size() <= dosFolder_.size() ||
+        !dosPath.startsWith(dosFolder_, Qt::CaseInsensitive))
+        return false;
+    const QString rest = dosPath.mid(dosFolder_.size());
+    for (QChar c : rest)
+        if (c == u'\\' || c == u'/' || c.unicode() < 0x20 || c == u'*' || c == u'?' ||
+            c == u':' || c == u'<' || c == u'>' || c == u'"' || c == u'|')
+            return false;
+    if (rest == QLatin1String(".") || rest == QLatin1String(".."))
+        return false;
+    *name = rest;
+    return true;
+}
+
+bool FolderNames::fileExists(const QString& name) const {
+    if (auto it = exact_.constFind(name); it != exact_.constEnd())
+        return *it;
+    auto it = byFold_.constFind(name.toCaseFolded());
+    return it != byFold_.constEnd() && it->isFile;
+}
+
+QString FolderNames::nativeFor(const QString& name) const {
+    QString stored = name;
+    if (!exact_.contains(name))
+        if (auto it = byFold_.constFind(name.toCaseFolded()); it != byFold_.constEnd())
+            stored = it->name;
+    return native_ + u'/' + stored;
+}
+
+void FolderNames::created(const QString& name) {
+    if (!exact_.contains(name))
+        add(name, true);
+}
+
+void FolderNames::add(const QString& name, bool isFile) {
+    exact_.insert(name, isFile);
+    const QString key = name.toCaseFolded();
+    auto it = byFold_.find(key);
+    if (it == byFold_.end())
+        byFold_.insert(key, Entry{name, isFile});
+    else if (name < it->name)
+        *it = Entry{name, isFile};
+}
+
 }  // namespace dos

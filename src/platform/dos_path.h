@@ -97,4 +97,40 @@ private:
     QString path_;
 };
 
+// A command's cached listing of one folder, for commands that look up or create many files in
+// it: finding a name in another letter case reads the folder once, not once per name. The
+// command reports the files it creates and reloads after it deleted some.
+class FolderNames {
+public:
+    // dosFolder ends with a backslash. A folder that does not exist holds nothing.
+    FolderNames(const DosFs& fs, QString dosFolder);
+
+    // Whether the DOS path is a plain name directly in this folder; *name gets that name.
+    bool holds(const QString& dosPath, QString* name) const;
+    // Whether a file of that name exists, in any letter case.
+    bool fileExists(const QString& name) const;
+    // The native path of the name: the exact spelling when it exists, otherwise the first
+    // spelling in another letter case, otherwise the name as given.
+    QString nativeFor(const QString& name) const;
+    // The command created a file of that name.
+    void created(const QString& name);
+    void reload();
+
+    const QString& nativeFolder() const { return native_; }  // empty when missing
+    QStringList names() const { return exact_.keys(); }
+
+private:
+    struct Entry {
+        QString name;
+        bool isFile = false;
+    };
+    void add(const QString& name, bool isFile);
+
+    const DosFs& fs_;
+    QString dosFolder_;
+    QString native_;
+    QHash<QString, Entry> byFold_;  // case-folded name -> first spelling in sorted order
+    QHash<QString, bool> exact_;    // stored name -> is a file
+};
+
 }  // namespace dos

@@ -157,89 +157,55 @@ void writePiece(RunState& rs, Ui& ui, OutputFolder* folder, const QString& mfile
 // ---- OutputFolder ---------------------------------------------------------------------
 
 OutputFolder::OutputFolder(RunState& rs, const QString& dosFolder, const QString& printFile)
-    : rs_(rs), dosFolder_(dosFolder) {
+    : rs_(rs), names_(rs.FileSys(), dosFolder) {
     struct stat st;
     if (!printFile.isEmpty() && ::stat(QFile::encodeName(printFile).constData(), &st) == 0) {
         printDev_ = st.st_dev;
         printIno_ = st.st_ino;
         havePrint_ = true;
     }
-    reload();
+    findInput();
 }
 
 OutputFolder::~OutputFolder() = default;
 
 void OutputFolder::reload() {
-    byFold_.clear();
-    exact_.clear();
+    names_.reload();
+    findInput();
+}
+
+void OutputFolder::findInput() {
     inputNames_.clear();
-    native_.clear();
-    if (!dosFolder_.endsWith(QLatin1Char('\\')))
+    if (!havePrint_ || names_.nativeFolder().isEmpty())
         return;
-    try {
-        native_ = rs_.FileSys().toNativeFolder(dosFolder_);
-    } catch (const AppError&) {
-        return;  // the writes raise the folder's error themselves
-    }
-    QDir dir(native_);
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo& fi : entries) {
-        const QString name = fi.fileName();
-        add(name, fi.isFile());
-        // The print file, under whatever name it is linked here.
+    // The print file, under whatever name it is linked here.
+    for (const QString& name : names_.names()) {
         struct stat st;
-        if (havePrint_ && ::stat(QFile::encodeName(fi.filePath()).constData(), &st) == 0 &&
-            st.st_dev == printDev_ && st.st_ino == printIno_)
+        const QByteArray path = QFile::encodeName(names_.nativeFolder() + u'/' + name);
+        if (::stat(path.constData(), &st) == 0 && st.st_dev == printDev_ && st.st_ino == printIno_)
             inputNames_.insert(name);
     }
 }
 
-bool OutputFolder::inFolder(const QString& dosPath, QString* name) const {
-    if (native_.isEmpty() || dosPath.size() <= dosFolder_.size() ||
-        !dosPath.startsWith(dosFolder_, Qt::CaseInsensitive))
-        return false;
-    const QString rest = dosPath.mid(dosFolder_.size());
-    for (QChar c : rest)
-        if (c == u'\\' || c == u'/' || c.unicode() < 0x20 || c == u'*' || c == u'?' ||
-            c == u':' || c == u'<' || c == u'>' || c == u'"' || c == u'|')
-            return false;
-    if (rest == QLatin1String(".") || rest == QLatin1String(".."))
-        return false;
-    *name = rest;
-    return true;
-}
-
-const OutputFolder::Entry* OutputFolder::find(const QString& name) const {
-    auto it = byFold_.constFind(name.toCaseFolded());
-    return it == byFold_.constEnd() ? nullptr : &*it;
-}
-
 bool OutputFolder::exists(const QString& dosPath) {
     QString name;
-    if (!inFolder(dosPath, &name))
+    if (!names_.holds(dosPath, &name))
         return rs_.FileSys().fileExists(dosPath);
-    if (auto it = exact_.constFind(name); it != exact_.constEnd())
-        return *it;
-    const Entry* e = find(name);
-    return e && e->isFile;
+    return names_.fileExists(name);
 }
 
 QString OutputFolder::nativeForCreate(const QString& dosPath) {
     QString name;
-    if (!inFolder(dosPath, &name))
+    if (!names_.holds(dosPath, &name))
         return rs_.FileSys().toNativeForCreate(dosPath);
-    if (!exact_.contains(name))
-        if (const Entry* e = find(name))
-            name = e->name;
-    return native_ + u'/' + name;
+    return names_.nativeFor(name);
 }
 
 bool OutputFolder::isInput(const QString& nativePath) const {
     if (!havePrint_)
         return false;
     const QFileInfo fi(nativePath);
-    if (!native_.isEmpty() && fi.path() == native_)
+    if (!names_.nativeFolder().isEmpty() && fi.path() == names_.nativeFolder())
         return inputNames_.contains(fi.fileName());
     struct stat st;
     return ::stat(QFile::encodeName(nativePath).constData(), &st) == 0 && st.st_dev == printDev_ &&
@@ -247,9 +213,7 @@ bool OutputFolder::isInput(const QString& nativePath) const {
 }
 
 void OutputFolder::created(const QString& nativePath) {
-    const QString name = QFileInfo(nativePath).fileName();
-    if (!exact_.contains(name))
-        add(name, true);
+    names_.created(QFileInfo(nativePath).fileName());
 }
 
 seq::SeqWriter& OutputFolder::writer(const QString& nativePath) {
@@ -292,16 +256,6 @@ void OutputFolder::closeWriters() {
     writerOf_.clear();
     if (failure)
         throw *failure;
-}
-
-void OutputFolder::add(const QString& name, bool isFile) {
-    exact_.insert(name, isFile);
-    const QString key = name.toCaseFolded();
-    auto it = byFold_.find(key);
-    if (it == byFold_.end())
-        byFold_.insert(key, Entry{name, isFile});
-    else if (name < it->name)
-        *it = Entry{name, isFile};
 }
 
 }  // namespace split

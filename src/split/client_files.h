@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QString>
 
+#include "platform/dos_path.h"
+
 #include <list>
 #include <memory>
 
@@ -77,19 +79,10 @@ public:
     void closeWriters();
 
 private:
-    struct Entry {
-        QString name;
-        bool isFile = false;
-    };
-    bool inFolder(const QString& dosPath, QString* name) const;
-    const Entry* find(const QString& name) const;
-    void add(const QString& name, bool isFile);
+    void findInput();
 
     RunState& rs_;
-    QString dosFolder_;
-    QString native_;  // empty when the folder does not exist
-    QHash<QString, Entry> byFold_;  // case-folded name -> first spelling in sorted order
-    QHash<QString, bool> exact_;    // stored name -> is a file
+    dos::FolderNames names_;
     QSet<QString> inputNames_;      // names of the print file in the folder
     dev_t printDev_ = 0;
     ino_t printIno_ = 0;

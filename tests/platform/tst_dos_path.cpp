@@ -138,6 +138,35 @@ private slots:
         QCOMPARE(entries(dir + QStringLiteral("/BC_SUB.PRN")), QStringList{"BC_2.PRN"});
     }
 
+    // A command's cached listing resolves names as the file system object does, and learns
+    // the files the command creates.
+    void folderNames() {
+        const QString dir = pf("drive_c/Out");
+        for (const char* name : {"bc_k17.prn", "BC_B22.PRN", "bc_b22.prn", "BC_SUB.PRN/x"})
+            put(dir + u'/' + QLatin1String(name));
+        dos::DosFs fs(pf_);
+        dos::FolderNames names(fs, QStringLiteral("C:\\OUT\\"));
+        QString name;
+        QVERIFY(names.holds(QStringLiteral("c:\\out\\BC_K17.PRN"), &name));
+        QCOMPARE(name, QStringLiteral("BC_K17.PRN"));
+        QVERIFY(!names.holds(QStringLiteral("C:\\OUT\\SUB\\A.PRN"), &name));
+        QVERIFY(!names.holds(QStringLiteral("C:\\OTHER\\A.PRN"), &name));
+        QVERIFY(!names.holds(QStringLiteral("C:\\OUT\\*.PRN"), &name));
+        QCOMPARE(names.nativeFor(QStringLiteral("BC_K17.PRN")), dir + QStringLiteral("/bc_k17.prn"));
+        QCOMPARE(names.nativeFor(QStringLiteral("bc_b22.prn")), dir + QStringLiteral("/bc_b22.prn"));
+        QCOMPARE(names.nativeFor(QStringLiteral("Bc_B22.prn")),
+                 fs.toNativeForCreate(QStringLiteral("C:\\OUT\\Bc_B22.prn")));
+        QVERIFY(names.fileExists(QStringLiteral("BC_k17.PRN")));
+        QVERIFY(!names.fileExists(QStringLiteral("bc_sub.prn")));  // a folder
+        QVERIFY(!names.fileExists(QStringLiteral("BC_NEW.PRN")));
+        names.created(QStringLiteral("BC_NEW.PRN"));
+        QVERIFY(names.fileExists(QStringLiteral("bc_new.prn")));
+        QCOMPARE(names.nativeFor(QStringLiteral("bc_new.prn")), dir + QStringLiteral("/BC_NEW.PRN"));
+        dos::FolderNames missing(fs, QStringLiteral("C:\\NONE\\"));
+        QVERIFY(missing.nativeFolder().isEmpty());
+        QVERIFY(!missing.holds(QStringLiteral("C:\\NONE\\A.PRN"), &name));
+    }
+
     void protectedPathsAreSpared() {
         const QString keep = pf("drive_c/Split/BC_IN.PRN");
         put(keep);
