@@ -84,7 +84,8 @@ FileForm::FileForm(CommandHost& host, selector::SelectorCommands commands, QWidg
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8.25);
     setFont(font);
-    setWindowTitle(form::caption(QStringLiteral("Vantrell Select Attachment Files"), rs_));
+    // This window keeps its design caption: no version or company text.
+    setWindowTitle(QStringLiteral("Vantrell Select Attachment Files"));
     build();
     load();
 }

@@ -3,6 +3,7 @@
 #include "frame/run_state.h"
 #include "frame/ui.h"
 #include "mail/archive_password.h"
+#include "master/master_table.h"
 #include "platform/archiver.h"
 #include "platform/dao.h"
 #include "platform/dos_path.h"
@@ -69,21 +70,23 @@ QString clientZipFile(const QString& attachPath) {
 }
 
 QString rowArchivePassword(RunState& rs, const QString& code) {
-    if (code == QStringLiteral("9999"))
-        return QString();
     if (!rs.MasterRs)
         throw AppError(err::ObjectNotSet);
     dao::Recordset& master = *rs.MasterRs;
     master.setIndex(QStringLiteral("MSACCODE"));
     QString password;
+    bool client = false;
     if (master.recordCount() > 0 && !code.isEmpty()) {
         master.seek(QStringLiteral("="), {code});
-        if (!master.noMatch()) {
-            const QVariant pwd = master.value(QStringLiteral("PWD"));
-            password = pwd.isValid() ? pwd.toString() : defaultArchivePassword(rs);
-        } else {
-            password = defaultArchivePassword(rs);
-        }
+        client = !master.noMatch();
+    }
+    // A code that names a client is always that client's, even the code of rows without one
+    // (a master kept from before that code was reserved).
+    if (client) {
+        const QVariant pwd = master.value(QStringLiteral("PWD"));
+        password = pwd.isValid() ? pwd.toString() : defaultArchivePassword(rs);
+    } else if (master::isNoClientCode(code)) {
+        return QString();
     } else {
         password = defaultArchivePassword(rs);
     }

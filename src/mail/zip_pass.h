@@ -14,7 +14,8 @@ QString clientZipFile(const QString& attachPath);
 
 // The password of the archive of one send-list row: the client's own, the default archive
 // password for a client without one (also for a client no longer in the master), none for the
-// rows of the many-files form (code "9999"). A password of blanks counts as none.
+// rows of the many-files form (code "9999") unless that code names a client in the master. A
+// password of blanks counts as none.
 QString rowArchivePassword(RunState& rs, const QString& code);
 
 // "Do you Want to ZIP the PRN file": Yes sets ZipFlag -1 and runs the pass, No sets 0. An

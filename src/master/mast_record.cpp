@@ -56,6 +56,8 @@ MastRefusal mastCheck(MasterBrowser& browser, const QString& mode, const MastFie
         return MastRefusal::EmptyCode;
     if (!master::isFileNamePart(f.TxtCode))
         return MastRefusal::BadCode;
+    if (master::isNoClientCode(f.TxtCode))
+        return MastRefusal::ReservedCode;
     if (!f.TxtPrintfile.isEmpty() && !master::isFileNamePart(f.TxtPrintfile))
         return MastRefusal::BadPrintFile;
     // The code the row keeps in mode "EDIT" is its own, whatever its letter case.
@@ -78,6 +80,9 @@ QString mastRefusalText(MastRefusal r, const MastFields& f) {
         return QStringLiteral("Please enter the Client Code.");
     case MastRefusal::BadCode:
         return QStringLiteral("The Client Code may hold only letters, digits and \"-\".");
+    case MastRefusal::ReservedCode:
+        return QStringLiteral("The Client Code ") + f.TxtCode +
+               QStringLiteral(" is kept for mails without a client. Please choose another code.");
     case MastRefusal::CodePresent:
         return QStringLiteral("The Client Code ") + f.TxtCode + QStringLiteral(" is already present.");
     case MastRefusal::BadPrintFile:

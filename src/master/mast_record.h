@@ -36,7 +36,8 @@ void SaveFlds(dao::Recordset& data1, const MastFields& f);
 
 // Why "&Update" would not save the boxes: empty when they may be saved. In mode "ADD" the code
 // must be new; in mode "EDIT" it may be the current row's own code. Letter case is ignored.
-enum class MastRefusal { None, EmptyCode, BadCode, CodePresent, BadPrintFile };
+// The code of rows without a client is no client's, in either mode.
+enum class MastRefusal { None, EmptyCode, BadCode, ReservedCode, CodePresent, BadPrintFile };
 MastRefusal mastCheck(MasterBrowser& browser, const QString& mode, const MastFields& f);
 QString mastRefusalText(MastRefusal r, const MastFields& f);
 

@@ -26,6 +26,8 @@ bool isFileNamePart(const QString& text) {
     return true;
 }
 
+bool isNoClientCode(const QString& code) { return code == QLatin1String(NoClientCode); }
+
 QString programFile(const RunState& rs, const QString& fileName) {
     const QDir dir(rs.ProgramFolder);
     if (dir.exists(fileName))
@@ -117,6 +119,12 @@ void UpdateMaster(RunState& rs, Ui& ui, QLabel* LblMaster) {
             // Such a code could never name the client's files.
             if (!master::isFileNamePart(code)) {
                 const QString why = code + QStringLiteral(": the code may hold only letters, digits and \"-\"");
+                if (!notAdded.contains(why))
+                    notAdded << why;
+                continue;
+            }
+            if (master::isNoClientCode(code)) {
+                const QString why = code + QStringLiteral(": the code is kept for mails without a client");
                 if (!notAdded.contains(why))
                     notAdded << why;
                 continue;

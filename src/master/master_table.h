@@ -22,6 +22,11 @@ inline constexpr char ImportPlaceholderEmail[] = "address.not.set@client-master.
 // nothing else, not empty.
 bool isFileNamePart(const QString& text);
 
+// The code of send-list rows that belong to no client (the many-files form's rows). No client
+// may have it: such rows are sent as no client's, their archives without a password.
+inline constexpr char NoClientCode[] = "9999";
+bool isNoClientCode(const QString& code);
+
 // Native path of a file of the program folder, its name matched without regard to case.
 QString programFile(const RunState& rs, const QString& fileName);
 
@@ -37,9 +42,9 @@ QStringList fieldnameRows(dao::Database& db);
 // Adds every client of the program folder's MASTER.DBF whose code MasterRs lacks (letter case
 // ignored), with FLAG and EMAILFILE No and the placeholder address, and ends with one box.
 // LblMaster (the about box's label, may be null) shows "Adding Client " and the name while it
-// runs. A client whose code could not be part of a file name, or whose code or name is longer
-// than its field, is not added; a print group that could not be part of a file name is left
-// empty; a second box lists both. Errors (a damaged file, a file without MSACCODE, MSACNAME or
+// runs. A client whose code could not be part of a file name or is NoClientCode, or whose code
+// or name is longer than its field, is not added; a print group that could not be part of a
+// file name is left empty; a second box lists both. Errors (a damaged file, a file without MSACCODE, MSACNAME or
 // MSPLACE, a database refusal) are raised as AppError: the vendor's file is closed, the label
 // hidden, and the rows added before the failure stay.
 void UpdateMaster(RunState& rs, Ui& ui, QLabel* LblMaster = nullptr);

@@ -152,9 +152,7 @@ void TestFileForm::load() {
 void TestFileForm::controlsAtLoad() {
     Fixture f;
     FileForm* form = f.open();
-    QCOMPARE(form->windowTitle(),
-             QStringLiteral(
-                 "Vantrell Select Attachment Files 4.1 Orvanti Software Consultants (Prop.)"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("Vantrell Select Attachment Files"));
     QCOMPARE(form->Txtfilename->text(), QStringLiteral("*.PRN"));
     QCOMPARE(form->File1->entries(),
              (QStringList{".system.prn", "bc_a1.prn", "BC_K17.PRN", "BC_LOCAL.PRN"}));

@@ -77,6 +77,9 @@ void TestZipPass::rowPassword_data() {
     QTest::newRow("blanks count as none") << "K17" << true << QVariant("   ") << "-" << file << "";
     QTest::newRow("empty counts as none") << "K17" << true << QVariant("") << "-" << file << "";
     QTest::newRow("many-files row") << "9999" << false << QVariant() << "-" << file << "";
+    // A master kept from before the code was reserved: the client's archive is still his.
+    QTest::newRow("client whose code is 9999") << "9999" << true << QVariant("nine#Pw") << "-" << file << "nine#Pw";
+    QTest::newRow("client 9999 without one") << "9999" << true << QVariant() << "-" << file << "ACM";
     QTest::newRow("client gone from the master") << "K17" << false << QVariant() << "-" << file << "ACM";
     QTest::newRow("program folder path") << "K17" << true << QVariant("pf") << "-"
                                          << "C:\\Program Files\\Out\\BC_K17.PRN" << "pf";

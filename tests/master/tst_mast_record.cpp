@@ -81,6 +81,11 @@ void TestMastRecord::refusals_data() {
                                             << "The Print File may hold only letters, digits and \"-\".";
     QTest::newRow("edit to another client's code") << "EDIT" << "cd34" << ""
                                                    << "The Client Code cd34 is already present.";
+    QTest::newRow("code of rows without a client") << "ADD" << "9999" << ""
+                                                   << "The Client Code 9999 is kept for mails without a "
+                                                      "client. Please choose another code.";
+    QTest::newRow("edit to the code of rows without a client")
+        << "EDIT" << "9999" << "" << "The Client Code 9999 is kept for mails without a client. Please choose another code.";
     QTest::newRow("edit to a path") << "EDIT" << "..\\X" << "" << "The Client Code may hold only letters, digits and \"-\".";
 }
 

@@ -50,6 +50,7 @@ const QList<VendorRow> kVendor = {
     {"CD34", "SECOND COPY", "ELSEWHERE"},
     {"", "NO CODE", "PUNE"},
     {"GH/78", "SLASHED CODE", "PUNE"},
+    {"9999", "NO CLIENT", "PUNE"},
     {"IJ90", "DELHI DEALERS", "NEW DELHI"},
     {"KL12", "NO PLACE", ""},
 };
@@ -130,6 +131,7 @@ void TestMasterTable::importAddsNewClients() {
     QCOMPARE(w.ui.boxes[1].text,
              QStringLiteral("These clients were not added:\r\n"
                             "GH/78: the code may hold only letters, digits and \"-\"\r\n"
+                            "9999: the code is kept for mails without a client\r\n"
                             "These clients were added without a print file, since a print file may "
                             "hold only letters, digits and \"-\":\r\n"
                             "IJ90 (NEW DE)"));
