@@ -1,6 +1,7 @@
 #include "frame/file_name_form.h"
 
 #include "frame/file_name.h"
+#include "frame/form_fit.h"
 #include "frame/form_place.h"
 #include "frame/run_state.h"
 
@@ -50,7 +51,7 @@ FrmFileName::FrmFileName(RunState& rs, Ui& ui, QWidget* mainWindow)
     top->addLayout(row);
     top->addLayout(buttonRow);
 
-    setFixedSize(form::twips(4035), form::twips(1260));
+    setFixedSize(form::fitted(this, QSize(form::twips(4035), form::twips(1260))));
     if (mainWindow)
         move(mainWindow->frameGeometry().topLeft() +
              QPoint(form::twips(4000), form::twips(4000)));

@@ -1,5 +1,6 @@
 #include "frame/form_place.h"
 
+#include "frame/form_fit.h"
 #include "frame/run_state.h"
 #include "frame/startup.h"
 
@@ -40,8 +41,13 @@ QSize mainArea(QWidget* mainWindow) {
 
 void place(QWidget* form, int left, int top, int width, int height) {
     QWidget* frame = frameOf(form);
+    QSize size(qMax(width, kSmallest), qMax(height, kSmallest));
+    // The form never becomes smaller than its texts need.
+    const QSize need = fitted(form, form->minimumSize());
+    form->setMinimumSize(need);
+    size = size.expandedTo(frame == form ? need : frame->minimumSizeHint());
     frame->move(left, top);
-    frame->resize(qMax(width, kSmallest), qMax(height, kSmallest));
+    frame->resize(size);
 }
 
 void close(QWidget* form) { frameOf(form)->close(); }

@@ -19,7 +19,8 @@ QWidget* frameOf(QWidget* form);
 // The main window's inner size in pixels (its area for child windows when it has one).
 QSize mainArea(QWidget* mainWindow);
 
-// Places the form's frame at (left, top) pixels within the main window's area, sized w x h.
+// Places the form's frame at (left, top) pixels within the main window's area, sized w x h,
+// or larger where the form's texts need more room (see fitted()).
 void place(QWidget* form, int left, int top, int width, int height);
 
 // Closes the form through its frame, so that a sub-window goes with it.

@@ -199,6 +199,8 @@ void FileForm::build() {
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFrameShape(QFrame::NoFrame);
+    // Shown, the upload frame hides the controls it is placed over.
+    Frame1->setAutoFillBackground(true);
     placeTw(Frame1, 4680, 2520, 3375, 1815);
     Label1 = label("Label1", QStringLiteral("File for  Exch"), 360, 120, 975, 255, Frame1);
     CboExch = new QComboBox(Frame1);

@@ -1,6 +1,7 @@
 #include "master/frm_video.h"
 
 #include "frame/command_host.h"
+#include "frame/form_fit.h"
 #include "frame/form_place.h"
 #include "frame/run_state.h"
 #include "frame/ui.h"
@@ -94,6 +95,7 @@ FrmVideo::FrmVideo(CommandHost& host, QWidget* parent) : QWidget(parent), host_(
     DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
     DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
+    connect(model_, &QAbstractItemModel::modelReset, DBGrid1, [this] { form::fitColumns(DBGrid1); });
 
     LblName = new QLabel(QStringLiteral("Enter Search Name"), this);
     LblName->setObjectName(QStringLiteral("LblName"));
@@ -344,6 +346,7 @@ void FrmVideo::arrange() {
     Toolbar1->setGeometry(0, 0, width(), tb);
     DBGrid1->setGeometry(form::twips(10), tb + 1, qMax(40, width() - 1),
                          qMax(40, height() - tb - form::twips(1000)));
+    form::fitColumns(DBGrid1);
 }
 
 void FrmVideo::closeEvent(QCloseEvent* event) {
