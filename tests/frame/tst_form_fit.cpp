@@ -197,9 +197,11 @@ struct Program {
             }
             db->close();
         }
-        QFile ini(iniFilePath(folder));
-        if (ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            ini.write("[Install]\nFirmName=ACME Stock Brokers\n");
+        {
+            QFile ini(iniFilePath(folder));
+            if (ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                ini.write("[Install]\nFirmName=ACME Stock Brokers\n");
+        }
         rs.ProgramFolder = folder;
         w = std::make_unique<VODEzevivudu>(rs);
         registerFrameCommands(*w);
