@@ -3,6 +3,7 @@
 #include "frame/command_host.h"
 #include "frame/ui.h"
 #include "mail/file_form.h"
+#include "mail/frm_common_msg.h"
 #include "mail/sender.h"
 #include "mail/split_send.h"
 #include "mail/zip_pass.h"
@@ -25,6 +26,7 @@ FileForm* openFileForm(CommandHost& host) {
 
 void registerMailCommands(CommandHost& host) {
     registerSplitSendCommands(host);
+    host.setCommand(QStringLiteral("MnuSendfileCommonMessage"), [&host] { MnuSendfileCommonMessage(host); });
     host.setCommand(QStringLiteral("MnuSelectFiles"), [&host] {
         try {
             openFileForm(host);

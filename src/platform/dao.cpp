@@ -833,4 +833,10 @@ void Recordset::close() {
     d->keys.clear();
 }
 
+QString textLiteral(const QString& value) {
+    QString s = value;
+    s.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + s + u'\'';
+}
+
 }  // namespace dao

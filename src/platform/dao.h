@@ -34,6 +34,11 @@ struct FieldDef {
 
 class Recordset;
 
+// The value as one text literal of the Jet dialect: in single quotes, its own quotes doubled,
+// so that nothing in it can end the literal or change the statement around it. For statements
+// kept as text (a filter that later sorts extend); everything else binds `?` parameters.
+QString textLiteral(const QString& value);
+
 class Database {
 public:
     // Opens an existing database. Shared opens wait briefly for the other connections of the
