@@ -1,6 +1,7 @@
 // The query filter, the client list page and the common message over 50,000 clients: the
 // filter's statement opened into the browser with its first screen drawn, Master.htm written,
-// and one common message to the 10,000 flagged clients.
+// and one common message to the 10,000 flagged clients beside Send File of one 1 KB file to each
+// of them (the same number of messages, at the same moment, into an outbox of its own).
 #include "frame/run_state.h"
 #include "mail/common_message.h"
 #include "master/client_list_page.h"
@@ -8,7 +9,9 @@
 #include "master/master_browser.h"
 #include "master/master_grid_model.h"
 #include "master/query_filter.h"
+#include "mail/sender.h"
 #include "platform/dao.h"
+#include "platform/dos_path.h"
 #include "platform/outbox.h"
 #include "support/fake_host.h"
 #include "support/program_folder.h"
@@ -17,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -107,6 +111,37 @@ int main(int argc, char** argv) {
         t.start();
         sendCommonMessage(host, m);
         const double ms = report("common message to the flagged clients", t);
+        const int sent = int(QDir(box + QStringLiteral("/new")).entryList(QDir::Files).size());
+        std::printf("    %d messages, %.0f messages/s\n", sent, sent / (ms / 1000));
+    }
+    {
+        // Send File: the same clients, one file each, through the send list.
+        dos::DosFs::installDriveLinks(folder.path());
+        QDir(folder.path()).mkpath(QStringLiteral("drive_c/REPORTS"));
+        rs.SendListDb = dao::Database::open(folder.sendListDbPath(), true);
+        rs.SendListDb->beginTrans();
+        const QByteArray bytes(1024, 'x');
+        for (int i = 0; i < kRows; i += 5) {
+            const QString name = QStringLiteral("BC_C%1.PRN").arg(i, 5, 10, QChar(u'0'));
+            QFile f(folder.path() + QStringLiteral("/drive_c/REPORTS/") + name);
+            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+                return 1;
+            rs.SendListDb->execute(QStringLiteral("INSERT INTO DRAVO (MSACCODE, msemail, MSSUBJECT, MSMESSAGE, "
+                                                  "MSATTACHMENT) VALUES (?, ?, ?, ?, ?)"),
+                                   {name.mid(3, 6), QStringLiteral("c%1@example.in").arg(i), QStringLiteral("Contract"),
+                                    QStringLiteral("Please find your contract"),
+                                    QStringLiteral("C:\\REPORTS\\") + name});
+        }
+        rs.SendListDb->commitTrans();
+        rs.SendListRs = rs.SendListDb->openTable(QStringLiteral("DRAVO"));
+        const QString box = folder.path() + QStringLiteral("/OutboxFiles");
+        rs.MAPISess = std::make_unique<outbox::Session>(outbox::Profile{box, QStringLiteral("office@acme.example")});
+        rs.SendMode = QStringLiteral("A");
+        rs.ZipFlag = 0;
+        QElapsedTimer t;
+        t.start();
+        SendMail(rs, ui);
+        const double ms = report("Send File, the same clients, 1 KB file each", t);
         const int sent = int(QDir(box + QStringLiteral("/new")).entryList(QDir::Files).size());
         std::printf("    %d messages, %.0f messages/s\n", sent, sent / (ms / 1000));
     }

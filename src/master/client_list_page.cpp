@@ -124,7 +124,7 @@ void PrintMastHtm(RunState& rs, Ui& ui, const QString& titleStrip,
             dao::Database::open(master::programFile(rs, QStringLiteral("DRAVO.MDB")), false);
         std::unique_ptr<dao::Recordset> r = db->openRecordset(
             QStringLiteral("select msaccode,msacname,msemail from master order by msacname"),
-            dao::RecordsetType::Snapshot);
+            dao::RecordsetType::Dynaset);
         if (r->recordCount() == 0) {
             ui.msgBox(QStringLiteral("No records..."));
             return;

@@ -39,9 +39,11 @@ QString statement(const QString& query) {
 
 QStringList fields(dao::Database& db) {
     const QStringList master = db.openTable(QStringLiteral("MASTER"))->fieldNames();
+    // Every value goes in as text, which a Yes/No field can never be compared with.
+    const QStringList yesNo{QStringLiteral("FLAG"), QStringLiteral("EMAILFILE")};
     QStringList out;
     for (const QString& f : fieldnameRows(db))
-        if (master.contains(f, Qt::CaseInsensitive))
+        if (master.contains(f, Qt::CaseInsensitive) && !yesNo.contains(f, Qt::CaseInsensitive))
             out << f;
     return out;
 }

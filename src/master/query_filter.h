@@ -29,8 +29,8 @@ QString statement(const QString& query);
 // The query without its trailing joiner.
 QString withoutTrailingJoiner(const QString& query);
 
-// The rows of table fieldname that name a field of MASTER, in the table's order: a row that
-// names anything else is no field to filter on and is left out.
+// The rows of table fieldname that name a text field of MASTER, in the table's order: a row
+// that names anything else (or a Yes/No field) is no field to filter on and is left out.
 QStringList fields(dao::Database& db);
 
 }  // namespace qfilter

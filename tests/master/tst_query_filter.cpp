@@ -292,11 +292,11 @@ void TestQueryFilter::refusals() {
     QCOMPARE(t.w.stored(), before);
 }
 
-// A fieldname row that names no MASTER field is not offered, whatever it holds.
+// A fieldname row that names no MASTER text field is not offered, whatever it holds.
 void TestQueryFilter::fieldListOnlyMasterFields() {
     Filter t;
-    t.w.rs.MainDb->execute(QStringLiteral("INSERT INTO fieldname (field) VALUES (?)"),
-                           {QStringLiteral("1=1 OR MSACNAME")});
+    for (const char* row : {"1=1 OR MSACNAME", "FLAG", "emailfile"})
+        t.w.rs.MainDb->execute(QStringLiteral("INSERT INTO fieldname (field) VALUES (?)"), {QLatin1String(row)});
     t.w.rs.MainDb->execute(QStringLiteral("INSERT INTO fieldname (field) VALUES (?)"), {QStringLiteral("msacname")});
     FrmValid* f = t.open();
     QStringList fields;
