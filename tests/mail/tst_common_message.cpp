@@ -250,7 +250,7 @@ void TestCommonMessage::refusals() {
 }
 
 // The attachment dialog; a cancel keeps the file chosen before; each message carries the file
-// under its own name. A message without attachment after it carries none.
+// under its own name, unpacked. A message without attachment after it carries none.
 void TestCommonMessage::attachment() {
     Common t;
     t.rs.DefaultDrive = QStringLiteral("C:\\");
@@ -271,9 +271,12 @@ void TestCommonMessage::attachment() {
                                       "DOC FILES (*.doc)|*.DOC|EXCELL FILES (*.XLS)|*.XLS|ALL FILES (*.*)|*.*|"));
     QCOMPARE(t.ui.boxes.size(), 0);
 
+    // After a zipped send the file still goes out as it is, never as an archive.
+    t.rs.ZipFlag = -1;
     t.type(QStringLiteral("Circular"), QStringLiteral("See the circular."));
     f->OptSel->click();
     f->CmdExit->click();
+    QCOMPARE(t.rs.ZipFlag, 0);
     QList<OutboxMail> mails = readOutbox(t.outbox());
     QCOMPARE(mails.size(), 1);
     QCOMPARE(mails[0].to, QStringLiteral("b1@x.in"));
