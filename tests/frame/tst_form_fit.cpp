@@ -293,6 +293,17 @@ void TstFormFit::everyFormShowsItsTexts_data() {
         QTest::qWait(20);
         return p.w->child(QStringLiteral("Mast"));
     });
+    QTest::newRow("query filter") << Opener([](Program& p) -> QWidget* {
+        auto* browser = qobject_cast<FrmVideo*>(p.run("MnuMaster", "frmVIDEO"));
+        browser->button(7)->trigger();
+        QTest::qWait(20);
+        return p.w->child(QStringLiteral("FRMVALID"));
+    });
+    QTest::newRow("common message") << Opener([](Program& p) -> QWidget* {
+        QWidget* f = p.run("MnuSendfileCommonMessage", "FrmCommonMsg");
+        f->findChild<QAbstractButton*>(QStringLiteral("OptGrp"))->click();
+        return f;
+    });
     QTest::newRow("attachment selector")
         << Opener([](Program& p) { return p.run("MnuSelectFiles", "FILE"); });
     QTest::newRow("attachment selector, upload frame") << Opener([](Program& p) -> QWidget* {
