@@ -24,16 +24,6 @@ void openForm(CommandHost& host, const QString& formName, const QString& blanks,
     }
 }
 
-// The program folder's file of that name in whatever letter case it is stored.
-QString programFile(const QString& programFolder, const QString& name) {
-    const QDir dir(programFolder);
-    if (QFileInfo(dir.filePath(name)).isFile())
-        return dir.filePath(name);
-    for (const QString& entry : dir.entryList(QDir::Files))
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
-    return dir.filePath(name);
-}
 
 }  // namespace
 
@@ -68,7 +58,7 @@ void MnuEmail(RunState& rs, Ui& ui) {
 }
 
 void MnuHelp(RunState& rs, Ui& ui) {
-    ui.CmDialog1.HelpFile = programFile(rs.ProgramFolder, QStringLiteral("DRNEW.HLP"));
+    ui.CmDialog1.HelpFile = rs.programFile(QStringLiteral("DRNEW.HLP"));
     ui.CmDialog1.HelpCommand = 3;  // the contents
     try {
         if (!QFileInfo(ui.CmDialog1.HelpFile).isFile())

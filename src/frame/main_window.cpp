@@ -501,7 +501,13 @@ void VODEzevivudu::setProgressText(const QString& text) { LblPbr->setText(text);
 
 void VODEzevivudu::doEvents() { QCoreApplication::processEvents(); }
 
-void VODEzevivudu::setMenusEnabled(bool enabled) { menuBar()->setEnabled(enabled); }
+void VODEzevivudu::setInputEnabled(bool enabled) {
+    menuBar()->setEnabled(enabled);
+    if (enabled)
+        inputBlock_.reset();
+    else if (!inputBlock_)
+        inputBlock_ = std::make_unique<forms::InputBlock>();
+}
 
 // ---- StartupView ----------------------------------------------------------------------------
 

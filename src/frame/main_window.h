@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QFrame;
@@ -22,6 +23,9 @@ class QMenu;
 class QProgressBar;
 class QTimer;
 
+namespace forms {
+class InputBlock;
+}
 namespace shell {
 class SingleInstance;
 }
@@ -58,7 +62,7 @@ public:
     void setProgressValue(int value) override;
     void setProgressText(const QString& text) override;
     void doEvents() override;
-    void setMenusEnabled(bool enabled) override;
+    void setInputEnabled(bool enabled) override;
 
     // CommandHost
     RunState& runState() override { return rs_; }
@@ -116,4 +120,5 @@ private:
     QHash<QString, std::function<void()>> commands_;
     QHash<QString, QPointer<QMdiSubWindow>> children_;
     QPointer<QMenu> shownChildMenu_;
+    std::unique_ptr<forms::InputBlock> inputBlock_;  // while a command lets the loop run
 };

@@ -4,6 +4,8 @@
 #include "platform/dos_path.h"
 #include "platform/outbox.h"
 
+#include <QFileInfo>
+
 RunState::RunState() = default;
 RunState::~RunState() = default;
 
@@ -15,4 +17,12 @@ dos::DosFs& RunState::FileSys() {
 
 QString RunState::outFolderFor(const QString& drive, const QString& path) {
     return drive.left(2) + path + QLatin1Char('\\');
+}
+
+QString RunState::programFile(const QString& name) const {
+    return dos::fileInFolder(ProgramFolder, name);
+}
+
+bool RunState::hasProgramFile(const QString& name) const {
+    return QFileInfo(programFile(name)).isFile();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The program's shared run state: every command reads and writes these members directly, on the
 // one user-interface thread. The program owns one RunState; every test makes its own.
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +27,11 @@ struct RunState {
 
     // Where the program lives (the folder that holds DRAVO.MDB, CONTRACT.MDB, vantrell.ini).
     QString ProgramFolder;
+    // Native path of the program folder's file of that name, found without regard to letter
+    // case; a name that is not there comes back as given, so that opening it reports it missing.
+    QString programFile(const QString& name) const;
+    // Whether the program folder holds a file (not a folder) of that name, in any letter case.
+    bool hasProgramFile(const QString& name) const;
 
     // Start-up.
     QString SystemFolder;
@@ -65,6 +71,9 @@ struct RunState {
     bool EmailFlag = false;
     QString ContractFirmName;
     QString LastScrip;
+    // The day a run is dated by (pages named after the day of the run); empty: today.
+    QDate RunDate;
+    QDate runDate() const { return RunDate.isValid() ? RunDate : QDate::currentDate(); }
 
     // Send-run state.
     QString SendMode;

@@ -3,6 +3,7 @@
 #include "frame/run_state.h"
 #include "frame/ui.h"
 #include "platform/dao.h"
+#include "platform/dos_path.h"
 #include "platform/errors.h"
 #include "platform/ini_file.h"
 #include "platform/outbox.h"
@@ -49,16 +50,6 @@ void closeStep(Ui& ui, const QString& blanks, F&& f) {
     }
 }
 
-// A file of the folder in whatever letter case it is stored; as named when there is none.
-QString fileInFolder(const QString& folder, const QString& name) {
-    const QDir dir(folder);
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& e : entries)
-        if (e.compare(name, Qt::CaseInsensitive) == 0)
-            return dir.filePath(e);
-    return dir.filePath(name);
-}
-
 // A text field of the settings row: 3021 without a row, 94 for a field without value.
 QString settingField(RunState& rs, const QString& name) {
     const QVariant v = need(rs.SettingRs).value(name);
@@ -83,7 +74,7 @@ QString mainWindowCaption(const QString& appCompany) {
 }
 
 QString readFirmName(const QString& programFolder) {
-    return ini::value(fileInFolder(programFolder, QStringLiteral("vantrell.ini")),
+    return ini::value(dos::fileInFolder(programFolder, QStringLiteral("vantrell.ini")),
                       QStringLiteral("Install"), QStringLiteral("FirmName"))
         .value_or(QString());
 }
@@ -113,15 +104,15 @@ void startUp(RunState& rs, Ui& ui, StartupView* view) {
 
     step(ui, [&] {
         rs.ContractDb = dao::Database::open(
-            fileInFolder(rs.ProgramFolder, QStringLiteral("CONTRACT.MDB")), false);
+            dos::fileInFolder(rs.ProgramFolder, QStringLiteral("CONTRACT.MDB")), false);
     });
     step(ui, [&] {
         rs.SendListDb =
-            dao::Database::open(fileInFolder(rs.SystemFolder, QStringLiteral("CLI32.MDB")), true);
+            dao::Database::open(dos::fileInFolder(rs.SystemFolder, QStringLiteral("CLI32.MDB")), true);
     });
     step(ui, [&] {
         rs.MainDb =
-            dao::Database::open(fileInFolder(rs.ProgramFolder, QStringLiteral("DRAVO.MDB")), false);
+            dao::Database::open(dos::fileInFolder(rs.ProgramFolder, QStringLiteral("DRAVO.MDB")), false);
     });
     step(ui, [&] { rs.SqlText = QStringLiteral("DELETE * FROM DRAVO"); });
     step(ui, [&] { need(rs.SendListDb).execute(rs.SqlText); });

@@ -2,6 +2,10 @@
 
 #include "platform/errors.h"
 
+QString errorBoxText(const AppError& e, int blanks) {
+    return QString::number(e.number) + QString(blanks, QLatin1Char(' ')) + e.description;
+}
+
 void Ui::showOpen() {
     const std::optional<QString> chosen = askOpenFile(CmDialog1);
     if (!chosen) {

@@ -7,6 +7,10 @@
 #include <optional>
 
 struct RunState;
+class AppError;
+
+// The text of an error box: the number, that many blanks, the description.
+QString errorBoxText(const AppError& e, int blanks);
 
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MsgIcon { None, Information, Warning, Critical, Question };
@@ -54,8 +58,9 @@ public:
 
     // Lets the message loop run once (the character-scan splitters, once per page).
     virtual void doEvents() = 0;
-    // Menus off while a command lets the message loop run, so no second command starts.
-    virtual void setMenusEnabled(bool enabled) = 0;
+    // Off while a command lets the message loop run: no mouse or key input reaches any window
+    // of the program (so no second command starts) until it is on again.
+    virtual void setInputEnabled(bool enabled) = 0;
 
 protected:
     // Asks for a file with CmDialog1's properties; nullopt on cancel. Returns a DOS path.

@@ -75,7 +75,7 @@ void loadLayoutFile(RunState& rs, Ui& ui, const LayoutLoader& loader) {
         ui.msgBox(QLatin1String(loader.presentMessage));
         return;
     }
-    const QString path = master::programFile(rs, fileName);
+    const QString path = rs.programFile(fileName);
     if (!QFileInfo(path).isFile()) {
         ui.msgBox(fileName + QStringLiteral(" NOT FOUND CALL TO THE VENDOR..."));
         return;

@@ -18,6 +18,8 @@
 #include "frame/form_place.h"
 #include "frame/run_state.h"
 #include "frame/ui.h"
+#include "mail/sender.h"
+#include "mail/zip_pass.h"
 #include "platform/errors.h"
 #include "platform/list_boxes.h"
 #include "platform/seq_file.h"
@@ -59,9 +61,9 @@ void readDisclaimer(RunState& rs) {
     for (QString& slot : rs.DisclaimerLines)
         slot.clear();
     rs.DisclaimerCount = 0;
-    const QString path = selector::programFolderFile(rs, QStringLiteral("disclaim.txt"));
-    if (path.isEmpty())
+    if (!rs.hasProgramFile(QStringLiteral("disclaim.txt")))
         return;
+    const QString path = rs.programFile(QStringLiteral("disclaim.txt"));
     seq::SeqReader in(path);
     QByteArray line;
     while (in.readLine(line)) {
@@ -431,4 +433,10 @@ void FileForm::showEvent(QShowEvent* event) {
                     [this] { Txtfilename->setFocus(Qt::ActiveWindowFocusReason); });
     }
     Txtfilename->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+FileForm* openFileForm(CommandHost& host) {
+    return static_cast<FileForm*>(host.showChild(QStringLiteral("FILE"), [&host] {
+        return new FileForm(host, selector::SelectorCommands{SendMail, zipfile});
+    }));
 }

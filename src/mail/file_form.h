@@ -100,3 +100,7 @@ private:
     bool placed_ = false;
     bool warning_ = false;  // the focus warning is on screen
 };
+
+// The attachment selector FILE: shown, and created with its load steps (and its sender and
+// archiver pass behind "Send &File" and "Send &Zip") at first use.
+FileForm* openFileForm(CommandHost& host);

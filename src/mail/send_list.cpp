@@ -104,16 +104,6 @@ QString defaultMailText(const RunState& rs) {
     return out;
 }
 
-QString programFolderFile(const RunState& rs, const QString& name) {
-    const QDir dir(rs.ProgramFolder);
-    if (QFileInfo(dir.filePath(name)).isFile())
-        return dir.filePath(name);
-    const QStringList all = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString& n : all)
-        if (n.compare(name, Qt::CaseInsensitive) == 0)
-            return dir.filePath(n);
-    return QString();
-}
 
 void SaveFields(RunState& rs, const SelectorState& s, const QString& name) {
     dao::Recordset& row = *rs.SendListRs;
@@ -185,8 +175,8 @@ bool CMDOK_Click(RunState& rs, Ui& ui, SelectorState& s) {
         s.CmdSendPrn = s.CmdSendZip = listed && s.canSend;
         s.CmdDigital = listed && s.canDigital;
         s.CmdUpload = listed && s.canUpload &&
-                      (!programFolderFile(rs, QStringLiteral("EXCH.txt")).isEmpty() ||
-                       !programFolderFile(rs, QStringLiteral("FILETYPE.txt")).isEmpty());
+                      (rs.hasProgramFile(QStringLiteral("EXCH.txt")) ||
+                       rs.hasProgramFile(QStringLiteral("FILETYPE.txt")));
         // "&Select" waits for a send, unless no button is there to enable it again.
         s.CmdOK = !(s.CmdSendPrn || s.CmdSendZip || s.CmdDigital || s.CmdUpload);
         return true;

@@ -77,8 +77,4 @@ void CmdSendZip_Click(RunState& rs, Ui& ui, SelectorState& s, const SelectorComm
 QString defaultMailSubject(const RunState& rs);
 QString defaultMailText(const RunState& rs);
 
-// The native path of a file of the program folder, its name matched without regard to
-// letter case; empty when there is none.
-QString programFolderFile(const RunState& rs, const QString& name);
-
 }  // namespace selector

@@ -4,45 +4,41 @@
 #include "frame/run_state.h"
 #include "frame/ui.h"
 #include "mail/file_form.h"
-#include "mail/mail_commands.h"
 #include "mail/sender.h"
 #include "mail/zip_pass.h"
 #include "platform/errors.h"
 #include "platform/list_boxes.h"
-#include "split/bse_contract.h"
+#include "split/splitter_registry.h"
 
 #include <QLabel>
 #include <QListWidget>
 
 namespace {
 
-// Each splitter that gets built connects its entry by naming its Click handler here.
+// Each entry names the splitter it runs; an entry is connected once that splitter is built
+// and registered (a test holds the two together).
 const SplitSendEntry kEntries[] = {
-    {"MnuSendfileSplitSendBSE", MnuSplitfilesBSE, "MnuSplitfilesBSE", "BC"},
-    {"MnuSendfileSplitSendNSE", nullptr, "MnuSplitfilesNSE", "NC"},
-    {"MnuSendfileSplitSendConfirmation", nullptr, "MnuSplitFilesConfirmation", "CN"},
-    {"MnuSendfileSplitSendSummary", nullptr, "MnuSplitfilesSummary", "SM"},
-    {"MnuSendfileSplitSendDelivery", nullptr, "MnuSplitfilesDelivery", "DL"},
-    {"MnuSendfileSplitSendOutstanding", nullptr, "MnuSplitfilesOutstandingNormal", "OS"},
-    {"MnuSendfileSplitSendOutstandingBadla", nullptr, "MnuSplitfilesOutstandingBadla", "OS"},
-    {"MnuSendfileSplitSendEstBill", nullptr, "MnuSplitfilesEstiBill", "EB"},
-    {"MnuSendfileSplitSendBill", nullptr, "MnuSplitfilesBill", "BL"},
-    {"MnuSendfileSplitSendBillreg", nullptr, "MnuSplitfilesBillreg", "BR"},
-    {"MnuSendfileSplitSendVBadla", nullptr, "MnuVyajBadla", "VB"},
-    {"MnuSendfileSplitSendParty", nullptr, "MnuSplitfilesParty", "PL"},
-    {"MnuSendfileSplitSendPartyCnf", nullptr, "MnuSplitfilesPartyCnf", "PC"},
-    {"MnuSendfileSplitSendDmatCnf", nullptr, "MnuSplitfilesDmatCnf", "DC"},
-    {"MnuSendfileSplitSendDmatKpx", nullptr, "SplitDmatKpx", "DM"},
-    {"MnuSendfileSplitSendDmat", nullptr, "MnuSplitfilesDmat", "DM"},
-    {"MnuSendfileSplitSendPLZ", nullptr, "MnuSplitfilesPLZ", "PL"},
-    {"MnuSendfileSplitSendCLSum", nullptr, "MnuSplitfilesCLSum", "SM"},
-    {"MnuSendfileSplitSendCLDet", nullptr, "MnuSplitfilesCLDet", "CL"},
-    {"MnuSendfileSplitSendCLBill", nullptr, "MnuSplitfilesCLBill", "BL"},
+    {"MnuSendfileSplitSendBSE", "MnuSplitfilesBSE", true},
+    {"MnuSendfileSplitSendNSE", "MnuSplitfilesNSE", false},
+    {"MnuSendfileSplitSendConfirmation", "MnuSplitFilesConfirmation", false},
+    {"MnuSendfileSplitSendSummary", "MnuSplitfilesSummary", false},
+    {"MnuSendfileSplitSendDelivery", "MnuSplitfilesDelivery", false},
+    {"MnuSendfileSplitSendOutstanding", "MnuSplitfilesOutstandingNormal", false},
+    {"MnuSendfileSplitSendOutstandingBadla", "MnuSplitfilesOutstandingBadla", false},
+    {"MnuSendfileSplitSendEstBill", "MnuSplitfilesEstiBill", false},
+    {"MnuSendfileSplitSendBill", "MnuSplitfilesBill", false},
+    {"MnuSendfileSplitSendBillreg", "MnuSplitfilesBillreg", false},
+    {"MnuSendfileSplitSendVBadla", "MnuVyajBadla", false},
+    {"MnuSendfileSplitSendParty", "MnuSplitfilesParty", false},
+    {"MnuSendfileSplitSendPartyCnf", "MnuSplitfilesPartyCnf", false},
+    {"MnuSendfileSplitSendDmatCnf", "MnuSplitfilesDmatCnf", false},
+    {"MnuSendfileSplitSendDmatKpx", "SplitDmatKpx", false},
+    {"MnuSendfileSplitSendDmat", "MnuSplitfilesDmat", false},
+    {"MnuSendfileSplitSendPLZ", "MnuSplitfilesPLZ", false},
+    {"MnuSendfileSplitSendCLSum", "MnuSplitfilesCLSum", false},
+    {"MnuSendfileSplitSendCLDet", "MnuSplitfilesCLDet", false},
+    {"MnuSendfileSplitSendCLBill", "MnuSplitfilesCLBill", false},
 };
-
-QString errorText(const AppError& e, const char* blanks) {
-    return QString::number(e.number) + QLatin1String(blanks) + e.description;
-}
 
 // The selector's folder list takes a folder without its closing backslash, except a drive's root.
 QString folderOf(const QString& outFolder) {
@@ -56,13 +52,19 @@ QString folderOf(const QString& outFolder) {
 
 std::span<const SplitSendEntry> splitSendTable() { return kEntries; }
 
+const split::SplitterRegistry& splitterRegistry() {
+    // Each library that splits or converts print files adds its table here as it lands.
+    static const split::SplitterRegistry registry{split::splitterTable()};
+    return registry;
+}
+
 void MnuSendfileSendSelected(RunState& rs, Ui& ui) {
     try {
         rs.SendMode = QStringLiteral("A");
         MsgZip(rs, ui);
         SendMail(rs, ui);
     } catch (const AppError& e) {
-        ui.msgBox(errorText(e, "   "));
+        ui.msgBox(errorBoxText(e, 3));
     }
 }
 
@@ -83,18 +85,18 @@ FileForm* SplitSend(CommandHost& host) {
     return form;
 }
 
-void splitAndSend(CommandHost& host, const SplitSendEntry& entry) {
+void splitAndSend(CommandHost& host, const split::SplitterEntry& splitter) {
     RunState& rs = host.runState();
     Ui& ui = host.ui();
     rs.SplitDone = 0;
-    entry.splitter(rs, ui);
+    splitter.run(rs, ui);
     if (rs.SplitDone != 1)
         return;
     FileForm* form = nullptr;
     try {
         form = SplitSend(host);
     } catch (const AppError& e) {
-        ui.msgBox(errorText(e, "    "));
+        ui.msgBox(errorBoxText(e, 4));
     }
     try {
         if (!form)
@@ -103,14 +105,20 @@ void splitAndSend(CommandHost& host, const SplitSendEntry& entry) {
             return;
         MnuSendfileSendSelected(rs, ui);
     } catch (const AppError& e) {
-        ui.msgBox(errorText(e, "   "));
+        ui.msgBox(errorBoxText(e, 3));
     }
 }
 
 void registerSplitSendCommands(CommandHost& host) {
     host.setCommand(QStringLiteral("MnuSendfileSendSelected"),
                     [&host] { MnuSendfileSendSelected(host.runState(), host.ui()); });
-    for (const SplitSendEntry& entry : kEntries)
-        if (entry.splitter)
-            host.setCommand(QLatin1String(entry.menuName), [&host, &entry] { splitAndSend(host, entry); });
+    for (const SplitSendEntry& entry : kEntries) {
+        if (!entry.connected)
+            continue;
+        const split::SplitterEntry* splitter =
+            splitterRegistry().find(QString::fromLatin1(entry.splitterName));
+        if (splitter)
+            host.setCommand(QLatin1String(entry.menuName),
+                            [&host, splitter] { splitAndSend(host, *splitter); });
+    }
 }

@@ -10,17 +10,24 @@ class FileForm;
 struct RunState;
 class Ui;
 
-// One split-and-send menu entry: the splitter it runs first and that splitter's default
-// prefix. An entry whose splitter is not built yet has none and stays disabled.
+namespace split {
+struct SplitterEntry;
+class SplitterRegistry;
+}  // namespace split
+
+// One split-and-send menu entry: the splitter it runs first, by name. An entry whose splitter
+// is not built yet is not connected and stays disabled.
 struct SplitSendEntry {
     const char* menuName;
-    void (*splitter)(RunState&, Ui&);
     const char* splitterName;
-    const char* prefix;
+    bool connected;
 };
 
 // The twenty entries of "Split and Send Files", in menu order.
 std::span<const SplitSendEntry> splitSendTable();
+
+// The splitters of every library, where the split-and-send entries find theirs.
+const split::SplitterRegistry& splitterRegistry();
 
 // "Send Selected Files": send mode "A", the zip question (and on Yes the archiver pass), then
 // the sender. An error outside the sender ends it with its number and text (no title); a
@@ -35,7 +42,7 @@ FileForm* SplitSend(CommandHost& host);
 // One split-and-send command: the splitter; only when it reached the end of its input
 // (SplitDone 1) SplitSend, Select and "Send Selected Files". A Select that ended on an error
 // sends nothing.
-void splitAndSend(CommandHost& host, const SplitSendEntry& entry);
+void splitAndSend(CommandHost& host, const split::SplitterEntry& splitter);
 
 // Connects "Send Selected Files" and every split-and-send entry whose splitter is built.
 void registerSplitSendCommands(CommandHost& host);

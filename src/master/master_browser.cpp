@@ -15,7 +15,7 @@ bool yes(const QVariant& v) { return v.isValid() && !v.isNull() && v.toInt() != 
 
 MasterBrowser::MasterBrowser(RunState& rs, Ui& ui, QObject* parent)
     : QObject(parent), rs_(rs), ui_(ui) {
-    db_ = dao::Database::open(master::programFile(rs, QStringLiteral("DRAVO.MDB")), false);
+    db_ = dao::Database::open(rs.programFile(QStringLiteral("DRAVO.MDB")), false);
     openData1(QStringLiteral("MASTER"), dao::RecordsetType::Dynaset);
 }
 

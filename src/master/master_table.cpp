@@ -13,30 +13,9 @@
 
 namespace master {
 
-bool isFileNamePart(const QString& text) {
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text) {
-        const ushort u = c.unicode();
-        const bool ok = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
-                        (u >= '0' && u <= '9') || u == '-';
-        if (!ok)
-            return false;
-    }
-    return true;
-}
+bool isFileNamePart(const QString& s) { return text::isFileNamePart(s); }
 
 bool isNoClientCode(const QString& code) { return code == QLatin1String(NoClientCode); }
-
-QString programFile(const RunState& rs, const QString& fileName) {
-    const QDir dir(rs.ProgramFolder);
-    if (dir.exists(fileName))
-        return dir.filePath(fileName);
-    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (entry.compare(fileName, Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
-    return dir.filePath(fileName);
-}
 
 const QStringList& gridFields() {
     static const QStringList fields = {
@@ -84,7 +63,7 @@ private:
 }  // namespace
 
 void UpdateMaster(RunState& rs, Ui& ui, QLabel* LblMaster) {
-    const QString dbfPath = master::programFile(rs, QStringLiteral("MASTER.DBF"));
+    const QString dbfPath = rs.programFile(QStringLiteral("MASTER.DBF"));
     if (!QFileInfo(dbfPath).isFile()) {
         ui.msgBox(QStringLiteral("MASTER.DBF NOT FOUND CALL TO THE VENDOR..."));
         return;

@@ -18,17 +18,13 @@ namespace master {
 // reserved .invalid domain it can never be delivered, and the import leaves EMAILFILE at No.
 inline constexpr char ImportPlaceholderEmail[] = "address.not.set@client-master.invalid";
 
-// A client code or print group that may become part of a file name: letters, digits and "-",
-// nothing else, not empty.
+// A client code or print group that may become part of a file name (text::isFileNamePart).
 bool isFileNamePart(const QString& text);
 
 // The code of send-list rows that belong to no client (the many-files form's rows). No client
 // may have it: such rows are sent as no client's, their archives without a password.
 inline constexpr char NoClientCode[] = "9999";
 bool isNoClientCode(const QString& code);
-
-// Native path of a file of the program folder, its name matched without regard to case.
-QString programFile(const RunState& rs, const QString& fileName);
 
 // The grid's columns of MASTER, in the browser's order (FLAG first, PWD last).
 const QStringList& gridFields();

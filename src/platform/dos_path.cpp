@@ -222,6 +222,29 @@ bool wildcardMatch(const QString& literalPrefix, const QString& pattern, const Q
     return matchTokens(toks, name);
 }
 
+std::optional<FileId> fileId(const QString& nativePath) {
+    struct stat st;
+    if (nativePath.isEmpty() || ::stat(QFile::encodeName(nativePath).constData(), &st) != 0)
+        return std::nullopt;
+    return FileId{quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+QString fileInFolder(const QString& nativeFolder, const QString& name) {
+    const QDir dir(nativeFolder);
+    const QString exact = dir.filePath(name);
+    if (QFileInfo(exact).isFile())
+        return exact;
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    return exact;
+}
+
+void removeFile(const QString& nativePath) {
+    if (::unlink(QFile::encodeName(nativePath).constData()) != 0 && errno != ENOENT)
+        throw fileError(errno, nativePath);
+}
+
 AppError fileError(int errnum, const QString& nativePath) {
     switch (errnum) {
     case ENOENT:

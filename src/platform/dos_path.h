@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace dos {
 
 // The platform's file-name wildcards, without regard to letter case: '*' any run of
@@ -21,6 +23,20 @@ bool wildcardMatch(const QString& literalPrefix, const QString& pattern, const Q
 // The error of a failed system call on nativePath in the platform's numbering
 // (53, 76, 70, 61, 75, ...).
 AppError fileError(int errnum, const QString& nativePath);
+
+// A file's identity: the same file under any of its names (links included).
+struct FileId {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileId&) const = default;
+};
+// The identity of the file at nativePath; nullopt when nothing is there.
+std::optional<FileId> fileId(const QString& nativePath);
+// The native path of a folder's file of that name, found without regard to letter case (the
+// exact spelling first); a name that is not there comes back as given in that folder.
+QString fileInFolder(const QString& nativeFolder, const QString& name);
+// Deletes one native file; one that is already gone is no error (errors as fileError).
+void removeFile(const QString& nativePath);
 
 class DosFs {
 public:

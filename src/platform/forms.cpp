@@ -1,5 +1,8 @@
 #include "platform/forms.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include "platform/dos_path.h"
 
 #include <QAbstractButton>
@@ -187,6 +190,52 @@ std::optional<QString> openFile(QWidget* parent, const dos::DosFs& fs, const QSt
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.chosenDosPath();
+}
+
+// ---- InputBlock --------------------------------------------------------------------------
+
+InputBlock::InputBlock() { QCoreApplication::instance()->installEventFilter(this); }
+
+InputBlock::~InputBlock() {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeEventFilter(this);
+}
+
+bool InputBlock::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::InputMethod:
+        return true;
+    case QEvent::Close:
+        // The window system's close box; the program's own closing goes on.
+        if (event->spontaneous()) {
+            event->ignore();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 }  // namespace forms

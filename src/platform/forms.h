@@ -72,4 +72,18 @@ std::optional<QString> openFile(QWidget* parent, const dos::DosFs& fs, const QSt
                                 const QString& filter, const QString& initDir,
                                 int filterIndex = 1);
 
+// While it lives, no mouse, key, wheel, touch or drag input and no close request of the user
+// reaches any window of the program: a command that lets the message loop run meanwhile is
+// not interrupted by a second one. Painting, timers and the program's own events go on.
+class InputBlock : public QObject {
+public:
+    InputBlock();
+    ~InputBlock() override;
+    InputBlock(const InputBlock&) = delete;
+    InputBlock& operator=(const InputBlock&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
 }  // namespace forms

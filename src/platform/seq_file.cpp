@@ -113,6 +113,48 @@ QByteArray SeqReader::input(qsizetype n) {
     return out;
 }
 
+bool SeqReader::readThrough(QByteArray& out, QByteArrayView marker, AtEnd atEnd) {
+    if (marker.isEmpty())
+        return true;
+    const char last = marker.back();
+    for (;;) {
+        if (cur_ == end_ && !fill()) {
+            if (atEnd == AtEnd::Fail)
+                throw AppError(err::InputPastEnd);
+            return false;
+        }
+        // Whole runs up to the marker's last byte at a time.
+        const auto* hit = static_cast<const char*>(std::memchr(cur_, last, size_t(end_ - cur_)));
+        if (!hit) {
+            out.append(cur_, end_ - cur_);
+            cur_ = end_;
+            continue;
+        }
+        out.append(cur_, hit + 1 - cur_);
+        cur_ = hit + 1;
+        if (out.endsWith(marker))
+            return true;
+    }
+}
+
+qsizetype SeqReader::readInto(QByteArray& out, qsizetype n, AtEnd atEnd) {
+    if (n < 0)
+        throw AppError(err::InvalidCall);
+    qsizetype done = 0;
+    while (done < n) {
+        if (cur_ == end_ && !fill()) {
+            if (atEnd == AtEnd::Fail)
+                throw AppError(err::InputPastEnd);
+            break;
+        }
+        const qsizetype k = qMin(n - done, qsizetype(end_ - cur_));
+        out.append(cur_, k);
+        cur_ += k;
+        done += k;
+    }
+    return done;
+}
+
 qsizetype SeqReader::read(char* dst, qsizetype max) {
     qsizetype done = 0;
     while (done < max) {

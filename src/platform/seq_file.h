@@ -43,6 +43,17 @@ public:
 
     // Exactly n bytes; 62 when fewer are left.
     QByteArray input(qsizetype n);
+
+    // What a character scan does at the end of the input: stop there, or raise 62 as a read
+    // past the end does.
+    enum class AtEnd { Stop, Fail };
+    // Appends bytes to out until out ends with marker (bytes out already held count, so a
+    // marker may begin before the call). True when out ends with it; at the end of the input
+    // false (Stop) or 62 (Fail), with every byte read appended.
+    bool readThrough(QByteArray& out, QByteArrayView marker, AtEnd atEnd);
+    // Appends n bytes to out; at the end of the input fewer (Stop) or 62 (Fail). Returns how
+    // many it appended.
+    qsizetype readInto(QByteArray& out, qsizetype n, AtEnd atEnd);
     // Up to max bytes into dst; 0 at the end.
     qsizetype read(char* dst, qsizetype max);
 

@@ -105,6 +105,19 @@ double val(const QString& s) { return val(QByteArrayView(toLatin1(s))); }
 
 bool contains(QByteArrayView hay, QByteArrayView needle) { return hay.indexOf(needle) >= 0; }
 
+bool isFileNamePart(QStringView s) {
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        const bool ok = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') ||
+                        (u >= u'0' && u <= u'9') || u == u'-';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
 bool containsNoCase(QByteArrayView hay, QByteArrayView needle) {
     // This runs on every line of a long report: no copy of the line, and the scan for a
     // candidate is memchr's, on a byte of the needle that letter case does not change (the

@@ -25,6 +25,10 @@ double val(const QString& s);
 bool contains(QByteArrayView hay, QByteArrayView needle);
 bool containsNoCase(QByteArrayView hay, QByteArrayView needle);
 
+// A client code or print group that may stand in a file name: letters, digits and "-" only,
+// not empty.
+bool isFileNamePart(QStringView s);
+
 QString fromLatin1(QByteArrayView bytes);
 // Characters above U+00FF become '?'.
 QByteArray toLatin1(const QString& s);

@@ -14,58 +14,17 @@
 
 #include <optional>
 
-#include <sys/stat.h>
 
 namespace {
 
 const QString kMasterIndex = QStringLiteral("MSACCODE");
 
-// Appends one line to a file, creating it (with the header line first, when there is one).
-// The run's print file is never written to, under whatever name it is reached.
-void appendLine(RunState& rs, split::OutputFolder* folder, const QString& dosPath,
-                const QByteArray* header, const QByteArray& line) {
-    dos::DosFs& fs = rs.FileSys();
-    const bool existed = folder ? folder->exists(dosPath) : fs.fileExists(dosPath);
-    const QString native = folder ? folder->nativeForCreate(dosPath) : fs.toNativeForCreate(dosPath);
-    if (existed && (folder ? folder->isInput(native) : fs.isProtected(native)))
-        throw AppError(err::PermissionDenied);
-    if (!folder) {
-        seq::SeqWriter out(native, seq::SeqWriter::Mode::Append);
-        if (!existed && header)
-            out.print(*header);
-        out.print(line);
-        out.close();
-        return;
-    }
-    seq::SeqWriter& out = folder->writer(native);
-    try {
-        if (!existed && header)
-            out.print(*header);
-        out.print(line);
-        out.flush();
-    } catch (const AppError&) {
-        folder->dropWriter(native);
-        throw;
-    }
-    if (!existed)
-        folder->created(native);
-}
-
 }  // namespace
 
 namespace split {
 
-bool isFileNamePart(const QString& s) {
-    if (s.isEmpty())
-        return false;
-    for (QChar c : s) {
-        const char16_t u = c.unicode();
-        const bool ok = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') ||
-                        (u >= u'0' && u <= u'9') || u == u'-';
-        if (!ok)
-            return false;
-    }
-    return true;
+ClientTargets ClientTargets::of(const RunState& rs) {
+    return {rs.ClientMailFile, rs.ClientPrintFile};
 }
 
 QString localFile(const RunState& rs) {
@@ -76,7 +35,8 @@ QString missingCodeLog(const RunState& rs) {
     return rs.OutFolder + rs.FilePrefix + QStringLiteral("Log.txt");
 }
 
-void lookupClient(RunState& rs, const QString& Scode, OutputFolder* folder) {
+void lookupClient(OutputFolder& folder, const QString& Scode) {
+    RunState& rs = folder.runState();
     if (!rs.MasterRs)
         throw AppError(err::ObjectNotSet);
     dao::Recordset& master = *rs.MasterRs;
@@ -86,8 +46,8 @@ void lookupClient(RunState& rs, const QString& Scode, OutputFolder* folder) {
         return;
 
     auto logMissing = [&] {
-        appendLine(rs, folder, missingCodeLog(rs), nullptr,
-                   text::toLatin1(Scode) + QByteArrayLiteral("  Code Not Enter in Master.."));
+        folder.append(missingCodeLog(rs), nullptr,
+                      text::toLatin1(Scode) + QByteArrayLiteral("  Code Not Enter in Master.."), true);
     };
     const QString code = text::trimBlanks(Scode);
 
@@ -125,45 +85,31 @@ void lookupClient(RunState& rs, const QString& Scode, OutputFolder* folder) {
         rs.ClientPrintFile = ownFile ? localFile(rs) : QString();
 }
 
-void writePiece(RunState& rs, Ui& ui, OutputFolder* folder, const QString& mfile,
-                const QString& ZFile, const QString& PFile, const QByteArray& Pchr,
-                const QByteArray& Pagefile, const QString& DelOption) {
-    dos::DosFs& fs = rs.FileSys();
-    const QString targets[2] = {ZFile, PFile};
+void writePage(OutputFolder& folder, Ui& ui, const QString& mfile, const ClientTargets& to,
+               const QByteArray& header, const QByteArray& piece, bool clearFirst) {
+    const QString* targets[2] = {&to.mailFile, &to.printFile};
     auto counts = [](const QString& t) { return !text::trimBlanks(t).isEmpty(); };
-    auto exists = [&](const QString& t) { return folder ? folder->exists(t) : fs.fileExists(t); };
 
-    if (DelOption == QLatin1String("Y")) {
+    if (clearFirst) {
         bool any = false;
-        for (const QString& t : targets)
-            any = any || (counts(t) && exists(t));
-        if (any) {
-            if (folder)
-                folder->closeWriters();
-            fs.deleteMatching(rs.OutFolder, rs.FilePrefix, QStringLiteral("*.prn"));
-            if (folder)
-                folder->reload();
-        }
+        for (const QString* t : targets)
+            any = any || (counts(*t) && folder.exists(*t));
+        if (any)
+            folder.deleteOutputs(QStringLiteral("*.prn"));
     }
 
-    for (const QString& t : targets) {
-        if (!counts(t))
+    for (const QString* t : targets) {
+        if (!counts(*t))
             continue;
-        ui.setStatus(QStringLiteral("Spliting your ") + mfile + QStringLiteral(" into ") + t);
-        appendLine(rs, folder, t, &Pchr, Pagefile);
+        ui.setStatus(QStringLiteral("Spliting your ") + mfile + QStringLiteral(" into ") + *t);
+        folder.append(*t, &header, piece, true);
     }
 }
 
 // ---- OutputFolder ---------------------------------------------------------------------
 
 OutputFolder::OutputFolder(RunState& rs, const QString& dosFolder, const QString& printFile)
-    : rs_(rs), names_(rs.FileSys(), dosFolder) {
-    struct stat st;
-    if (!printFile.isEmpty() && ::stat(QFile::encodeName(printFile).constData(), &st) == 0) {
-        printDev_ = st.st_dev;
-        printIno_ = st.st_ino;
-        havePrint_ = true;
-    }
+    : rs_(rs), names_(rs.FileSys(), dosFolder), printId_(dos::fileId(printFile)) {
     findInput();
 }
 
@@ -176,15 +122,12 @@ void OutputFolder::reload() {
 
 void OutputFolder::findInput() {
     inputNames_.clear();
-    if (!havePrint_ || names_.nativeFolder().isEmpty())
+    if (!printId_ || names_.nativeFolder().isEmpty())
         return;
     // The print file, under whatever name it is linked here.
-    for (const QString& name : names_.names()) {
-        struct stat st;
-        const QByteArray path = QFile::encodeName(names_.nativeFolder() + u'/' + name);
-        if (::stat(path.constData(), &st) == 0 && st.st_dev == printDev_ && st.st_ino == printIno_)
+    for (const QString& name : names_.names())
+        if (dos::fileId(names_.nativeFolder() + u'/' + name) == printId_)
             inputNames_.insert(name);
-    }
 }
 
 bool OutputFolder::exists(const QString& dosPath) {
@@ -202,14 +145,44 @@ QString OutputFolder::nativeForCreate(const QString& dosPath) {
 }
 
 bool OutputFolder::isInput(const QString& nativePath) const {
-    if (!havePrint_)
+    if (rs_.FileSys().isProtected(nativePath))
+        return true;
+    if (!printId_)
         return false;
     const QFileInfo fi(nativePath);
     if (!names_.nativeFolder().isEmpty() && fi.path() == names_.nativeFolder())
         return inputNames_.contains(fi.fileName());
-    struct stat st;
-    return ::stat(QFile::encodeName(nativePath).constData(), &st) == 0 && st.st_dev == printDev_ &&
-           st.st_ino == printIno_;
+    return dos::fileId(nativePath) == printId_;
+}
+
+void OutputFolder::append(const QString& dosPath, const QByteArray* header, QByteArrayView bytes,
+                          bool endLine) {
+    const bool existed = exists(dosPath);
+    const QString native = nativeForCreate(dosPath);
+    if (existed && isInput(native))
+        throw AppError(err::PermissionDenied);
+    seq::SeqWriter& out = writer(native);
+    try {
+        if (!existed && header)
+            out.print(*header);
+        if (endLine)
+            out.print(bytes);
+        else
+            out.write(bytes);
+        out.flush();
+    } catch (const AppError&) {
+        dropWriter(native);
+        throw;
+    }
+    if (!existed)
+        created(native);
+}
+
+int OutputFolder::deleteOutputs(const QString& pattern) {
+    closeWriters();
+    const int deleted = rs_.FileSys().deleteMatching(rs_.OutFolder, rs_.FilePrefix, pattern);
+    reload();
+    return deleted;
 }
 
 void OutputFolder::created(const QString& nativePath) {
@@ -260,9 +233,17 @@ void OutputFolder::closeWriters() {
 
 }  // namespace split
 
-void SeekCode(RunState& rs, const QString& Scode) { split::lookupClient(rs, Scode, nullptr); }
+// Outside a run: a view of the output folder for this one call.
+void SeekCode(RunState& rs, const QString& Scode) {
+    split::OutputFolder folder(rs, rs.OutFolder, QString());
+    split::lookupClient(folder, Scode);
+    folder.closeWriters();
+}
 
 void Wfile(RunState& rs, Ui& ui, const QString& mfile, const QString& ZFile, const QString& PFile,
            const QByteArray& Pchr, const QByteArray& Pagefile, const QString& DelOption) {
-    split::writePiece(rs, ui, nullptr, mfile, ZFile, PFile, Pchr, Pagefile, DelOption);
+    split::OutputFolder folder(rs, rs.OutFolder, QString());
+    split::writePage(folder, ui, mfile, {ZFile, PFile}, Pchr, Pagefile,
+                     DelOption == QLatin1String("Y"));
+    folder.closeWriters();
 }

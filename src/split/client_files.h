@@ -8,11 +8,12 @@
 #include <QString>
 
 #include "platform/dos_path.h"
+#include "platform/text.h"
 
 #include <list>
 #include <memory>
+#include <optional>
 
-#include <sys/types.h>
 
 struct RunState;
 class Ui;
@@ -37,12 +38,22 @@ void Wfile(RunState& rs, Ui& ui, const QString& mfile, const QString& ZFile, con
 namespace split {
 
 // A code or print group may become part of a file name: letters, digits and "-" only.
-bool isFileNamePart(const QString& s);
+using text::isFileNamePart;
 
 // OutFolder + FilePrefix + "_" + "LOCAL.PRN".
 QString localFile(const RunState& rs);
 // OutFolder + FilePrefix + "Log.txt".
 QString missingCodeLog(const RunState& rs);
+
+// Where the current client's text goes: his mail file (his own or the shared local file) and
+// his print group's file; either may be empty.
+struct ClientTargets {
+    QString mailFile;
+    QString printFile;
+
+    // ClientMailFile and ClientPrintFile, as the last lookup left them.
+    static ClientTargets of(const RunState& rs);
+};
 
 // The files of the output folder as a run writes them. Resolving a new name without regard to
 // letter case means reading the whole folder; a run that writes thousands of client files
@@ -51,22 +62,32 @@ QString missingCodeLog(const RunState& rs);
 class OutputFolder {
 public:
     // dosFolder: the output folder (DOS form, ends with a backslash). printFile: the native path
-    // of the run's print file, which no write may touch.
+    // of the run's print file, which no write may touch (empty: only protected paths are spared).
     OutputFolder(RunState& rs, const QString& dosFolder, const QString& printFile);
     ~OutputFolder();
     OutputFolder(const OutputFolder&) = delete;
     OutputFolder& operator=(const OutputFolder&) = delete;
 
+    RunState& runState() { return rs_; }
+
     // Whether a file of that DOS path exists, and its native path (existing spelling first).
     // Paths outside the folder are resolved by the file system object.
     bool exists(const QString& dosPath);
     QString nativeForCreate(const QString& dosPath);
-    // Whether the native path is the run's print file (under any name).
+    // Whether the native path is the run's print file (under any name) or protected.
     bool isInput(const QString& nativePath) const;
     // The run created this file.
     void created(const QString& nativePath);
     // Reads the folder again (after the prefix's files were deleted).
     void reload();
+
+    // Appends bytes (and CR LF with endLine) to the file, creating it (with the header and
+    // CR LF first, when there is a header). The print file is never written to (70).
+    void append(const QString& dosPath, const QByteArray* header, QByteArrayView bytes,
+                bool endLine);
+    // Deletes every OutFolder + FilePrefix + pattern, sparing the print file; the handles
+    // are closed first and the names read again after. Returns how many went.
+    int deleteOutputs(const QString& pattern);
 
     // An open append handle of the file, kept for the run's next writes to it: a client's or
     // print group's file is written many times. The caller writes through it at once (no
@@ -83,23 +104,20 @@ private:
 
     RunState& rs_;
     dos::FolderNames names_;
-    QSet<QString> inputNames_;      // names of the print file in the folder
-    dev_t printDev_ = 0;
-    ino_t printIno_ = 0;
-    bool havePrint_ = false;
+    QSet<QString> inputNames_;  // names of the print file in the folder
+    std::optional<dos::FileId> printId_;
 
     static constexpr int MaxWriters = 128;
     std::list<std::unique_ptr<seq::SeqWriter>> writers_;  // most recently used first
     QHash<QString, std::list<std::unique_ptr<seq::SeqWriter>>::iterator> writerOf_;
 };
 
-// SeekCode, writing the log through a run's view of the output folder (nullptr: straight
-// through the file system).
-void lookupClient(RunState& rs, const QString& Scode, OutputFolder* folder);
+// SeekCode, writing the log through the run's view of the output folder.
+void lookupClient(OutputFolder& folder, const QString& Scode);
 
-// Wfile through a run's view of the output folder (nullptr: straight through the file system).
-void writePiece(RunState& rs, Ui& ui, OutputFolder* folder, const QString& mfile,
-                const QString& ZFile, const QString& PFile, const QByteArray& Pchr,
-                const QByteArray& Pagefile, const QString& DelOption);
+// Wfile through the run's view of the output folder: mfile is the print file as status texts
+// show it; clearFirst is DelOption "Y".
+void writePage(OutputFolder& folder, Ui& ui, const QString& mfile, const ClientTargets& to,
+               const QByteArray& header, const QByteArray& piece, bool clearFirst);
 
 }  // namespace split

@@ -9,7 +9,6 @@
 #include "platform/text.h"
 #include "split/client_files.h"
 
-#include <cstring>
 #include <new>
 #include <optional>
 #include <utility>
@@ -75,8 +74,7 @@ SplitRun::~SplitRun() {
         } catch (const AppError&) {
         }
     }
-    if (menusOff_)
-        ui.setMenusEnabled(true);
+    releaseInput();
 }
 
 void SplitRun::open() {
@@ -88,14 +86,19 @@ void SplitRun::open() {
     if (spec_.reading == Reading::Lines && rs.MasterRs && rs.MainDb && rs.MainDb->isOpen())
         readingMaster_ = rs.MainDb->beginRead();
     if (spec_.reading == Reading::Characters) {
-        ui.setMenusEnabled(false);
-        menusOff_ = true;
+        ui.setInputEnabled(false);
+        inputOff_ = true;
     }
 }
 
 void SplitRun::close() {
     if (in_)
         in_->close();
+}
+
+void SplitRun::releaseInput() {
+    if (std::exchange(inputOff_, false))
+        ui.setInputEnabled(true);
 }
 
 void SplitRun::endWrites() {
@@ -112,14 +115,6 @@ void SplitRun::endWrites() {
         rs.MainDb->endRead();
 }
 
-bool SplitRun::atEnd() { return in_->eof(); }
-
-QByteArray SplitRun::readLine() { return in_->lineInput(); }
-
-bool SplitRun::readLine(QByteArray& line) { return in_->readLine(line); }
-
-char SplitRun::readChar() { return in_->readByte(); }
-
 void SplitRun::testFormat(QByteArrayView line) const {
     if (failedFormatTest(line, spec_.formatTests, spec_.reportNo))
         throw AppError(err::WrongFormat);
@@ -133,19 +128,40 @@ void SplitRun::startPage() {
 void SplitRun::showReading() { ui.setStatus(QStringLiteral("Reading file... ") + printFile_); }
 
 void SplitRun::lookup(QByteArrayView code) {
-    lookupClient(rs, text::trimBlanks(text::fromLatin1(code)), folder_.get());
+    lookupClient(*folder_, text::trimBlanks(text::fromLatin1(code)));
 }
 
 void SplitRun::write(const QByteArray& header, const QByteArray& piece) {
-    writePiece(rs, ui, folder_.get(), printFile_, rs.ClientMailFile, rs.ClientPrintFile, header,
-               piece, delOption_);
+    write(ClientTargets::of(rs), header, piece);
+}
+
+void SplitRun::write(const ClientTargets& to, const QByteArray& header, const QByteArray& piece) {
+    writePage(*folder_, ui, printFile_, to, header, piece, delOption_ == QLatin1String("Y"));
     delOption_ = QStringLiteral("N");
 }
+
+void SplitRun::clearTargets() {
+    rs.ClientMailFile.clear();
+    rs.ClientPrintFile.clear();
+}
+
+bool SplitRun::fileExists(const QString& dosPath) { return folder_->exists(dosPath); }
+
+void SplitRun::appendLine(const QString& dosPath, QByteArrayView line) {
+    folder_->append(dosPath, nullptr, line, true);
+}
+
+void SplitRun::appendBytes(const QString& dosPath, QByteArrayView bytes) {
+    folder_->append(dosPath, nullptr, bytes, false);
+}
+
+int SplitRun::deleteOutputs(const QString& pattern) { return folder_->deleteOutputs(pattern); }
 
 // ---- the course of a run ---------------------------------------------------------------
 
 void runSplit(RunState& rs, Ui& ui, const SplitterSpec& spec,
-              const std::function<void(SplitRun&)>& body) {
+              const std::function<void(SplitRun&)>& body,
+              const std::function<bool(SplitRun&)>& beforePrefix) {
     rs.FilePrefix = spec.prefix;
     std::unique_ptr<dos::ProtectGuard> spared;
     std::unique_ptr<SplitRun> run;
@@ -168,13 +184,15 @@ void runSplit(RunState& rs, Ui& ui, const SplitterSpec& spec,
         if (!native.isEmpty())
             spared = std::make_unique<dos::ProtectGuard>(rs.FileSys(), native);
 
-        ui.showFilePrefixDialog(rs);
-        rs.ClientMailFile.clear();
-        rs.ClientPrintFile.clear();
         run = std::make_unique<SplitRun>(rs, ui, spec, printFile);
+        if (beforePrefix && !beforePrefix(*run))
+            return;
+        ui.showFilePrefixDialog(rs);
+        run->clearTargets();
         run->open();
         body(*run);
         run->endWrites();
+        run->releaseInput();
 
         if (scan)
             ui.setStatus(printFile + QStringLiteral("- Sucessfully Splited... "));
@@ -182,7 +200,8 @@ void runSplit(RunState& rs, Ui& ui, const SplitterSpec& spec,
             run->close();
         rs.SplitDone = 1;
         ui.msgBox(successMessage(printFile), MsgButtons::Ok, kStatusTitle);
-        ui.setStatus(rs.StatusText);
+        if (spec.idleStatusAtEnd)
+            ui.setStatus(rs.StatusText);
         if (scan)
             run->close();
         return;
@@ -200,6 +219,13 @@ void runSplit(RunState& rs, Ui& ui, const SplitterSpec& spec,
         } catch (const AppError&) {
             // The run has failed already; that error is the one shown.
         }
+        run->releaseInput();
+    }
+    if (spec.failure == FailureStyle::NumberOnly) {
+        if (run)
+            run->close();
+        ui.msgBox(QString::number(failure->number));
+        return;
     }
     ui.setStatus(rs.StatusText);
     rs.SplitDone = 0;

@@ -3,6 +3,8 @@
 // print file by lines or by characters, the tests that reject a report of another kind, the
 // writes through the page writer, the closing message, SplitDone and the error path.
 // A splitter is only its markers and its writes: it gets a SplitRun and reads from it.
+#include "platform/seq_file.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -13,15 +15,22 @@
 struct RunState;
 class Ui;
 
-namespace seq {
-class SeqReader;
-}
-
 namespace split {
 
 class OutputFolder;
+struct ClientTargets;
 
 enum class Reading { Lines, Characters };
+
+// How a failed run tells the user.
+enum class FailureStyle {
+    Frame,       // the frame's messages by error number; SplitDone 0, the idle status back
+    NumberOnly,  // a box with the bare error number, no title (a cancel included); SplitDone
+                 // and status panel 1 left as they are
+};
+
+// What a character scan does at the end of the input: stop there, or fail with 62.
+using AtEnd = seq::SeqReader::AtEnd;
 
 // The tests that reject a line of another report.
 enum FormatTest : unsigned {
@@ -42,6 +51,9 @@ struct SplitterSpec {
     // The number a "REPORT NO.:" line may end in; empty: every such line is refused.
     QByteArray reportNo;
     QString filter = PrnFilter;
+    FailureStyle failure = FailureStyle::Frame;
+    // Status panel 1 goes back to the idle text after the closing message.
+    bool idleStatusAtEnd = true;
 };
 
 // The first test (in the order E, B, A, R) that the line fails, or 0.
@@ -63,19 +75,31 @@ public:
     const QString& printFile() const { return printFile_; }
 
     // True once every byte has been read.
-    bool atEnd();
+    bool atEnd() { return in_->eof(); }
     // One line without its CR or CR LF; 62 past the end.
-    QByteArray readLine();
+    QByteArray readLine() { return in_->lineInput(); }
     // As readLine, false at the end instead of 62.
-    bool readLine(QByteArray& line);
+    bool readLine(QByteArray& line) { return in_->readLine(line); }
     // One character; 62 past the end.
-    char readChar();
+    char readChar() { return in_->readByte(); }
+
+    // Character scans. Appends to text until text ends with label (what text held already
+    // counts); true when it does, false at the end of the input (Stop) or 62 (Fail).
+    bool readThrough(QByteArray& text, QByteArrayView label, AtEnd atEnd) {
+        return in_->readThrough(text, label, atEnd);
+    }
+    // Appends n characters to text; fewer at the end of the input (Stop) or 62 (Fail).
+    // Returns how many it appended.
+    qsizetype readInto(QByteArray& text, qsizetype n, AtEnd atEnd) {
+        return in_->readInto(text, n, atEnd);
+    }
 
     // Raises the wrong-format error (-1) when the line fails one of the splitter's tests.
     void testFormat(QByteArrayView line) const;
 
     // Character-scan splitters, at the start of every page: lets the message loop run once
-    // (the menus stay disabled for the whole run) and shows "Reading file... " + print file.
+    // (no user input reaches the program for the whole run) and shows "Reading file... " +
+    // print file.
     void startPage();
     // "Reading file... " + print file.
     void showReading();
@@ -85,13 +109,30 @@ public:
     // Wfile with the print file, ClientMailFile, ClientPrintFile, the header, the piece and
     // the run's deletion flag ("Y" until the first write, "N" after it).
     void write(const QByteArray& header, const QByteArray& piece);
+    // As write, to the targets given.
+    void write(const ClientTargets& to, const QByteArray& header, const QByteArray& piece);
     const QString& delOption() const { return delOption_; }
+    // Empties ClientMailFile and ClientPrintFile: text met now goes nowhere until a lookup.
+    void clearTargets();
+
+    // The splitter's own files (DOS paths, usually in the output folder), through the run's
+    // view of it: the print file is never written to (70) nor deleted.
+    bool fileExists(const QString& dosPath);
+    // Appends line and CR LF, creating the file.
+    void appendLine(const QString& dosPath, QByteArrayView line);
+    // Appends bytes as they are, creating the file.
+    void appendBytes(const QString& dosPath, QByteArrayView bytes);
+    // Deletes every OutFolder + FilePrefix + pattern (e.g. "*.HTM"); returns how many.
+    int deleteOutputs(const QString& pattern);
 
 private:
     friend void runSplit(RunState&, Ui&, const SplitterSpec&,
-                         const std::function<void(SplitRun&)>&);
+                         const std::function<void(SplitRun&)>&,
+                         const std::function<bool(SplitRun&)>&);
     void open();
     void close();
+    // Gives the user his input back (before any box of the run's end).
+    void releaseInput();
     // Closes the output files the writes keep open (the run's files are complete from then)
     // and ends the lookups' read of the master.
     void endWrites();
@@ -102,16 +143,18 @@ private:
     std::unique_ptr<seq::SeqReader> in_;
     std::unique_ptr<OutputFolder> folder_;
     QString delOption_ = QStringLiteral("Y");
-    bool menusOff_ = false;
+    bool inputOff_ = false;
     bool readingMaster_ = false;
 };
 
 // Runs one splitting run around the splitter's body: FilePrefix := the default, the open
-// dialog, the prefix dialog, the targets emptied, the print file opened (and spared by every
+// dialog, beforePrefix (when given, with the print file not open yet; false ends the run there
+// without a further word, SplitDone as it was), the prefix dialog, the targets emptied, the print file opened (and spared by every
 // deletion until the run ends), the body, then the closing message and SplitDone 1, or the
-// error path and SplitDone 0.
+// error path of the spec's failure style.
 void runSplit(RunState& rs, Ui& ui, const SplitterSpec& spec,
-              const std::function<void(SplitRun&)>& body);
+              const std::function<void(SplitRun&)>& body,
+              const std::function<bool(SplitRun&)>& beforePrefix = {});
 
 // The messages of the frame.
 QString successMessage(const QString& printFile);

@@ -1,9 +1,5 @@
 #include "split/split_commands.h"
 
-#include "frame/command_host.h"
-#include "split/bse_contract.h"
+#include "split/splitter_registry.h"
 
-void registerSplitCommands(CommandHost& host) {
-    host.setCommand(QStringLiteral("MnuSplitfilesBSE"),
-                    [&host] { MnuSplitfilesBSE(host.runState(), host.ui()); });
-}
+void registerSplitCommands(CommandHost& host) { split::connectSplitters(host, split::splitterTable()); }

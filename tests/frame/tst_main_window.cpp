@@ -279,9 +279,9 @@ void TstMainWindow::menusOffWhileACommandYields() {
     RunState rs;
     VODEzevivudu w(rs);
     Ui& ui = w;
-    ui.setMenusEnabled(false);
+    ui.setInputEnabled(false);
     QVERIFY(!w.menuBar()->isEnabled());
-    ui.setMenusEnabled(true);
+    ui.setInputEnabled(true);
     QVERIFY(w.menuBar()->isEnabled());
 }
 

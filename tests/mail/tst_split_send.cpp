@@ -8,6 +8,8 @@
 #include "mail/split_send.h"
 #include "platform/list_boxes.h"
 #include "split/split_commands.h"
+#include "split/run_frame.h"
+#include "split/splitter_registry.h"
 #include "support/fake_host.h"
 #include "support/mail_readers.h"
 #include "support/mail_world.h"
@@ -75,6 +77,7 @@ class TestSplitSend : public QObject {
 
 private slots:
     void connectedEntries();
+    void registeredSplitters();
     void road_data();
     void road();
     void nothingSent_data();
@@ -84,8 +87,9 @@ private slots:
     void selectorSendZip();
 };
 
-// One row per entry of "Split and Send Files", in menu order; only those whose splitter exists
-// are connected, and each such splitter starts from the row's prefix.
+// One row per entry of "Split and Send Files", in menu order; an entry is connected exactly
+// when the table says so, each such entry's splitter is registered, and it starts from that
+// splitter's own default prefix.
 void TestSplitSend::connectedEntries() {
     Road r;
     QStringList menuOrder;
@@ -97,15 +101,47 @@ void TestSplitSend::connectedEntries() {
     QStringList tableOrder;
     for (const SplitSendEntry& e : splitSendTable()) {
         tableOrder << QLatin1String(e.menuName);
-        QCOMPARE(bool(r.host.command(QLatin1String(e.menuName))), e.splitter != nullptr);
-        if (!e.splitter)
+        QCOMPARE(bool(r.host.command(QLatin1String(e.menuName))), e.connected);
+        if (!e.connected)
             continue;
+        const split::SplitterEntry* splitter = splitterRegistry().find(QString::fromLatin1(e.splitterName));
+        QVERIFY2(splitter, e.splitterName);
         r.ui.openAnswers = {std::nullopt};
+        r.rs.FilePrefix.clear();
         r.run(QLatin1String(e.menuName));
-        QCOMPARE(r.rs.FilePrefix, QLatin1String(e.prefix));
+        QCOMPARE(r.rs.FilePrefix, splitter->spec->prefix);
     }
     QCOMPARE(tableOrder, menuOrder);
     QVERIFY(r.host.command(QStringLiteral("MnuSendfileSendSelected")));
+}
+
+// Every registered splitter stands in the menu tree as a command (or, without a menu entry of
+// its own, is run by a split-and-send entry), and its library connects it.
+void TestSplitSend::registeredSplitters() {
+    Road r;
+    QStringList sentBy;
+    for (const SplitSendEntry& e : splitSendTable())
+        sentBy << QLatin1String(e.splitterName);
+    int count = 0;
+    for (split::SplitterTable table : splitterRegistry().tables()) {
+        for (const split::SplitterEntry& e : table) {
+            ++count;
+            QVERIFY2(e.spec, e.name);
+            QVERIFY2(e.body || e.handler, e.name);
+            QCOMPARE(splitterRegistry().find(e.objectName()), &e);  // one entry per name
+            const MenuEntry* m = findMenuEntry(e.objectName());
+            if (!e.onMenu) {
+                QVERIFY2(!m, e.name);
+                QVERIFY2(sentBy.contains(e.objectName()), e.name);
+                continue;
+            }
+            QVERIFY2(m, e.name);
+            QCOMPARE(m->kind, MenuKind::Command);
+            QVERIFY2(r.host.command(e.objectName()), e.name);
+        }
+    }
+    QVERIFY(count > 0);
+    QVERIFY(!splitterRegistry().find(u"MnuNoSuchSplitter"));
 }
 
 // Contract (BSE) under "Split and Send Files": one message per address of each client with the

@@ -35,10 +35,14 @@ struct Writer {
     Writer(SplitWorld& world, bool viaRun) : w(world), cached(viaRun) {}
     void operator()(const QString& z, const QString& p, const QByteArray& head,
                     const QByteArray& piece, const QString& del) {
-        if (cached && !folder)
+        if (!cached) {
+            Wfile(w.rs, w.ui, kPrint, z, p, head, piece, del);
+            return;
+        }
+        if (!folder)
             folder = std::make_unique<split::OutputFolder>(w.rs, w.rs.OutFolder,
                                                            w.native(kPrint));
-        split::writePiece(w.rs, w.ui, folder.get(), kPrint, z, p, head, piece, del);
+        split::writePage(*folder, w.ui, kPrint, {z, p}, head, piece, del == QLatin1String("Y"));
     }
 };
 
@@ -237,16 +241,14 @@ private slots:
             w.putFile(input, "input");
             w.putFile(kOut + QStringLiteral("BC_K17.PRN"), "old");
             dos::ProtectGuard spared(w.rs.FileSys(), w.native(input));
-            std::unique_ptr<split::OutputFolder> folder;
+            Writer write(w, viaRun);
             if (viaRun)
-                folder = std::make_unique<split::OutputFolder>(w.rs, kOut, w.native(input));
-            split::writePiece(w.rs, w.ui, folder.get(), input, kOut + QStringLiteral("BC_K17.PRN"),
-                              QString(), "H", "P", QStringLiteral("Y"));
+                write.folder = std::make_unique<split::OutputFolder>(w.rs, kOut, w.native(input));
+            write(kOut + QStringLiteral("BC_K17.PRN"), QString(), "H", "P", QStringLiteral("Y"));
             QCOMPARE(w.fileBytes(input), QByteArray("input"));
             QCOMPARE(w.fileBytes(kOut + QStringLiteral("BC_K17.PRN")), QByteArray("H\r\nP\r\n"));
             try {
-                split::writePiece(w.rs, w.ui, folder.get(), input, kOut + QStringLiteral("bcg1.prn"),
-                                  QString(), "H", "P", QStringLiteral("N"));
+                write(kOut + QStringLiteral("bcg1.prn"), QString(), "H", "P", QStringLiteral("N"));
                 QFAIL("the print file was written to");
             } catch (const AppError& e) {
                 QCOMPARE(e.number, err::PermissionDenied);

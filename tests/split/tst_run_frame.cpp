@@ -88,7 +88,7 @@ private slots:
         QCOMPARE(w.ui.boxes[0].buttons, MsgButtons::Ok);
         QCOMPARE(w.ui.boxes[0].icon, MsgIcon::None);
         QCOMPARE(w.ui.status(), w.rs.StatusText);
-        QVERIFY(w.ui.menuStates.isEmpty());  // line splitters do not yield
+        QVERIFY(w.ui.inputStates.isEmpty());  // line splitters do not yield
         QCOMPARE(w.ui.doEventsCount, 0);
     }
 
@@ -186,7 +186,7 @@ private slots:
         });
         QCOMPARE(pages, 3);
         QCOMPARE(w.ui.doEventsCount, 3);
-        QCOMPARE(w.ui.menuStates, (QList<bool>{false, true}));
+        QCOMPARE(w.ui.inputStates, (QList<bool>{false, true}));
         QCOMPARE(w.rs.SplitDone, 1);
         const QString reading = QStringLiteral("Reading file... C:\\PRN\\TEST.PRN");
         QCOMPARE(w.ui.statuses,
@@ -205,7 +205,7 @@ private slots:
                 run.readChar();
         });
         QCOMPARE(w.rs.SplitDone, 0);
-        QCOMPARE(w.ui.menuStates, (QList<bool>{false, true}));
+        QCOMPARE(w.ui.inputStates, (QList<bool>{false, true}));
         QVERIFY(w.ui.boxTexts().value(0).startsWith(QStringLiteral("62 Input past end of file")));
     }
 };

@@ -17,13 +17,16 @@ void ScriptedUi::clearRecords() {
     prefixDialogShown.clear();
     helpShown.clear();
     doEventsCount = 0;
-    menuStates.clear();
+    inputStates.clear();
+    boxesWhileInputOff = 0;
     progressTexts.clear();
 }
 
 MsgAnswer ScriptedUi::msgBox(const QString& text, MsgButtons buttons, const QString& title,
                              MsgIcon icon) {
     boxes << ShownBox{text, title, buttons, icon};
+    if (!inputStates.isEmpty() && !inputStates.back())
+        ++boxesWhileInputOff;
     if (!answers.empty()) {
         const MsgAnswer a = answers.front();
         answers.pop_front();

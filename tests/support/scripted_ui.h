@@ -36,7 +36,8 @@ public:
     QStringList prefixDialogShown;    // FilePrefix as the dialog showed it at load
     QStringList helpShown;
     int doEventsCount = 0;
-    QList<bool> menuStates;
+    QList<bool> inputStates;   // every switch of the user's input, off (false) or on
+    int boxesWhileInputOff = 0;  // boxes the user could not have answered
     bool progressVisible = false;
     int progressMax = 0;
     int progressValue = 0;
@@ -56,7 +57,7 @@ public:
     void setProgressValue(int value) override { progressValue = value; }
     void setProgressText(const QString& text) override { progressTexts << text; }
     void doEvents() override { ++doEventsCount; }
-    void setMenusEnabled(bool enabled) override { menuStates << enabled; }
+    void setInputEnabled(bool enabled) override { inputStates << enabled; }
 
 protected:
     std::optional<QString> askOpenFile(const CommonDialog& dialog) override;
