@@ -279,10 +279,24 @@ void TstMainWindow::menusOffWhileACommandYields() {
     RunState rs;
     VODEzevivudu w(rs);
     Ui& ui = w;
+    // Any window of the program: the main window's own and another one.
+    QLineEdit other;
+    other.show();
+    QPushButton button(QStringLiteral("&Send"));
+    button.show();
+    QSignalSpy clicks(&button, &QPushButton::clicked);
     ui.setInputEnabled(false);
     QVERIFY(!w.menuBar()->isEnabled());
+    QTest::keyClicks(&other, QStringLiteral("ab"));
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QCOMPARE(other.text(), QString());
+    QCOMPARE(clicks.count(), 0);
     ui.setInputEnabled(true);
     QVERIFY(w.menuBar()->isEnabled());
+    QTest::keyClicks(&other, QStringLiteral("ab"));
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QCOMPARE(other.text(), QStringLiteral("ab"));
+    QCOMPARE(clicks.count(), 1);
 }
 
 void TstMainWindow::loadShowsTheMaximisedWindow() {

@@ -1,10 +1,12 @@
 #include "frame/run_state.h"
+#include "platform/dao.h"
 #include "platform/dos_path.h"
 #include "platform/errors.h"
 #include "split/client_files.h"
 #include "split/run_frame.h"
 #include "support/golden.h"
 
+#include <QFile>
 #include <QTest>
 
 using namespace split;
@@ -29,12 +31,70 @@ void lineBody(SplitRun& run) {
 
 const SplitterSpec kLines{QStringLiteral("TS"), Reading::Lines, AllFormatTests, {}, PrnFilter};
 const SplitterSpec kChars{QStringLiteral("TC"), Reading::Characters, 0, {}, PrnFilter};
+const SplitterSpec kPages{QStringLiteral("TP"), Reading::Lines, TestE, {}, PrnFilter};
+const SplitterSpec kBare{QStringLiteral("TB"), Reading::Lines, 0, {},
+                         QStringLiteral("TRADE FILES (*.TXT)|TRADE*.TXT|"), FailureStyle::NumberOnly,
+                         false};
+
+// A small converter on the frame: its row templates from `contract` before the prefix dialog
+// (none: a message, and the run ends there), a page per flagged client "#<code>" named after
+// the day of the run, headed by the program folder's ContName.txt and ReportNo; the run's
+// first page that is there already clears the prefix's pages once.
+void convertPages(RunState& rs, Ui& ui) {
+    QList<QByteArray> rows;
+    auto load = [&](SplitRun& run) {
+        auto set = run.rs.ContractDb->openRecordset(
+            QStringLiteral("Select * from contract where left(L2,3)='DET' ORDER BY L2"));
+        for (; !set->eof(); set->moveNext())
+            rows << set->value(QStringLiteral("L1")).toString().toLatin1();
+        if (rows.isEmpty())
+            run.ui.msgBox(QStringLiteral("Detail Record Not Found"));
+        return !rows.isEmpty();
+    };
+    auto body = [&](SplitRun& run) {
+        QFile head(run.rs.programFile(QStringLiteral("ContName.txt")));
+        QByteArray headText;
+        if (head.open(QIODevice::ReadOnly))
+            headText = head.readAll().trimmed();
+        bool cleared = false;
+        QString page;
+        while (!run.atEnd()) {
+            const QByteArray line = run.readLine();
+            run.testFormat(line);
+            if (line.startsWith('#')) {
+                run.lookup(line.mid(1));
+                page.clear();
+                if (!run.rs.EmailFlag)
+                    continue;
+                page = run.rs.OutFolder + run.rs.FilePrefix + u'_' + QString::fromLatin1(line.mid(1)) +
+                       u'_' + run.rs.runDate().toString(QStringLiteral("ddMMyyyy")) +
+                       QStringLiteral(".HTM");
+                if (run.fileExists(page) && !cleared)
+                    run.deleteOutputs(QStringLiteral("*.HTM"));
+                cleared = true;
+                if (!run.fileExists(page))
+                    run.appendLine(page, "<p>" + headText + " " + run.rs.ReportNo.toLatin1() + "</p>");
+            } else if (!page.isEmpty()) {
+                for (const QByteArray& row : rows)
+                    run.appendLine(page, QByteArray(row).replace('%', line));
+            }
+        }
+    };
+    runSplit(rs, ui, kPages, body, load);
+}
 
 }  // namespace
 
 class TstRunFrame : public QObject {
     Q_OBJECT
 private slots:
+    void converterGolden_data() { golden::addCaseRows(QStringLiteral("split"), QStringLiteral("run_frame")); }
+    void converterGolden() {
+        QFETCH(QString, caseDir);
+        const QString problems = golden::runCase(caseDir, convertPages);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    }
+
     void formatTests_data() {
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<uint>("tests");
@@ -187,12 +247,115 @@ private slots:
         QCOMPARE(pages, 3);
         QCOMPARE(w.ui.doEventsCount, 3);
         QCOMPARE(w.ui.inputStates, (QList<bool>{false, true}));
+        QCOMPARE(w.ui.boxesWhileInputOff, 0);
         QCOMPARE(w.rs.SplitDone, 1);
         const QString reading = QStringLiteral("Reading file... C:\\PRN\\TEST.PRN");
         QCOMPARE(w.ui.statuses,
                  (QStringList{reading, reading, reading,
                               QStringLiteral("C:\\PRN\\TEST.PRN- Sucessfully Splited... "),
                               w.rs.StatusText}));
+    }
+
+    // A splitter's own files go through the run: created and appended to, deleted by pattern,
+    // and never the print file, whatever its name.
+    void ownFilesAndDeletes() {
+        SplitWorld w;
+        const QString input = QStringLiteral("C:\\REPORTS\\TS_IN.HTM");
+        w.putFile(input, "#K17\r\n");
+        w.ui.openAnswers.push_back(input);
+        int deleted = -1;
+        runSplit(w.rs, w.ui, kLines, [&](SplitRun& run) {
+            const QString a = run.rs.OutFolder + QStringLiteral("TS_A.HTM");
+            QVERIFY(!run.fileExists(a));
+            run.appendLine(a, "one");
+            run.appendBytes(a, "two");
+            QVERIFY(run.fileExists(a));
+            QCOMPARE(w.fileBytes(a), QByteArray("one\r\ntwo"));
+            run.appendLine(run.rs.OutFolder + QStringLiteral("TS_B.TXT"), "kept");
+            deleted = run.deleteOutputs(QStringLiteral("*.HTM"));
+            QVERIFY(!run.fileExists(a));
+            run.appendLine(QStringLiteral("C:\\REPORTS\\ts_in.htm"), "into the print file");
+        });
+        QCOMPARE(deleted, 1);
+        QCOMPARE(w.rs.SplitDone, 0);
+        QVERIFY(w.ui.boxTexts().value(0).startsWith(QStringLiteral("70 Permission denied")));
+        QCOMPARE(w.files(w.rs.OutFolder).keys(), (QStringList{"TS_B.TXT", "TS_IN.HTM"}));
+        QCOMPARE(w.fileBytes(input), QByteArray("#K17\r\n"));
+    }
+
+    // The exchange trade-file style: every failure, a cancel included, is a box with the bare
+    // number and no title; SplitDone and the status stay; success keeps the last status text.
+    void numberOnlyFailures_data() {
+        QTest::addColumn<int>("number");  // 0: the open dialog is cancelled
+        QTest::newRow("cancel") << 0;
+        QTest::newRow("subscript") << 9;
+        QTest::newRow("path not found") << 76;
+        QTest::newRow("read past the end") << 62;
+    }
+    void numberOnlyFailures() {
+        QFETCH(int, number);
+        SplitWorld w;
+        w.putFile(kInput, "line\r\n");
+        if (number)
+            w.ui.openAnswers.push_back(kInput);
+        w.rs.SplitDone = 1;
+        w.ui.setStatus(QStringLiteral("Spliting your file"));
+        runSplit(w.rs, w.ui, kBare, [number](SplitRun& run) {
+            run.readLine();
+            throw AppError(number);
+        });
+        QCOMPARE(w.ui.boxes.size(), 1);
+        QCOMPARE(w.ui.boxes[0].text, QString::number(number ? number : 32755));
+        QCOMPARE(w.ui.boxes[0].title, QString());
+        QCOMPARE(w.rs.SplitDone, 1);
+        QCOMPARE(w.ui.status(), QStringLiteral("Spliting your file"));
+        QCOMPARE(w.ui.openDialogs.value(0).Filter, QStringLiteral("TRADE FILES (*.TXT)|TRADE*.TXT|"));
+        QVERIFY(!w.rs.FileSys().isProtected(w.native(kInput)));
+    }
+    void numberOnlySuccessKeepsStatus() {
+        SplitWorld w;
+        w.putFile(kInput, "line\r\n");
+        w.ui.openAnswers.push_back(kInput);
+        runSplit(w.rs, w.ui, kBare, [](SplitRun& run) {
+            run.readLine();
+            run.ui.setStatus(QStringLiteral("last write"));
+        });
+        QCOMPARE(w.rs.SplitDone, 1);
+        QCOMPARE(w.ui.boxes.value(0).title, QStringLiteral("Vantrell Status"));
+        QCOMPARE(w.ui.status(), QStringLiteral("last write"));
+    }
+
+    // Reading up to a label and N characters after it, across the reader's blocks, with the
+    // label's start already in the text; the end of the input stops or fails as asked.
+    void characterScanReader() {
+        SplitWorld w;
+        QByteArray file(200000, 'x');
+        file += "Name :  K17  \f tail";
+        w.putFile(kInput, file);
+        w.ui.openAnswers.push_back(kInput);
+        runSplit(w.rs, w.ui, kChars, [&](SplitRun& run) {
+            QByteArray text;
+            QVERIFY(run.readThrough(text, "Name :", AtEnd::Fail));
+            QCOMPARE(text.size(), 200006);
+            QCOMPARE(run.readInto(text, 7, AtEnd::Fail), 7);
+            QCOMPARE(text.right(6), QByteArray(" K17  "));
+            text = "Nam";  // a label may begin in what the text holds already
+            QVERIFY(run.readThrough(text, "Nam\f", AtEnd::Stop));
+            QCOMPARE(text, QByteArray("Nam\f"));
+            QByteArray rest;
+            QVERIFY(!run.readThrough(rest, "Name :", AtEnd::Stop));
+            QCOMPARE(rest, QByteArray(" tail"));
+            QCOMPARE(run.readInto(rest, 3, AtEnd::Stop), 0);
+            bool failed = false;
+            try {
+                run.readInto(rest, 1, AtEnd::Fail);
+            } catch (const AppError& e) {
+                failed = e.number == err::InputPastEnd;
+            }
+            QVERIFY(failed);
+        });
+        QCOMPARE(w.rs.SplitDone, 1);
+        QCOMPARE(w.ui.boxesWhileInputOff, 0);
     }
 
     void characterScanFailureEnablesMenus() {
@@ -206,6 +369,7 @@ private slots:
         });
         QCOMPARE(w.rs.SplitDone, 0);
         QCOMPARE(w.ui.inputStates, (QList<bool>{false, true}));
+        QCOMPARE(w.ui.boxesWhileInputOff, 0);
         QVERIFY(w.ui.boxTexts().value(0).startsWith(QStringLiteral("62 Input past end of file")));
     }
 };

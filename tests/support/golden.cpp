@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTest>
 
+#include <memory>
 #include <optional>
 
 // ---- SplitWorld ------------------------------------------------------------------------
@@ -29,6 +30,7 @@ SplitWorld::SplitWorld() {
     rs.MasterRs = rs.MainDb->openTable(QStringLiteral("MASTER"));
     rs.MasterRs->setIndex(QStringLiteral("MSACCODE"));
     rs.SettingRs = rs.MainDb->openTable(QStringLiteral("SETTING"));
+    rs.ContractDb = dao::Database::open(folder.contractDbPath(), false);
     rs.DefaultDrive = rs.SettingRs->value(QStringLiteral("Drive")).toString();
     rs.DefaultPath = rs.SettingRs->value(QStringLiteral("Path")).toString();
     rs.OutFolder = RunState::outFolderFor(rs.DefaultDrive, rs.DefaultPath);
@@ -39,8 +41,11 @@ SplitWorld::SplitWorld() {
 SplitWorld::~SplitWorld() {
     rs.MasterRs.reset();
     rs.SettingRs.reset();
+    rs.ContractRs.reset();
     if (rs.MainDb)
         rs.MainDb->close();
+    if (rs.ContractDb)
+        rs.ContractDb->close();
 }
 
 void SplitWorld::addClient(const QString& code, bool emailFile, const QString& printFile) {
@@ -122,6 +127,32 @@ void SplitWorld::loadMaster(const QString& csvPath) {
         }
         addMasterRow(row);
     }
+}
+
+void SplitWorld::loadLayout(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw AppError(err::FileNotFound, path);
+    std::unique_ptr<dao::Recordset> table = rs.ContractDb->openTable(QStringLiteral("contract"));
+    for (QByteArray line : f.readAll().split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.isEmpty())
+            continue;
+        const QList<QByteArray> fields = line.split('|');
+        table->addNew();
+        table->setValue(QStringLiteral("L2"), QString::fromLatin1(fields.value(0)));
+        table->setValue(QStringLiteral("L1"), QString::fromLatin1(fields.value(1)));
+        table->setValue(QStringLiteral("L3"), QString::fromLatin1(fields.value(2)));
+        table->setValue(QStringLiteral("L4"), 0);
+        table->update();
+    }
+}
+
+void SplitWorld::putProgramFile(const QString& name, const QByteArray& bytes) {
+    QFile f(QDir(folder.path()).filePath(name));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        throw AppError(err::PathFileAccess, f.fileName());
 }
 
 QString SplitWorld::native(const QString& dosPath) { return rs.FileSys().toNative(dosPath); }
@@ -266,6 +297,10 @@ QString outcomeText(const RunState& rs, const ScriptedUi& ui) {
     QString out;
     out += QStringLiteral("SplitDone: %1\n").arg(rs.SplitDone);
     out += QStringLiteral("FilePrefix: %1\n").arg(rs.FilePrefix);
+    if (!rs.ReportNo.isEmpty())
+        out += QStringLiteral("ReportNo: %1\n").arg(rs.ReportNo);
+    if (!rs.ContractFirmName.isEmpty())
+        out += QStringLiteral("ContractFirmName: %1\n").arg(rs.ContractFirmName);
     for (const CommonDialog& d : ui.openDialogs)
         out += QStringLiteral("OpenDialog: Filter=%1; CancelError=%2; InitDir=%3\n")
                    .arg(d.Filter)
@@ -299,6 +334,14 @@ QString runCase(const QString& caseDir, const Command& command) {
         w.rs.OutFolder = RunState::outFolderFor(w.rs.DefaultDrive, path);
         w.ui.CmDialog1.InitDir = w.rs.OutFolder;
     }
+    if (options.contains(QStringLiteral("date")))
+        w.rs.RunDate = QDate::fromString(options.value(QStringLiteral("date")), Qt::ISODate);
+    w.rs.ReportNo = options.value(QStringLiteral("reportno"));
+    w.rs.SplitDone = options.value(QStringLiteral("splitdone"), QStringLiteral("0")).toInt();
+    if (QFileInfo::exists(dir.filePath(QStringLiteral("contract.txt"))))
+        w.loadLayout(dir.filePath(QStringLiteral("contract.txt")));
+    for (auto [name, bytes] : folderFiles(dir.filePath(QStringLiteral("program"))).asKeyValueRange())
+        w.putProgramFile(name, bytes);
     const QString before = dir.filePath(QStringLiteral("before"));
     for (auto [name, bytes] : folderFiles(before).asKeyValueRange())
         w.putFile(w.rs.OutFolder + name, bytes);

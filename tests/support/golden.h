@@ -12,9 +12,16 @@
 //                   prefix = bcx             typed into the prefix dialog, then OK
 //                   prefix-close = bcx       typed, then the close box
 //                   path = \MISSING          the Path setting before the run
+//                   date = 2004-01-02        the run's date (RunDate; default today)
+//                   reportno = 44            ReportNo before the run
+//                   splitdone = 1            SplitDone before the run (default 0)
 //   before/       optional files put into the output folder before the run
+//   program/      optional files put into the program folder (ContName.txt, NSECONT.TXT, ...)
+//   contract.txt  optional layout records of table `contract`, one "L2|L1|L3" line each
+//                 (the vendor files' form; L4 = 0), in table order
 //   expected/     every file of the output folder after the run, byte for byte
-//   outcome.txt   SplitDone, FilePrefix, the dialogs, every box shown and the last status
+//   outcome.txt   SplitDone, FilePrefix, ReportNo and ContractFirmName (when not empty), the
+//                 dialogs, every box shown and the last status
 // The run happens in a fresh program folder with the scripted UI; nothing may change outside
 // the output folder. With VANTRELL_UPDATE_GOLDEN=1 the case's expected/ and outcome.txt are
 // written from the run instead of compared (read them before keeping them).
@@ -31,7 +38,8 @@
 
 // A program folder ready for a splitting run: drive C: with C:\REPORTS (the output folder of
 // the stored settings) and C:\PRN, the main database open with MASTER (index "MSACCODE") and
-// SETTING, OutFolder and the open dialog's start folder set, the firm name as the idle status.
+// SETTING, the layout database open, OutFolder and the open dialog's start folder set, the firm
+// name as the idle status.
 class SplitWorld {
 public:
     SplitWorld();
@@ -46,6 +54,10 @@ public:
     void addMasterRow(const QVariantMap& fields);
     // Rows of a master fixture (see above).
     void loadMaster(const QString& csvPath);
+    // Layout records of table `contract` from "L2|L1|L3" lines (see above).
+    void loadLayout(const QString& path);
+    // A file of the program folder.
+    void putProgramFile(const QString& name, const QByteArray& bytes);
 
     QString native(const QString& dosPath);
     void putFile(const QString& dosPath, const QByteArray& bytes);
