@@ -3,6 +3,7 @@
 #include "frame/main_window.h"
 #include "frame/run_state.h"
 #include "frame/startup.h"
+#include "frame/ui.h"
 #include "html/html_commands.h"
 #include "mail/mail_commands.h"
 #include "master/master_commands.h"
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
     try {
         installIfMissing(folder, QCoreApplication::applicationDirPath());
     } catch (const AppError& e) {
-        forms::messageBox(nullptr, QString::number(e.number) + QStringLiteral("   ") + e.description,
+        forms::messageBox(nullptr, errorBoxText(e, 3),
                           QMessageBox::Ok, QStringLiteral("Vantrell Warning"), QMessageBox::Warning);
     }
 

@@ -115,7 +115,7 @@ void FrmAbout::runEntry(const QString& name) {
     try {
         command();
     } catch (const AppError& e) {
-        host_.ui().msgBox(QString::number(e.number) + QStringLiteral("   ") + e.description);
+        host_.ui().msgBox(errorBoxText(e, 3));
     } catch (const std::exception& e) {
         host_.ui().msgBox(QString::fromLocal8Bit(e.what()));
     }

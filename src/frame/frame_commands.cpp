@@ -15,12 +15,12 @@
 
 namespace {
 
-void openForm(CommandHost& host, const QString& formName, const QString& blanks,
+void openForm(CommandHost& host, const QString& formName, int blanks,
               const std::function<QWidget*()>& factory) {
     try {
         host.showChild(formName, factory);
     } catch (const AppError& e) {
-        host.ui().msgBox(QString::number(e.number) + blanks + e.description);
+        host.ui().msgBox(errorBoxText(e, blanks));
     }
 }
 
@@ -28,7 +28,7 @@ void openForm(CommandHost& host, const QString& formName, const QString& blanks,
 }  // namespace
 
 void MnuSettings(CommandHost& host) {
-    openForm(host, QStringLiteral("Setting"), QStringLiteral("   "), [&host]() -> QWidget* {
+    openForm(host, QStringLiteral("Setting"), 3, [&host]() -> QWidget* {
         // Read first: a row that cannot be read means the form is not shown.
         const SettingsValues values = readSettings(host.runState());
         return new Setting(host.runState(), host.ui(), values, host.mainWidget());
@@ -36,13 +36,13 @@ void MnuSettings(CommandHost& host) {
 }
 
 void MnuFileView(CommandHost& host) {
-    openForm(host, QStringLiteral("FrmView"), QStringLiteral("   "), [&host]() -> QWidget* {
+    openForm(host, QStringLiteral("FrmView"), 3, [&host]() -> QWidget* {
         return new FrmView(host.runState(), host.ui(), host.mainWidget());
     });
 }
 
 void MnuAbout(CommandHost& host) {
-    openForm(host, QStringLiteral("FrmAbout"), QStringLiteral("    "),
+    openForm(host, QStringLiteral("FrmAbout"), 4,
              [&host]() -> QWidget* { return new FrmAbout(host); });
 }
 
@@ -65,7 +65,7 @@ void MnuHelp(RunState& rs, Ui& ui) {
             throw AppError(err::FileNotFound);
         ui.showHelp();
     } catch (const AppError& e) {
-        ui.msgBox(QString::number(e.number) + QStringLiteral("   ") + e.description);
+        ui.msgBox(errorBoxText(e, 3));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "frame/file_name_form.h"
 #include "frame/menu_table.h"
 #include "frame/run_state.h"
+#include "frame/ui.h"
 #include "platform/dos_path.h"
 #include "platform/errors.h"
 #include "platform/forms.h"
@@ -295,7 +296,7 @@ void VODEzevivudu::runCommand(const QString& name) {
     try {
         fn();
     } catch (const AppError& e) {
-        msgBox(QString::number(e.number) + QStringLiteral("   ") + e.description);
+        msgBox(errorBoxText(e, 3));
     } catch (const std::exception& e) {
         msgBox(QString::fromLocal8Bit(e.what()));
     }

@@ -12,7 +12,7 @@ namespace {
 
 QString settingText(RunState& rs, const QString& name) {
     if (!rs.SettingRs)
-        throw AppError(err::NoCurrentRecord);
+        throw AppError(err::ObjectNotSet);
     const QVariant v = rs.SettingRs->value(name);
     if (v.isNull())
         throw AppError(err::InvalidUseOfNull);
@@ -30,13 +30,21 @@ bool isFilePrefix(const QString& prefix) {
     return true;
 }
 
+void setOutFolder(RunState& rs, Ui& ui) {
+    rs.OutFolder = RunState::outFolderFor(rs.DefaultDrive, rs.DefaultPath);
+    ui.CmDialog1.InitDir = rs.OutFolder;
+}
+
+void rebuildOutFolder(RunState& rs, Ui& ui) {
+    rs.DefaultDrive = settingText(rs, QStringLiteral("Drive"));
+    rs.DefaultPath = settingText(rs, QStringLiteral("Path"));
+    setOutFolder(rs, ui);
+}
+
 void PthSet(RunState& rs, Ui& ui) {
     static const char* const kPatterns[] = {"*.dat", "*.0??", "*.prn", "*.csv", "*.zip", "*.htm"};
     try {
-        rs.DefaultDrive = settingText(rs, QStringLiteral("Drive"));
-        rs.DefaultPath = settingText(rs, QStringLiteral("Path"));
-        rs.OutFolder = RunState::outFolderFor(rs.DefaultDrive, rs.DefaultPath);
-        ui.CmDialog1.InitDir = rs.OutFolder;
+        rebuildOutFolder(rs, ui);
         if (!isFilePrefix(rs.FilePrefix))
             return;
         for (const char* pattern : kPatterns)

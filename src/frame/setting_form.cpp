@@ -1,6 +1,7 @@
 #include "frame/setting_form.h"
 
 #include "frame/form_place.h"
+#include "frame/pth_set.h"
 #include "frame/run_state.h"
 #include "frame/ui.h"
 #include "platform/dao.h"
@@ -78,8 +79,7 @@ SettingsSave saveSettings(RunState& rs, Ui& ui, const SettingsValues& v) {
         }
     } catch (const AppError& e) {
         ui.msgBox(QStringLiteral("The settings could not be stored; they stay as they were.") +
-                      QStringLiteral("\r\n") + QString::number(e.number) +
-                      QStringLiteral("   ") + e.description,
+                      QStringLiteral("\r\n") + errorBoxText(e, 3),
                   MsgButtons::Ok, kWarning);
         return SettingsSave::NotStored;
     }
@@ -88,8 +88,7 @@ SettingsSave saveSettings(RunState& rs, Ui& ui, const SettingsValues& v) {
     rs.DefaultDrive = v.Drive;
     rs.DefaultPath = v.Path;
     rs.SignFolder = v.DsPath;
-    rs.OutFolder = RunState::outFolderFor(rs.DefaultDrive, rs.DefaultPath);
-    ui.CmDialog1.InitDir = rs.OutFolder;
+    setOutFolder(rs, ui);
     return SettingsSave::Saved;
 }
 

@@ -1,5 +1,6 @@
 #include "frame/startup.h"
 
+#include "frame/pth_set.h"
 #include "frame/run_state.h"
 #include "frame/ui.h"
 #include "platform/dao.h"
@@ -42,11 +43,11 @@ void step(Ui& ui, F&& f) {
 
 // One statement of the closing.
 template <class F>
-void closeStep(Ui& ui, const QString& blanks, F&& f) {
+void closeStep(Ui& ui, int blanks, F&& f) {
     try {
         f();
     } catch (const AppError& e) {
-        ui.msgBox(QString::number(e.number) + blanks + e.description);
+        ui.msgBox(errorBoxText(e, blanks));
     }
 }
 
@@ -83,7 +84,7 @@ QString startupErrorText(const AppError& e) {
     if (e.number == err::PathNotFound)
         return QStringLiteral("Please Check the default ") + QStringLiteral("\r\n") +
                QStringLiteral("path in Settings Menu");
-    return QString::number(e.number) + QStringLiteral("   ") + e.description;
+    return errorBoxText(e, 3);
 }
 
 void startUp(RunState& rs, Ui& ui, StartupView* view) {
@@ -131,12 +132,11 @@ void startUp(RunState& rs, Ui& ui, StartupView* view) {
     step(ui, [&] { rs.DefaultPath = settingField(rs, QStringLiteral("Path")); });
     step(ui, [&] { notDefined(ui, rs.DefaultPath, "PRN file Path not Defined"); });
 
-    step(ui, [&] { rs.OutFolder = RunState::outFolderFor(rs.DefaultDrive, rs.DefaultPath); });
-    step(ui, [&] { ui.CmDialog1.InitDir = rs.OutFolder; });
+    step(ui, [&] { setOutFolder(rs, ui); });
 }
 
 void closeDown(RunState& rs, Ui& ui, CloseBy how) {
-    const QString blanks = how == CloseBy::Window ? QStringLiteral("    ") : QStringLiteral("   ");
+    const int blanks = how == CloseBy::Window ? 4 : 3;
     if (how == CloseBy::Window) {
         closeStep(ui, blanks, [&] {
             if (rs.MAPISess && rs.MAPISess->SessionID() != 0)

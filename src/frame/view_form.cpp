@@ -388,7 +388,7 @@ void FrmView::CmdOpenFile_Click() {
     } catch (const AppError& e) {
         TxtView->appendLines(more);
         if (e.number != err::CancelSelected)
-            ui_.msgBox(QString::number(e.number) + QStringLiteral("  ") + e.description);
+            ui_.msgBox(errorBoxText(e, 2));
         return;
     }
     TxtView->appendLines(more);

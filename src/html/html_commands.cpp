@@ -12,7 +12,7 @@ void runLoader(CommandHost& host, void (*loader)(RunState&, Ui&)) {
     try {
         loader(host.runState(), host.ui());
     } catch (const AppError& e) {
-        host.ui().msgBox(QString::number(e.number) + QStringLiteral("   ") + e.description);
+        host.ui().msgBox(errorBoxText(e, 3));
     }
 }
 

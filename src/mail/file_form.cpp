@@ -279,7 +279,7 @@ void FileForm::load() {
                            QStringLiteral("path in Settings Menu"),
                        MsgButtons::Ok, kWarning);
         else
-            ui_.msgBox(QString::number(e.number) + QStringLiteral("    ") + e.description);
+            ui_.msgBox(errorBoxText(e, 4));
     }
 }
 

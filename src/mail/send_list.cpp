@@ -26,7 +26,7 @@ dao::Database& sendListDb(RunState& rs) {
 }
 
 void showUnexpected(Ui& ui, const AppError& e) {
-    ui.msgBox(QString::number(e.number) + QStringLiteral("   ") + e.description);
+    ui.msgBox(errorBoxText(e, 3));
 }
 
 // The list is sorted as the platform's sorted list boxes sort: without regard to letter case,

@@ -1,5 +1,6 @@
 #include "mail/sender.h"
 
+#include "frame/pth_set.h"
 #include "frame/run_state.h"
 #include "frame/ui.h"
 #include "mail/zip_pass.h"
@@ -9,17 +10,14 @@
 #include "platform/outbox.h"
 #include "platform/text.h"
 
-#include <QFile>
 #include <QMap>
 #include <QPair>
 #include <QSet>
 #include <QStringList>
 
-#include <cerrno>
 
 #include <memory>
 
-#include <unistd.h>
 
 namespace {
 
@@ -58,12 +56,7 @@ QString existingAttachment(RunState& rs, const QString& dosPath) {
 // After a zipped send: the output folder of the settings again, and this send's archives gone.
 // Each folder is read once, however many archives it holds.
 void afterZippedSend(RunState& rs, Ui& ui, const QStringList& archives) {
-    if (!rs.SettingRs)
-        throw AppError(err::ObjectNotSet);
-    rs.DefaultDrive = rs.SettingRs->value(QStringLiteral("Drive")).toString();
-    rs.DefaultPath = rs.SettingRs->value(QStringLiteral("Path")).toString();
-    rs.OutFolder = RunState::outFolderFor(rs.DefaultDrive, rs.DefaultPath);
-    ui.CmDialog1.InitDir = rs.OutFolder;
+    rebuildOutFolder(rs, ui);
 
     QMap<QString, QPair<QString, QSet<QString>>> byFolder;  // upper-case folder -> folder, names
     for (const QString& archive : archives) {
@@ -84,8 +77,7 @@ void afterZippedSend(RunState& rs, Ui& ui, const QStringList& archives) {
             const QString path = native + u'/' + name;
             if (!names.contains(name.toUpper()) || fs.isProtected(path))
                 continue;
-            if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
-                throw dos::fileError(errno, path);
+            dos::removeFile(path);
         }
     }
 }
@@ -192,6 +184,6 @@ void SendMail(RunState& rs, Ui& ui) {
         if (e.number == err::NoCurrentRecord)
             ui.msgBox(QStringLiteral("No Record to send"), MsgButtons::Ok, kStatus);
         else
-            ui.msgBox(QString::number(e.number) + QStringLiteral("   ") + e.description);
+            ui.msgBox(errorBoxText(e, 3));
     }
 }

@@ -189,7 +189,7 @@ FrmVideo* showFrmVideo(CommandHost& host) {
         QWidget* w = host.showChild(QStringLiteral("frmVIDEO"), [&host]() -> QWidget* { return new FrmVideo(host); });
         return qobject_cast<FrmVideo*>(w);
     } catch (const AppError& e) {
-        host.ui().msgBox(QString::number(e.number) + QStringLiteral("    ") + e.description);
+        host.ui().msgBox(errorBoxText(e, 4));
         return nullptr;
     }
 }

@@ -140,7 +140,7 @@ void MastForm::setFields(const MastFields& f) {
 }
 
 void MastForm::showError(const AppError& e) {
-    host_.ui().msgBox(QString::number(e.number) + QStringLiteral("    ") + e.description);
+    host_.ui().msgBox(errorBoxText(e, 4));
 }
 
 void MastForm::IniFlds() {
@@ -251,7 +251,7 @@ MastForm* showMast(CommandHost& host, FrmVideo& browser) {
         QWidget* w = host.showChild(kFormName, [&host, &browser]() -> QWidget* { return new MastForm(host, browser); });
         return qobject_cast<MastForm*>(w);
     } catch (const AppError& e) {
-        host.ui().msgBox(QString::number(e.number) + QStringLiteral("    ") + e.description);
+        host.ui().msgBox(errorBoxText(e, 4));
         return nullptr;
     }
 }

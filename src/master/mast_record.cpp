@@ -114,7 +114,7 @@ MastUpdate mastUpdate(RunState& rs, Ui& ui, MasterBrowser& browser, const MastFi
     } catch (const AppError& e) {
         if (d->editMode() != dao::EditMode::None)
             d->cancelUpdate();
-        ui.msgBox(QString::number(e.number) + QStringLiteral("    ") + e.description);
+        ui.msgBox(errorBoxText(e, 4));
         return MastUpdate::Failed;
     }
     if (!adding) {
@@ -130,7 +130,7 @@ MastUpdate mastUpdate(RunState& rs, Ui& ui, MasterBrowser& browser, const MastFi
             rs.MasterRs->setIndex(QStringLiteral("MSACCODE"));
         }
     } catch (const AppError& e) {
-        ui.msgBox(QString::number(e.number) + QStringLiteral("    ") + e.description);
+        ui.msgBox(errorBoxText(e, 4));
     }
     return MastUpdate::Added;
 }

@@ -49,7 +49,7 @@ void MasterBrowser::showError(const AppError& e) {
     if (e.number == err::NotSupported)
         ui_.msgBox(QStringLiteral("You can not delete the record when you are in Sorted Order"));
     else
-        ui_.msgBox(QString::number(e.number) + QStringLiteral("  ") + e.description);
+        ui_.msgBox(errorBoxText(e, 2));
 }
 
 void MasterBrowser::Hkey(int CommandIndex) {
@@ -202,7 +202,7 @@ void MasterBrowser::SeekX(const QString& text) {
                 ui_.msgBox(QStringLiteral("Name not found!"), MsgButtons::Ok, kWarning);
         }
     } catch (const AppError& e) {
-        ui_.msgBox(QString::number(e.number) + QStringLiteral("  ") + e.description);
+        ui_.msgBox(errorBoxText(e, 2));
     }
 }
 
@@ -224,7 +224,7 @@ void MasterBrowser::setAll(const QString& field, bool ticked) {
             d.cancelUpdate();
         db_->rollback();
         emit rowsChanged();
-        ui_.msgBox(QString::number(e.number) + QStringLiteral("  ") + e.description);
+        ui_.msgBox(errorBoxText(e, 2));
         return;
     }
     d.moveFirst();
@@ -255,7 +255,7 @@ void MasterBrowser::gridDoubleClick(int column) {
     } catch (const AppError& e) {
         if (d.editMode() != dao::EditMode::None)
             d.cancelUpdate();
-        ui_.msgBox(QString::number(e.number) + QStringLiteral("  ") + e.description);
+        ui_.msgBox(errorBoxText(e, 2));
         return;
     }
     emit rowChanged();

@@ -22,7 +22,7 @@ void MnuUpdateMast(CommandHost& host) {
     try {
         UpdateMaster(host.runState(), host.ui(), label);
     } catch (const AppError& e) {
-        host.ui().msgBox(QString::number(e.number) + QStringLiteral("   ") + e.description);
+        host.ui().msgBox(errorBoxText(e, 3));
     }
 }
 
