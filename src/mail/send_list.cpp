@@ -8,6 +8,7 @@
 #include "frame/run_state.h"
 #include "frame/ui.h"
 #include "mail/archive_password.h"
+#include "master/client_row.h"
 #include "platform/dao.h"
 #include "platform/errors.h"
 #include "platform/text.h"
@@ -76,7 +77,7 @@ bool SharedFiles::contains(const QString& name, const QString& code) {
             QStringLiteral("SELECT DISTINCT PRINTFILE FROM MASTER"), dao::RecordsetType::Snapshot);
         for (; !groups->eof(); groups->moveNext()) {
             const QString g =
-                text::trimBlanks(groups->value(QStringLiteral("PRINTFILE")).toString());
+                text::trimBlanks(master::ClientRow(*groups).printFile());
             if (!g.isEmpty())
                 groups_.insert(g.toUpper());
         }
@@ -130,16 +131,16 @@ void SeekX(RunState& rs, SelectorState& s, int SelIndex, SharedFiles& shared) {
     if (master.noMatch())
         return;
 
-    const QVariant email = master.value(QStringLiteral("MSEMAIL"));
-    if (!email.isValid())
+    const master::ClientRow client(master);
+    const std::optional<QString> email = client.email();
+    if (!email)
         throw AppError(err::InvalidUseOfNull);
-    rs.MailTo = email.toString();
+    rs.MailTo = *email;
     rs.MailText.clear();
-    const QVariant pwd = master.value(QStringLiteral("PWD"));
-    rs.ZipPassword = pwd.isValid() ? pwd.toString() : defaultArchivePassword(rs);
-    const QString subject = master.value(QStringLiteral("MSSUBJECT")).toString();
+    rs.ZipPassword = client.password().value_or(defaultArchivePassword(rs));
+    const QString subject = client.subject();
     rs.MailSubject = subject.isEmpty() ? defaultMailSubject(rs) : subject;
-    const QString message = master.value(QStringLiteral("MSMESSAGE")).toString();
+    const QString message = client.message();
     rs.MailText = text::trimBlanks(message).isEmpty() ? defaultMailText(rs) : message;
 
     rs.SendListRs->addNew();

@@ -3,6 +3,7 @@
 #include "frame/run_state.h"
 #include "frame/ui.h"
 #include "mail/archive_password.h"
+#include "master/client_row.h"
 #include "master/master_table.h"
 #include "platform/archiver.h"
 #include "platform/dao.h"
@@ -83,8 +84,7 @@ QString rowArchivePassword(RunState& rs, const QString& code) {
     // A code that names a client is always that client's, even the code of rows without one
     // (a master kept from before that code was reserved).
     if (client) {
-        const QVariant pwd = master.value(QStringLiteral("PWD"));
-        password = pwd.isValid() ? pwd.toString() : defaultArchivePassword(rs);
+        password = master::ClientRow(master).password().value_or(defaultArchivePassword(rs));
     } else if (master::isNoClientCode(code)) {
         return QString();
     } else {

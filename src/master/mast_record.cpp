@@ -2,17 +2,13 @@
 
 #include "frame/run_state.h"
 #include "frame/ui.h"
+#include "master/client_row.h"
 #include "master/master_browser.h"
 #include "master/master_table.h"
 #include "platform/dao.h"
 #include "platform/errors.h"
 
 namespace {
-
-QString text(const dao::Recordset& rs, const char* field) {
-    const QVariant v = rs.value(QLatin1String(field));
-    return v.isValid() && !v.isNull() ? v.toString() : QString();
-}
 
 bool inMoveMode(const QString& mode) {
     return mode == QLatin1String("DISPL") || mode == QLatin1String("EDIT");
@@ -28,27 +24,28 @@ std::optional<MastFields> IniFlds(dao::Recordset& d) {
     if (d.eof())
         d.moveLast();
     MastFields f;
-    f.TxtCode = text(d, "MSACCODE");
-    f.TxtName = text(d, "MSACNAME");
-    f.TxtEmail = text(d, "MSEMAIL");
-    f.TxtGroup = text(d, "MSGROUP");
-    f.TxtPwd = text(d, "PWD");
-    f.TxtPrintfile = text(d, "PRINTFILE");
-    f.TxtSub = text(d, "MSSUBJECT");
-    f.TxtMsg = text(d, "MSMESSAGE");
+    const master::ClientRow client(d);
+    f.TxtCode = client.code();
+    f.TxtName = client.name();
+    f.TxtEmail = client.email().value_or(QString());
+    f.TxtGroup = client.group();
+    f.TxtPwd = client.password().value_or(QString());
+    f.TxtPrintfile = client.printFile();
+    f.TxtSub = client.subject();
+    f.TxtMsg = client.message();
     return f;
 }
 
 void SaveFlds(dao::Recordset& d, const MastFields& f) {
-    d.setValue(QStringLiteral("MSACCODE"), f.TxtCode);
+    d.setValue(master::field::Code, f.TxtCode);
     if (!f.TxtName.isEmpty())
-        d.setValue(QStringLiteral("MSACNAME"), f.TxtName);
-    d.setValue(QStringLiteral("MSEMAIL"), f.TxtEmail);
-    d.setValue(QStringLiteral("MSSUBJECT"), f.TxtSub);
-    d.setValue(QStringLiteral("MSMESSAGE"), f.TxtMsg);
-    d.setValue(QStringLiteral("MSGROUP"), f.TxtGroup);
-    d.setValue(QStringLiteral("PRINTFILE"), f.TxtPrintfile);
-    d.setValue(QStringLiteral("PWD"), f.TxtPwd);
+        d.setValue(master::field::Name, f.TxtName);
+    d.setValue(master::field::Email, f.TxtEmail);
+    d.setValue(master::field::Subject, f.TxtSub);
+    d.setValue(master::field::Message, f.TxtMsg);
+    d.setValue(master::field::Group, f.TxtGroup);
+    d.setValue(master::field::PrintFile, f.TxtPrintfile);
+    d.setValue(master::field::Password, f.TxtPwd);
 }
 
 MastRefusal mastCheck(MasterBrowser& browser, const QString& mode, const MastFields& f) {
@@ -63,7 +60,7 @@ MastRefusal mastCheck(MasterBrowser& browser, const QString& mode, const MastFie
     // The code the row keeps in mode "EDIT" is its own, whatever its letter case.
     if (mode == QLatin1String("EDIT")) {
         dao::Recordset& d = browser.Data1();
-        if (!d.bof() && !d.eof() && text(d, "MSACCODE").compare(f.TxtCode, Qt::CaseInsensitive) == 0)
+        if (!d.bof() && !d.eof() && master::ClientRow(d).code().compare(f.TxtCode, Qt::CaseInsensitive) == 0)
             return MastRefusal::None;
     }
     std::unique_ptr<dao::Recordset> t = browser.database().openTable(QStringLiteral("MASTER"));

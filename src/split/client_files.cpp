@@ -2,6 +2,7 @@
 
 #include "frame/run_state.h"
 #include "frame/ui.h"
+#include "master/client_row.h"
 #include "platform/dao.h"
 #include "platform/dos_path.h"
 #include "platform/errors.h"
@@ -61,11 +62,9 @@ void lookupClient(OutputFolder& folder, const QString& Scode) {
         return;
     }
 
-    const QVariant flag = master.value(QStringLiteral("EMAILFILE"));
-    const bool wantsOwnFile = flag.isValid() && !flag.isNull() && flag.toInt() != 0;
-    const QVariant group = master.value(QStringLiteral("PRINTFILE"));
-    const QString printGroup =
-        group.isValid() && !group.isNull() ? text::trimBlanks(group.toString()) : QString();
+    const master::ClientRow client(master);
+    const bool wantsOwnFile = client.emailFile();
+    const QString printGroup = text::trimBlanks(client.printFile());
 
     // A code or group that cannot be a file name sends its text to the shared local file.
     const bool ownFile = wantsOwnFile && isFileNamePart(code);
