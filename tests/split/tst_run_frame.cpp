@@ -17,6 +17,12 @@ const QString kInput = QStringLiteral("C:\\PRN\\TEST.PRN");
 const QString kStatus = QStringLiteral("Vantrell Status");
 const QString kWarning = QStringLiteral("Vantrell Warning");
 
+// The print file that the open dialog answers with.
+void offerInput(SplitWorld& w, const QByteArray& bytes) {
+    w.putFile(kInput, bytes);
+    w.ui.openAnswers.push_back(kInput);
+}
+
 // A small line splitter: each line "<code>" looks the code up, each other line is a piece.
 void lineBody(SplitRun& run) {
     while (!run.atEnd()) {
@@ -128,8 +134,7 @@ private slots:
     void success() {
         SplitWorld w;
         w.addClient(QStringLiteral("K17"), true);
-        w.putFile(kInput, "#K17\r\npage\r\n");
-        w.ui.openAnswers.push_back(kInput);
+        offerInput(w, "#K17\r\npage\r\n");
         w.ui.CmDialog1.FileName = QStringLiteral("C:\\OLD.PRN");
         runSplit(w.rs, w.ui, kLines, lineBody);
         QCOMPARE(w.rs.SplitDone, 1);
@@ -170,8 +175,7 @@ private slots:
         QFETCH(QString, title);
         SplitWorld w;
         w.addClient(QStringLiteral("K17"), true);
-        w.putFile(kInput, "#K17\r\nwritten before\r\nfails\r\n");
-        w.ui.openAnswers.push_back(kInput);
+        offerInput(w, "#K17\r\nwritten before\r\nfails\r\n");
         w.rs.SplitDone = 1;
         runSplit(w.rs, w.ui, kLines, [number](SplitRun& run) {
             lineBody(run);
@@ -233,8 +237,7 @@ private slots:
     // status text before the message; the print file stays open until after it.
     void characterScan() {
         SplitWorld w;
-        w.putFile(kInput, "one\fsecond page\fthird");
-        w.ui.openAnswers.push_back(kInput);
+        offerInput(w, "one\fsecond page\fthird");
         int pages = 0;
         runSplit(w.rs, w.ui, kChars, [&](SplitRun& run) {
             while (!run.atEnd()) {
@@ -314,8 +317,7 @@ private slots:
     }
     void numberOnlySuccessKeepsStatus() {
         SplitWorld w;
-        w.putFile(kInput, "line\r\n");
-        w.ui.openAnswers.push_back(kInput);
+        offerInput(w, "line\r\n");
         runSplit(w.rs, w.ui, kBare, [](SplitRun& run) {
             run.readLine();
             run.ui.setStatus(QStringLiteral("last write"));
@@ -331,8 +333,7 @@ private slots:
         SplitWorld w;
         QByteArray file(200000, 'x');
         file += "Name :  K17  \f tail";
-        w.putFile(kInput, file);
-        w.ui.openAnswers.push_back(kInput);
+        offerInput(w, file);
         runSplit(w.rs, w.ui, kChars, [&](SplitRun& run) {
             QByteArray text;
             QVERIFY(run.readThrough(text, "Name :", AtEnd::Fail));
@@ -360,8 +361,7 @@ private slots:
 
     void characterScanFailureEnablesMenus() {
         SplitWorld w;
-        w.putFile(kInput, "no end");
-        w.ui.openAnswers.push_back(kInput);
+        offerInput(w, "no end");
         runSplit(w.rs, w.ui, kChars, [](SplitRun& run) {
             run.startPage();
             for (;;)
