@@ -167,6 +167,38 @@ private slots:
         QVERIFY(!missing.holds(QStringLiteral("C:\\NONE\\A.PRN"), &name));
     }
 
+    // A folder's file by name in any letter case (a folder of that name is no file), the same
+    // file under two names, and removing a file that may be gone already.
+    void filesByNameAndIdentity() {
+        const QString dir = pf("drive_c/Reports");
+        put(dir + QStringLiteral("/ContName.txt"));
+        QVERIFY(QDir().mkpath(dir + QStringLiteral("/disclaim.txt")));
+        QCOMPARE(dos::fileInFolder(dir, QStringLiteral("bc_k17.prn")), dir + QStringLiteral("/bc_k17.prn"));
+        QCOMPARE(dos::fileInFolder(dir, QStringLiteral("CONTNAME.TXT")), dir + QStringLiteral("/ContName.txt"));
+        QCOMPARE(dos::fileInFolder(dir, QStringLiteral("TWIN.PRN")), dir + QStringLiteral("/TWIN.PRN"));
+        QCOMPARE(dos::fileInFolder(dir, QStringLiteral("Disclaim.TXT")), dir + QStringLiteral("/Disclaim.TXT"));
+        QCOMPARE(dos::fileInFolder(dir, QStringLiteral("none.txt")), dir + QStringLiteral("/none.txt"));
+
+        const QString file = dir + QStringLiteral("/bc_k17.prn");
+        const QString other = dir + QStringLiteral("/linked.prn");
+        QVERIFY(QFile::link(file, other));
+        QVERIFY(dos::fileId(file));
+        QCOMPARE(dos::fileId(other), dos::fileId(file));
+        QVERIFY(dos::fileId(dir + QStringLiteral("/twin.prn")) != dos::fileId(file));
+        QVERIFY(!dos::fileId(dir + QStringLiteral("/none.txt")));
+        QVERIFY(!dos::fileId(QString()));
+
+        dos::removeFile(other);
+        QVERIFY(!QFileInfo::exists(other));
+        QVERIFY(QFileInfo::exists(file));
+        dos::removeFile(other);  // gone already
+        try {
+            dos::removeFile(pf("drive_c/Missing/a.prn"));
+        } catch (const AppError& e) {
+            QFAIL(qPrintable(QString::number(e.number)));
+        }
+    }
+
     void protectedPathsAreSpared() {
         const QString keep = pf("drive_c/Split/BC_IN.PRN");
         put(keep);
