@@ -107,7 +107,7 @@ CommonMessageOutcome sendCommonMessage(CommandHost& host, const CommonMessage& m
             // A statement the database refuses leaves no filter behind for the browser's sorts.
             rs.FilterSql = before;
             rs.RecipientRs.reset();
-            ui.msgBox(QString::number(e.number) + QStringLiteral("   ") + e.description);
+            ui.msgBox(errorBoxText(e, 3));
             return CommonMessageOutcome::Stay;
         }
     }

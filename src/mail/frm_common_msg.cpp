@@ -173,6 +173,6 @@ void MnuSendfileCommonMessage(CommandHost& host) {
     try {
         host.showChild(kFormName, [&host]() -> QWidget* { return new FrmCommonMsg(host); });
     } catch (const AppError& e) {
-        host.ui().msgBox(QString::number(e.number) + QStringLiteral("   ") + e.description);
+        host.ui().msgBox(errorBoxText(e, 3));
     }
 }

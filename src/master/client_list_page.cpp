@@ -121,7 +121,7 @@ void PrintMastHtm(RunState& rs, Ui& ui, const QString& titleStrip,
     QString page;
     try {
         std::shared_ptr<dao::Database> db =
-            dao::Database::open(master::programFile(rs, QStringLiteral("DRAVO.MDB")), false);
+            dao::Database::open(rs.programFile(QStringLiteral("DRAVO.MDB")), false);
         std::unique_ptr<dao::Recordset> r = db->openRecordset(
             QStringLiteral("select msaccode,msacname,msemail from master order by msacname"),
             dao::RecordsetType::Dynaset);
@@ -129,7 +129,7 @@ void PrintMastHtm(RunState& rs, Ui& ui, const QString& titleStrip,
             ui.msgBox(QStringLiteral("No records..."));
             return;
         }
-        page = master::programFile(rs, QStringLiteral("Master.htm"));
+        page = rs.programFile(QStringLiteral("Master.htm"));
         HtmPage f(page);
         CreateHtmPg(f, QStringLiteral("Client Master for Vantrell with Email Address"), QStringLiteral("#F7F3E1"));
         HtmHead(f, QStringLiteral("-:Zuduz:-"), 1);
@@ -156,7 +156,7 @@ void PrintMastHtm(RunState& rs, Ui& ui, const QString& titleStrip,
         f.line("</HTML>");
         f.commit();
     } catch (const AppError& e) {
-        ui.msgBox(QString::number(e.number) + QStringLiteral("  ") + e.description);
+        ui.msgBox(errorBoxText(e, 2));
         return;
     }
     bool shown = false;

@@ -87,7 +87,7 @@ FrmValid::FrmValid(CommandHost& host, QWidget* parent) : QWidget(parent), host_(
 
     // The field list: table fieldname, as the data control DATAFIELD shows it.
     {
-        auto db = dao::Database::open(master::programFile(rs, QStringLiteral("DRAVO.MDB")), false);
+        auto db = dao::Database::open(rs.programFile(QStringLiteral("DRAVO.MDB")), false);
         DBCombo1->addItems(qfilter::fields(*db));
     }
     DBCombo1->setCurrentIndex(-1);
@@ -197,7 +197,7 @@ void FrmValid::CmdFilter_Click() {
     } catch (const AppError& e) {
         // A query the database refuses sets no filter; the form stays for a mend.
         rs.FilterSql = before;
-        host_.ui().msgBox(QString::number(e.number) + QStringLiteral("  ") + e.description);
+        host_.ui().msgBox(errorBoxText(e, 2));
         return;
     }
     browser->activated();
@@ -273,6 +273,6 @@ void showFrmValid(CommandHost& host) {
     try {
         host.showChild(kFormName, [&host]() -> QWidget* { return new FrmValid(host); });
     } catch (const AppError& e) {
-        host.ui().msgBox(QString::number(e.number) + QStringLiteral("  ") + e.description);
+        host.ui().msgBox(errorBoxText(e, 2));
     }
 }

@@ -14,7 +14,6 @@ public:
 
     RunState& runState() override { return rs_; }
     Ui& ui() override { return ui_; }
-    // A name that neither the menu tree nor the about box's menu has fails the test.
     void setCommand(const QString& menuName, std::function<void()> command) override;
     std::function<void()> command(const QString& menuName) const override;
     // An open form of that name is raised; otherwise the factory's form is shown and counted.
