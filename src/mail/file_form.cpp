@@ -11,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStringDecoder>
 #include <utility>
 
 #include "frame/command_host.h"
@@ -48,13 +47,6 @@ QString withoutAccel(QString caption) {
     return caption.remove(u'&').trimmed();
 }
 
-// A line of disclaim.txt: UTF-8 when it reads as such, otherwise one byte one character.
-QString decodeLine(const QByteArray& line) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString s = utf8(line);
-    return utf8.hasError() ? QString::fromLatin1(line) : s;
-}
-
 }  // namespace
 
 void readDisclaimer(RunState& rs) {
@@ -69,7 +61,7 @@ void readDisclaimer(RunState& rs) {
     while (in.readLine(line)) {
         if (rs.DisclaimerCount == int(rs.DisclaimerLines.size()))
             throw AppError(err::SubscriptRange);
-        rs.DisclaimerLines[size_t(rs.DisclaimerCount)] = decodeLine(line);
+        rs.DisclaimerLines[size_t(rs.DisclaimerCount)] = selector::decodeTextLine(line);
         ++rs.DisclaimerCount;
     }
 }
@@ -249,6 +241,10 @@ void FileForm::build() {
     connect(CmdSendPrn, &QPushButton::clicked, this, &FileForm::CmdSendPrn_Click);
     connect(CmdSendZip, &QPushButton::clicked, this, &FileForm::CmdSendZip_Click);
     connect(CmdCancel, &QPushButton::clicked, this, &FileForm::unload);
+    connect(CmdUpload, &QPushButton::clicked, this, &FileForm::CmdUpload_Click);
+    connect(CmdCopy, &QPushButton::clicked, this, &FileForm::CmdCopy_Click);
+    connect(CmdNo, &QPushButton::clicked, this, &FileForm::CmdNo_Click);
+    connect(CmdDigital, &QPushButton::clicked, this, &FileForm::CmdDigital_Click);
 
     for (QWidget* w : {static_cast<QWidget*>(Txtfilename), static_cast<QWidget*>(CmdOK),
                        static_cast<QWidget*>(CmdCancel)})
@@ -349,9 +345,8 @@ selector::SelectorState FileForm::state() const {
     s.CmdDigital = CmdDigital->isEnabledTo(this);
     s.CmdUpload = CmdUpload->isEnabledTo(this);
     s.canSend = commands_.ready();
-    // The upload catalogue and the digital-signature hand-off are not part of this window yet.
-    s.canDigital = false;
-    s.canUpload = false;
+    s.canDigital = true;
+    s.canUpload = true;
     return s;
 }
 
@@ -393,6 +388,70 @@ void FileForm::CmdSendPrn_Click() {
 void FileForm::CmdSendZip_Click() {
     selector::SelectorState s = state();
     selector::CmdSendZip_Click(rs_, ui_, s, commands_);
+    setState(s);
+}
+
+upload::UploadFrame FileForm::uploadFrame() const {
+    upload::UploadFrame f;
+    for (int i = 0; i < CboExch->count(); ++i)
+        f.CboExchItems << CboExch->itemText(i);
+    for (int i = 0; i < CboFileType->count(); ++i)
+        f.CboFileTypeItems << CboFileType->itemText(i);
+    f.CboExch = CboExch->currentText();
+    f.CboFileType = CboFileType->currentText();
+    f.TxtFileDate = TxtFileDate->text();
+    f.shown = Frame1->isVisibleTo(this);
+    return f;
+}
+
+void FileForm::setUploadFrame(const upload::UploadFrame& f) {
+    auto fill = [](QComboBox* box, const QStringList& items, const QString& text) {
+        box->clear();
+        box->addItems(items);
+        box->setCurrentIndex(items.indexOf(text));
+        box->setEditText(text);
+    };
+    fill(CboExch, f.CboExchItems, f.CboExch);
+    fill(CboFileType, f.CboFileTypeItems, f.CboFileType);
+    TxtFileDate->setText(f.TxtFileDate);
+    Frame1->setVisible(f.shown);
+    if (f.shown)
+        Frame1->raise();
+}
+
+void FileForm::CmdUpload_Click() {
+    selector::SelectorState s = state();
+    upload::UploadFrame f = uploadFrame();
+    try {
+        upload::CmdUpload_Click(rs_, s, f, QDate::currentDate());
+    } catch (const AppError& e) {
+        ui_.msgBox(QString::number(e.number) + QStringLiteral("   ") + e.description);
+    }
+    setState(s);
+    setUploadFrame(f);
+    if (f.shown)
+        CboExch->setFocus(Qt::OtherFocusReason);
+}
+
+void FileForm::CmdCopy_Click() {
+    upload::UploadFrame f = uploadFrame();
+    const bool done = upload::CmdCopy_Click(rs_, ui_, state(), f);
+    setUploadFrame(f);
+    if (!done)
+        TxtFileDate->setFocus(Qt::OtherFocusReason);
+}
+
+void FileForm::CmdNo_Click() {
+    selector::SelectorState s = state();
+    upload::UploadFrame f = uploadFrame();
+    upload::CmdNo_Click(s, f);
+    setState(s);
+    setUploadFrame(f);
+}
+
+void FileForm::CmdDigital_Click() {
+    selector::SelectorState s = state();
+    upload::CmdDigital_Click(rs_, ui_, s);
     setState(s);
 }
 

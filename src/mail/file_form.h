@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "mail/send_list.h"
+#include "mail/upload.h"
 
 class CommandHost;
 class DirListBox;
@@ -35,6 +36,10 @@ public:
     bool CMDOK_Click();
     void CmdSendPrn_Click();
     void CmdSendZip_Click();
+    void CmdUpload_Click();
+    void CmdCopy_Click();
+    void CmdNo_Click();
+    void CmdDigital_Click();
 
     // The window's lists and labels as Select sees them, and back.
     selector::SelectorState state() const;
@@ -92,6 +97,9 @@ private:
     void addToSelection(const QStringList& names);
     void removeSelectedEntries();
     void unload();
+    // The upload frame's lists and boxes from and to the widgets.
+    upload::UploadFrame uploadFrame() const;
+    void setUploadFrame(const upload::UploadFrame& f);
 
     CommandHost& host_;
     RunState& rs_;

@@ -4,6 +4,7 @@
 #include "frame/ui.h"
 #include "mail/file_form.h"
 #include "mail/frm_common_msg.h"
+#include "mail/frm_many.h"
 #include "mail/split_send.h"
 #include "platform/errors.h"
 
@@ -13,6 +14,13 @@ void registerMailCommands(CommandHost& host) {
     host.setCommand(QStringLiteral("MnuSelectFiles"), [&host] {
         try {
             openFileForm(host);
+        } catch (const AppError& e) {
+            host.ui().msgBox(errorBoxText(e, 3));
+        }
+    });
+    host.setCommand(QStringLiteral("MnuSendfileMany2One"), [&host] {
+        try {
+            openFrmMany(host);
         } catch (const AppError& e) {
             host.ui().msgBox(errorBoxText(e, 3));
         }

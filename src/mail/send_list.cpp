@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <algorithm>
 
 #include "frame/module1.h"
@@ -30,8 +31,8 @@ void showUnexpected(Ui& ui, const AppError& e) {
     ui.msgBox(errorBoxText(e, 3));
 }
 
-// The list is sorted as the platform's sorted list boxes sort: without regard to letter case,
-// a new name after those that compare equal.
+}  // namespace
+
 void insertSorted(QStringList& list, const QString& name) {
     const auto at = std::upper_bound(
         list.begin(), list.end(), name,
@@ -39,7 +40,11 @@ void insertSorted(QStringList& list, const QString& name) {
     list.insert(at, name);
 }
 
-}  // namespace
+QString decodeTextLine(const QByteArray& line) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString s = utf8(line);
+    return utf8.hasError() ? QString::fromLatin1(line) : s;
+}
 
 QString ClientCodeFromFileName(RunState& rs, const QString& name) {
     const QString t = text::trimBlanks(name);
@@ -95,10 +100,14 @@ QString defaultMailSubject(const RunState& rs) {
     return QStringLiteral("Your Report File from ") + rs.FirmName;
 }
 
+QString plainMailText(const RunState& rs) {
+    return QStringLiteral("Please Find Attached herewith your Report file ") + kCrLf + kCrLf +
+           QStringLiteral("From : ") + rs.FirmName;
+}
+
 QString defaultMailText(const RunState& rs) {
     if (rs.DisclaimerCount == 0)
-        return QStringLiteral("Please Find Attached herewith your Report file ") + kCrLf + kCrLf +
-               QStringLiteral("From : ") + rs.FirmName;
+        return plainMailText(rs);
     QString out;
     for (const QString& line : rs.DisclaimerLines)
         out += kCrLf + line;

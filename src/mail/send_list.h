@@ -2,6 +2,7 @@
 // The send list (table DRAVO of CLI32.MDB) and the attachment selector's buttons that build
 // and send it: Select, Send File and Send Zip. They work on the selector's lists and labels as
 // plain data, so that the window and tests share one implementation.
+#include <QByteArray>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -76,5 +77,15 @@ void CmdSendZip_Click(RunState& rs, Ui& ui, SelectorState& s, const SelectorComm
 // The mail subject and text of a client without his own.
 QString defaultMailSubject(const RunState& rs);
 QString defaultMailText(const RunState& rs);
+// The default text without the lines of disclaim.txt: "Please Find Attached ... From : firm".
+QString plainMailText(const RunState& rs);
+
+// Adds a name to a list kept sorted as the platform's sorted list boxes sort: without regard
+// to letter case, a new name after those that compare equal.
+void insertSorted(QStringList& list, const QString& name);
+
+// A line of a text file of the program folder: UTF-8 when it reads as such, otherwise one
+// byte one character.
+QString decodeTextLine(const QByteArray& line);
 
 }  // namespace selector

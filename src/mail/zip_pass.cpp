@@ -106,7 +106,9 @@ void MsgZip(RunState& rs, Ui& ui) {
     }
 }
 
-void zipfile(RunState& rs, Ui& ui) {
+namespace {
+
+void pack(RunState& rs, Ui& ui, const QString* manyFilesPassword) {
     if (!rs.SendListRs)
         throw AppError(err::ObjectNotSet);
     PassEnd end{rs, ui};
@@ -127,8 +129,11 @@ void zipfile(RunState& rs, Ui& ui) {
                          rs.ZipName);
             if (!fs.fileExists(rs.AttachPath))
                 throw outbox::attachmentMissing(rs.AttachPath);
+            const QString code = rows.value(QStringLiteral("MSACCODE")).toString();
             const QString password =
-                rowArchivePassword(rs, rows.value(QStringLiteral("MSACCODE")).toString());
+                manyFilesPassword && code == QStringLiteral("9999")
+                    ? (text::trimBlanks(*manyFilesPassword).isEmpty() ? QString() : *manyFilesPassword)
+                    : rowArchivePassword(rs, code);
             try {
                 archiver::pack(fs.toNativeExisting(rs.AttachPath), archives.nativeForCreate(rs.ZipName),
                                password);
@@ -140,4 +145,12 @@ void zipfile(RunState& rs, Ui& ui) {
         if (!rows.eof())
             rows.moveNext();
     }
+}
+
+}  // namespace
+
+void zipfile(RunState& rs, Ui& ui) { pack(rs, ui, nullptr); }
+
+void zipfileWithPassword(RunState& rs, Ui& ui, const QString& manyFilesPassword) {
+    pack(rs, ui, &manyFilesPassword);
 }

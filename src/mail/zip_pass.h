@@ -27,3 +27,6 @@ void MsgZip(RunState& rs, Ui& ui);
 // the status panel on the idle text. A file that is missing or cannot be packed ends the pass
 // with its error. The password never reaches a status text or a message.
 void zipfile(RunState& rs, Ui& ui);
+// The same pass for the many-files form: its rows (code "9999") are packed with the password
+// typed there (blanks: none), every other row with its client's.
+void zipfileWithPassword(RunState& rs, Ui& ui, const QString& manyFilesPassword);

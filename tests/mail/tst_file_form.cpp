@@ -332,11 +332,12 @@ void TestFileForm::selectInWindow() {
              QStringLiteral("Dear client,\r\nyour bills."));
     QCOMPARE(f.rs.SendListRs->value("MSATTACHMENT").toString(),
              QStringLiteral("C:\\Reports\\bc_a1.prn"));
-    // The send buttons stay off and Select stays available.
-    QVERIFY(form->CmdOK->isEnabled());
+    // The send buttons stay off; the hand-off to the signature folder is offered, the upload
+    // only once the program folder has its lists.
+    QVERIFY(!form->CmdOK->isEnabled());
     QVERIFY(!form->CmdSendPrn->isEnabled());
     QVERIFY(!form->CmdSendZip->isEnabled());
-    QVERIFY(!form->CmdDigital->isEnabled());
+    QVERIFY(form->CmdDigital->isEnabled());
     QVERIFY(!form->CmdUpload->isEnabled());
 }
 
