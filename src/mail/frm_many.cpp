@@ -127,7 +127,6 @@ void FrmMany::build() {
 
 void FrmMany::load() {
     try {
-        browse_->Txtfilename->setText(QStringLiteral("*.PRN"));
         if (rs_.MasterRs && rs_.MasterRs->recordCount() > 0) {
             dao::Recordset& master = *rs_.MasterRs;
             for (master.moveFirst(); !master.eof(); master.moveNext()) {

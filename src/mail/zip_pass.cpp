@@ -130,10 +130,9 @@ void pack(RunState& rs, Ui& ui, const QString* manyFilesPassword) {
             if (!fs.fileExists(rs.AttachPath))
                 throw outbox::attachmentMissing(rs.AttachPath);
             const QString code = rows.value(QStringLiteral("MSACCODE")).toString();
-            const QString password =
-                manyFilesPassword && code == QStringLiteral("9999")
-                    ? (text::trimBlanks(*manyFilesPassword).isEmpty() ? QString() : *manyFilesPassword)
-                    : rowArchivePassword(rs, code);
+            const bool typed = manyFilesPassword && code == QStringLiteral("9999") &&
+                               !text::trimBlanks(*manyFilesPassword).isEmpty();
+            const QString password = typed ? *manyFilesPassword : rowArchivePassword(rs, code);
             try {
                 archiver::pack(fs.toNativeExisting(rs.AttachPath), archives.nativeForCreate(rs.ZipName),
                                password);

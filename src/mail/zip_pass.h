@@ -28,5 +28,5 @@ void MsgZip(RunState& rs, Ui& ui);
 // with its error. The password never reaches a status text or a message.
 void zipfile(RunState& rs, Ui& ui);
 // The same pass for the many-files form: its rows (code "9999") are packed with the password
-// typed there (blanks: none), every other row with its client's.
+// typed there; without one (blanks count as none) every row gets what zipfile gives it.
 void zipfileWithPassword(RunState& rs, Ui& ui, const QString& manyFilesPassword);

@@ -112,6 +112,8 @@ private slots:
     void consolidatedOption();
     void addressCheckOnLeaving();
     void sendWithoutSelection();
+    void leaving_data();
+    void leaving();
 };
 
 void TestFrmMany::controlsAtLoad() {
@@ -409,6 +411,25 @@ void TestFrmMany::sendWithoutSelection() {
     QVERIFY(form->CmdOK->isEnabled());
     QVERIFY(!form->CmdSendZip->isEnabled());
     QVERIFY(!QDir(w.outbox()).exists() || readOutbox(w.outbox()).isEmpty());
+}
+
+void TestFrmMany::leaving_data() {
+    QTest::addColumn<QString>("control");
+    QTest::newRow("Esc in the pattern box") << "Txtfilename";
+    QTest::newRow("Esc in the address box") << "CboEmailAdd";
+    QTest::newRow("Esc on Select") << "CmdOK";
+    QTest::newRow("Esc on Exit") << "CmdCancel";
+}
+
+void TestFrmMany::leaving() {
+    QFETCH(QString, control);
+    ManyWorld w;
+    QPointer<FrmMany> form = w.open();
+    QTest::keyClick(form->findChild<QWidget*>(control), Qt::Key_Escape);
+    QTRY_VERIFY(form.isNull());
+    QCOMPARE(w.ui.boxes.size(), 0);
+    // The next use loads the window anew.
+    QVERIFY(w.open() != nullptr);
 }
 
 QTEST_MAIN(TestFrmMany)
