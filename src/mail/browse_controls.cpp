@@ -72,122 +72,122 @@ void fitTexts(QWidget* form) {
     }
 }
 
-Controls::Controls(QWidget* form, RunState& rs, Ui& ui, int attachLeft, int attachHeight,
-                   int countTop)
-    : QObject(form), ui_(ui) {
-    Lblfile1 = label(form, "Lblfile1", QStringLiteral("File Name :"), 120, 120, 975, 255);
-    Txtfilename = new QLineEdit(form);
-    named(Txtfilename, "Txtfilename", QStringLiteral("File Name :"));
-    placeTw(Txtfilename, 120, 360, 1935, 285);
+Controls::Controls(QWidget* form, ControlSet& set, RunState& rs, Ui& ui, int attachLeft,
+                   int attachHeight, int countTop)
+    : QObject(form), c_(set), ui_(ui) {
+    c_.Lblfile1 = label(form, "Lblfile1", QStringLiteral("File Name :"), 120, 120, 975, 255);
+    c_.Txtfilename = new QLineEdit(form);
+    named(c_.Txtfilename, "Txtfilename", QStringLiteral("File Name :"));
+    placeTw(c_.Txtfilename, 120, 360, 1935, 285);
 
-    File1 = new FileListBox(rs.FileSys(), form);
-    named(File1, "File1", QStringLiteral("Files"));
-    File1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    placeTw(File1, 120, 720, 1935, 1845);
+    c_.File1 = new FileListBox(rs.FileSys(), form);
+    named(c_.File1, "File1", QStringLiteral("Files"));
+    c_.File1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    placeTw(c_.File1, 120, 720, 1935, 1845);
 
-    Lblfilelist =
+    c_.Lblfilelist =
         label(form, "Lblfilelist", QStringLiteral("List Files of Type :"), 120, 2760, 1455, 255);
-    Cbofilelist = new QComboBox(form);
-    named(Cbofilelist, "Cbofilelist", QStringLiteral("List Files of Type :"));
-    Cbofilelist->setEditable(true);
-    Cbofilelist->setInsertPolicy(QComboBox::NoInsert);
-    placeTw(Cbofilelist, 120, 3000, 1935, 315);
+    c_.Cbofilelist = new QComboBox(form);
+    named(c_.Cbofilelist, "Cbofilelist", QStringLiteral("List Files of Type :"));
+    c_.Cbofilelist->setEditable(true);
+    c_.Cbofilelist->setInsertPolicy(QComboBox::NoInsert);
+    placeTw(c_.Cbofilelist, 120, 3000, 1935, 315);
 
-    CmdAdd = button(form, "CmdAdd", QStringLiteral(" &Add All"), 2160, 720, 975, 375, true);
-    CmdAddSel = button(form, "CmdAddSel", QStringLiteral(">>S&el.Add"), 2160, 1440, 975, 375, false);
-    CmdDel = button(form, "CmdDel", QStringLiteral("&Del All"), 2160, 2160, 975, 375, false);
+    c_.CmdAdd = button(form, "CmdAdd", QStringLiteral(" &Add All"), 2160, 720, 975, 375, true);
+    c_.CmdAddSel = button(form, "CmdAddSel", QStringLiteral(">>S&el.Add"), 2160, 1440, 975, 375, false);
+    c_.CmdDel = button(form, "CmdDel", QStringLiteral("&Del All"), 2160, 2160, 975, 375, false);
 
-    Lbldirectory = label(form, "Lbldirectory", QStringLiteral("Directories:"), 2280, 120, 855, 255);
-    LblDir = label(form, "LblDir", QString(), 3240, 120, 4815, 255);
-    lblselect =
+    c_.Lbldirectory = label(form, "Lbldirectory", QStringLiteral("Directories:"), 2280, 120, 855, 255);
+    c_.LblDir = label(form, "LblDir", QString(), 3240, 120, 4815, 255);
+    c_.lblselect =
         label(form, "lblselect", QStringLiteral("List of Selected Files"), 3360, 480, 1815, 255);
-    lstselect = new QListWidget(form);
-    named(lstselect, "lstselect", QStringLiteral("List of Selected Files"));
-    lstselect->setSelectionMode(QAbstractItemView::MultiSelection);
-    placeTw(lstselect, 3240, 720, 2295, 2595);
+    c_.lstselect = new QListWidget(form);
+    named(c_.lstselect, "lstselect", QStringLiteral("List of Selected Files"));
+    c_.lstselect->setSelectionMode(QAbstractItemView::MultiSelection);
+    placeTw(c_.lstselect, 3240, 720, 2295, 2595);
 
-    Dir1 = new DirListBox(rs.FileSys(), form);
-    named(Dir1, "Dir1", QStringLiteral("Directories:"));
-    placeTw(Dir1, 5640, 720, 2415, 1890);
-    LblDrive = label(form, "LblDrive", QStringLiteral("Drive"), 5640, 2760, 1335, 255);
-    Drive1 = new DriveListBox(rs.FileSys(), form);
-    named(Drive1, "Drive1", QStringLiteral("Drive"));
-    placeTw(Drive1, 5640, 3000, 2415, 315);
+    c_.Dir1 = new DirListBox(rs.FileSys(), form);
+    named(c_.Dir1, "Dir1", QStringLiteral("Directories:"));
+    placeTw(c_.Dir1, 5640, 720, 2415, 1890);
+    c_.LblDrive = label(form, "LblDrive", QStringLiteral("Drive"), 5640, 2760, 1335, 255);
+    c_.Drive1 = new DriveListBox(rs.FileSys(), form);
+    named(c_.Drive1, "Drive1", QStringLiteral("Drive"));
+    placeTw(c_.Drive1, 5640, 3000, 2415, 315);
 
-    LblAttach = label(form, "LblAttach", QStringLiteral("List of Attachment Selected"), 8280, 480,
+    c_.LblAttach = label(form, "LblAttach", QStringLiteral("List of Attachment Selected"), 8280, 480,
                       2775, 255);
-    LstAttach = new QListWidget(form);
-    named(LstAttach, "LstAttach", QStringLiteral("List of Attachment Selected"));
+    c_.LstAttach = new QListWidget(form);
+    named(c_.LstAttach, "LstAttach", QStringLiteral("List of Attachment Selected"));
     {
-        QPalette p = LstAttach->palette();
+        QPalette p = c_.LstAttach->palette();
         p.setColor(QPalette::Text, Qt::blue);
-        LstAttach->setPalette(p);
+        c_.LstAttach->setPalette(p);
     }
-    placeTw(LstAttach, attachLeft, 720, 2175, attachHeight);
-    LblAttachCount = label(form, "LblAttachCount", QString(), 8160, countTop, 2175, 495);
+    placeTw(c_.LstAttach, attachLeft, 720, 2175, attachHeight);
+    c_.LblAttachCount = label(form, "LblAttachCount", QString(), 8160, countTop, 2175, 495);
     {
         QFont f(QStringLiteral("MS Sans Serif"));
         f.setStyleHint(QFont::SansSerif);
         f.setPointSizeF(9.75);
         f.setBold(true);
-        LblAttachCount->setFont(f);
-        QPalette p = LblAttachCount->palette();
+        c_.LblAttachCount->setFont(f);
+        QPalette p = c_.LblAttachCount->palette();
         p.setColor(QPalette::WindowText, QColor(128, 0, 0));
-        LblAttachCount->setPalette(p);
+        c_.LblAttachCount->setPalette(p);
     }
 
-    connect(Txtfilename, &QLineEdit::textChanged, this,
-            [this](const QString& t) { File1->setPattern(t); });
-    connect(Cbofilelist, &QComboBox::activated, this, &Controls::Cbofilelist_Click);
-    connect(Drive1, &DriveListBox::driveChanged, this, &Controls::Drive1_Change);
-    connect(Dir1, &DirListBox::pathChanged, this, &Controls::Dir1_Change);
-    connect(File1, &QListWidget::itemClicked, this, [this] { CmdAddSel->setEnabled(true); });
-    connect(File1, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0 && File1->hasFocus())
-            CmdAddSel->setEnabled(true);
+    connect(c_.Txtfilename, &QLineEdit::textChanged, this,
+            [this](const QString& t) { c_.File1->setPattern(t); });
+    connect(c_.Cbofilelist, &QComboBox::activated, this, &Controls::Cbofilelist_Click);
+    connect(c_.Drive1, &DriveListBox::driveChanged, this, &Controls::Drive1_Change);
+    connect(c_.Dir1, &DirListBox::pathChanged, this, &Controls::Dir1_Change);
+    connect(c_.File1, &QListWidget::itemClicked, this, [this] { c_.CmdAddSel->setEnabled(true); });
+    connect(c_.File1, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && c_.File1->hasFocus())
+            c_.CmdAddSel->setEnabled(true);
     });
-    connect(CmdAdd, &QPushButton::clicked, this, [this] { addToSelection(File1->entries()); });
-    connect(CmdAddSel, &QPushButton::clicked, this,
-            [this] { addToSelection(File1->selectedEntries()); });
-    connect(CmdDel, &QPushButton::clicked, this, [this] {
-        lstselect->clear();
-        CmdDel->setEnabled(false);
+    connect(c_.CmdAdd, &QPushButton::clicked, this, [this] { addToSelection(c_.File1->entries()); });
+    connect(c_.CmdAddSel, &QPushButton::clicked, this,
+            [this] { addToSelection(c_.File1->selectedEntries()); });
+    connect(c_.CmdDel, &QPushButton::clicked, this, [this] {
+        c_.lstselect->clear();
+        c_.CmdDel->setEnabled(false);
     });
     // A click selects the entry; the selection then gives it up. Removing it once the click
     // has been handled keeps the list's own bookkeeping intact.
-    connect(lstselect, &QListWidget::itemSelectionChanged, this, [this] {
+    connect(c_.lstselect, &QListWidget::itemSelectionChanged, this, [this] {
         QMetaObject::invokeMethod(this, &Controls::removeSelectedEntries, Qt::QueuedConnection);
     });
 
-    File1->setPath(Dir1->path());
-    LblDir->setText(Dir1->path());
+    c_.File1->setPath(c_.Dir1->path());
+    c_.LblDir->setText(c_.Dir1->path());
 }
 
 void Controls::load(const QString& drive, const QString& path) {
-    Txtfilename->setText(QStringLiteral("*.PRN"));
-    File1->setPattern(Txtfilename->text());
+    c_.Txtfilename->setText(QStringLiteral("*.PRN"));
+    c_.File1->setPattern(c_.Txtfilename->text());
     for (const FileType& t : kFileTypes)
-        Cbofilelist->addItem(QLatin1String(t.item));
-    Cbofilelist->setCurrentIndex(-1);
-    Cbofilelist->setEditText(QStringLiteral("PRN Files (*.PRN)"));
-    Drive1->setDrive(drive);
-    Dir1->setPath(path);
-    LblDir->setText(Dir1->path());
+        c_.Cbofilelist->addItem(QLatin1String(t.item));
+    c_.Cbofilelist->setCurrentIndex(-1);
+    c_.Cbofilelist->setEditText(QStringLiteral("PRN Files (*.PRN)"));
+    c_.Drive1->setDrive(drive);
+    c_.Dir1->setPath(path);
+    c_.LblDir->setText(c_.Dir1->path());
 }
 
 void Controls::Drive1_Change() {
     try {
-        Dir1->setPath(Drive1->drive());
+        c_.Dir1->setPath(c_.Drive1->drive());
     } catch (const AppError& e) {
         if (e.number != lists::DeviceUnavailable)
             return;
         ui_.msgBox(QStringLiteral("Drive not ready"), MsgButtons::Ok,
                    QStringLiteral("Vantrell Warning"));
-        Drive1->refresh();
+        c_.Drive1->refresh();
         // The drive list shows the drive of the folder list again.
-        const QSignalBlocker block(Drive1);
+        const QSignalBlocker block(c_.Drive1);
         try {
-            Drive1->setDrive(Dir1->path());
+            c_.Drive1->setDrive(c_.Dir1->path());
         } catch (const AppError&) {
         }
     }
@@ -195,31 +195,31 @@ void Controls::Drive1_Change() {
 
 void Controls::Dir1_Change() {
     try {
-        File1->setPath(Dir1->path());
+        c_.File1->setPath(c_.Dir1->path());
     } catch (const AppError&) {
         // The folder went away meanwhile: the file list keeps what it had.
     }
-    LblDir->setText(Dir1->path());
+    c_.LblDir->setText(c_.Dir1->path());
 }
 
 void Controls::Cbofilelist_Click(int index) {
     if (index < 0 || index >= int(std::size(kFileTypes)))
         return;
-    Txtfilename->setText(QLatin1String(kFileTypes[index].pattern));
-    File1->setPattern(Txtfilename->text());
+    c_.Txtfilename->setText(QLatin1String(kFileTypes[index].pattern));
+    c_.File1->setPattern(c_.Txtfilename->text());
 }
 
 void Controls::addToSelection(const QStringList& names) {
-    CmdDel->setEnabled(true);
-    lstselect->clear();
-    lstselect->addItems(names);
+    c_.CmdDel->setEnabled(true);
+    c_.lstselect->clear();
+    c_.lstselect->addItems(names);
     emit selectionAdded();
 }
 
 void Controls::removeSelectedEntries() {
-    const QList<QListWidgetItem*> picked = lstselect->selectedItems();
+    const QList<QListWidgetItem*> picked = c_.lstselect->selectedItems();
     for (QListWidgetItem* it : picked)
-        delete lstselect->takeItem(lstselect->row(it));
+        delete c_.lstselect->takeItem(c_.lstselect->row(it));
 }
 
 }  // namespace browse

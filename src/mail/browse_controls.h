@@ -30,18 +30,8 @@ void named(QWidget* w, const char* name, const QString& accessible);
 // Widens every label and option button of the form whose text needs more room than its box gives.
 void fitTexts(QWidget* form);
 
-class Controls : public QObject {
-    Q_OBJECT
-public:
-    // Builds the controls on the form. The attachment list and its count label differ in
-    // place between the forms: their tops and the list's height in twips.
-    Controls(QWidget* form, RunState& rs, Ui& ui, int attachLeft, int attachHeight,
-             int countTop);
-
-    // Load steps: the pattern "*.PRN", the four file types, the default drive and folder.
-    // Errors reach the caller, which reports them as its load does.
-    void load(const QString& drive, const QString& path);
-
+// The browsing controls by the names the forms give them.
+struct ControlSet {
     QLabel* Lblfile1 = nullptr;
     QLineEdit* Txtfilename = nullptr;
     FileListBox* File1 = nullptr;
@@ -60,6 +50,20 @@ public:
     QLabel* LblAttach = nullptr;
     QListWidget* LstAttach = nullptr;
     QLabel* LblAttachCount = nullptr;
+};
+
+class Controls : public QObject {
+    Q_OBJECT
+public:
+    // Builds the controls on the form into the set. The attachment list and its count label
+    // differ in place between the forms: the list's left and height, the label's top in twips.
+    Controls(QWidget* form, ControlSet& set, RunState& rs, Ui& ui, int attachLeft,
+             int attachHeight, int countTop);
+
+    // Load steps: the pattern "*.PRN", the four file types, the default drive and folder.
+    // Errors reach the caller, which reports them as its load does.
+    void load(const QString& drive, const QString& path);
+
 
 signals:
     // Add All or Sel.Add filled the selection.
@@ -72,6 +76,7 @@ private:
     void addToSelection(const QStringList& names);
     void removeSelectedEntries();
 
+    ControlSet& c_;
     Ui& ui_;
 };
 

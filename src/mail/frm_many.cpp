@@ -46,25 +46,7 @@ FrmMany::FrmMany(CommandHost& host, many::ManyCommands commands, QWidget* parent
 }
 
 void FrmMany::build() {
-    browse_ = new browse::Controls(this, rs_, ui_, 8175, 4740, 5640);
-    Lblfile1 = browse_->Lblfile1;
-    Txtfilename = browse_->Txtfilename;
-    File1 = browse_->File1;
-    Lblfilelist = browse_->Lblfilelist;
-    Cbofilelist = browse_->Cbofilelist;
-    CmdAdd = browse_->CmdAdd;
-    CmdAddSel = browse_->CmdAddSel;
-    CmdDel = browse_->CmdDel;
-    Lbldirectory = browse_->Lbldirectory;
-    LblDir = browse_->LblDir;
-    lblselect = browse_->lblselect;
-    lstselect = browse_->lstselect;
-    Dir1 = browse_->Dir1;
-    LblDrive = browse_->LblDrive;
-    Drive1 = browse_->Drive1;
-    LblAttach = browse_->LblAttach;
-    LstAttach = browse_->LstAttach;
-    LblAttachCount = browse_->LblAttachCount;
+    browse_ = new browse::Controls(this, *this, rs_, ui_, 8175, 4740, 5640);
 
     LblEmailAdd =
         label(this, "LblEmailAdd", QStringLiteral("Enter E-mail Address"), 120, 3600, 1455, 375);

@@ -4,12 +4,10 @@
 // its own or all joined into one, plain or archived with a typed password.
 #include <QWidget>
 
+#include "mail/browse_controls.h"
 #include "mail/many_send.h"
 
 class CommandHost;
-class DirListBox;
-class DriveListBox;
-class FileListBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -20,11 +18,7 @@ class QRadioButton;
 struct RunState;
 class Ui;
 
-namespace browse {
-class Controls;
-}
-
-class FrmMany : public QWidget {
+class FrmMany : public QWidget, public browse::ControlSet {
     Q_OBJECT
 public:
     // Creating the window runs its load steps.
@@ -37,25 +31,7 @@ public:
     many::ManyState state() const;
     void setState(const many::ManyState& s);
 
-    // Controls, named as the window names them.
-    QLabel* Lblfile1 = nullptr;
-    QLineEdit* Txtfilename = nullptr;
-    FileListBox* File1 = nullptr;
-    QLabel* Lblfilelist = nullptr;
-    QComboBox* Cbofilelist = nullptr;
-    QPushButton* CmdAdd = nullptr;
-    QPushButton* CmdAddSel = nullptr;
-    QPushButton* CmdDel = nullptr;
-    QLabel* Lbldirectory = nullptr;
-    QLabel* LblDir = nullptr;
-    QLabel* lblselect = nullptr;
-    QListWidget* lstselect = nullptr;
-    DirListBox* Dir1 = nullptr;
-    QLabel* LblDrive = nullptr;
-    DriveListBox* Drive1 = nullptr;
-    QLabel* LblAttach = nullptr;
-    QListWidget* LstAttach = nullptr;
-    QLabel* LblAttachCount = nullptr;
+    // Controls, named as the window names them (the browsing ones come with ControlSet).
     QLabel* LblEmailAdd = nullptr;
     QComboBox* CboEmailAdd = nullptr;
     QLabel* lblSubject = nullptr;
