@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSignalBlocker>
 
 #include "frame/form_place.h"
@@ -59,17 +58,6 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, i
 void named(QWidget* w, const char* name, const QString& accessible) {
     w->setObjectName(QLatin1String(name));
     w->setAccessibleName(accessible);
-}
-
-void fitTexts(QWidget* form) {
-    for (QWidget* w : form->findChildren<QWidget*>()) {
-        // Push buttons keep their boxes: their captions fit them.
-        if (!qobject_cast<QLabel*>(w) && !qobject_cast<QRadioButton*>(w))
-            continue;
-        const QSize need = w->sizeHint();
-        if (need.width() > w->width())
-            w->resize(need.width(), w->height());
-    }
 }
 
 Controls::Controls(QWidget* form, ControlSet& set, RunState& rs, Ui& ui, int attachLeft,

@@ -27,8 +27,6 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, int left, 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top,
                     int width, int height, bool enabled);
 void named(QWidget* w, const char* name, const QString& accessible);
-// Widens every label and option button of the form whose text needs more room than its box gives.
-void fitTexts(QWidget* form);
 
 // The browsing controls by the names the forms give them.
 struct ControlSet {

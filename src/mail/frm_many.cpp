@@ -91,7 +91,6 @@ void FrmMany::build() {
     named(TxtPassword, "TxtPassword", QStringLiteral("Zip Password"));
     TxtPassword->setEchoMode(QLineEdit::Password);
     placeTw(TxtPassword, 1710, 6240, 2415, 315);
-    browse::fitTexts(this);
 
     connect(browse_, &browse::Controls::selectionAdded, this,
             [this] { CboEmailAdd->setFocus(Qt::OtherFocusReason); });

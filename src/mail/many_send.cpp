@@ -8,6 +8,7 @@
 #include "frame/run_state.h"
 #include "frame/ui.h"
 #include "mail/send_list.h"
+#include "master/master_table.h"
 #include "platform/dao.h"
 #include "platform/dos_path.h"
 #include "platform/errors.h"
@@ -29,7 +30,8 @@ QString withBackslash(const QString& folder) {
 void addRow(RunState& rs, const QString& attachment) {
     dao::Recordset& row = *rs.SendListRs;
     row.addNew();
-    row.setValue(QStringLiteral("MSACCODE"), kManyCode);
+    // The form's rows belong to no client.
+    row.setValue(QStringLiteral("MSACCODE"), QString::fromLatin1(master::NoClientCode));
     row.setValue(QStringLiteral("msemail"), rs.MailTo);
     row.setValue(QStringLiteral("MSATTACHMENT"), attachment);
     row.setValue(QStringLiteral("MSSUBJECT"), rs.MailSubject);

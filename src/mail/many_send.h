@@ -35,9 +35,6 @@ struct ManyCommands {
     std::function<void(RunState&, Ui&, const QString&)> zipfile;
 };
 
-// The client code of the form's rows: they belong to no client.
-inline const QString kManyCode = QStringLiteral("9999");
-
 // The item of a client in the address list: name, "-->", the e-mail field as stored.
 QString addressItem(const QString& name, const QString& email);
 // The addresses of a typed text: what follows its first ">", or the whole text.

@@ -130,7 +130,7 @@ void pack(RunState& rs, Ui& ui, const QString* manyFilesPassword) {
             if (!fs.fileExists(rs.AttachPath))
                 throw outbox::attachmentMissing(rs.AttachPath);
             const QString code = rows.value(QStringLiteral("MSACCODE")).toString();
-            const bool typed = manyFilesPassword && code == QStringLiteral("9999") &&
+            const bool typed = manyFilesPassword && master::isNoClientCode(code) &&
                                !text::trimBlanks(*manyFilesPassword).isEmpty();
             const QString password = typed ? *manyFilesPassword : rowArchivePassword(rs, code);
             try {
