@@ -1,9 +1,12 @@
 #include "mail/browse_controls.h"
 
 #include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -58,6 +61,25 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, i
 void named(QWidget* w, const char* name, const QString& accessible) {
     w->setObjectName(QLatin1String(name));
     w->setAccessibleName(accessible);
+}
+
+void useFormFont(QWidget* form) {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(8.25);
+    form->setFont(font);
+}
+
+void placeChild(QWidget* form, QWidget* mainWindow, int fixedHeightTw, QWidget* focusOnActivate) {
+    const QSize area = mainWindow ? form::mainArea(mainWindow)
+                                  : form->size() + QSize(form::twips(1500), form::twips(2000));
+    const int height = fixedHeightTw == HeightFromMain ? area.height() - form::twips(2000)
+                                                       : form::twips(fixedHeightTw);
+    form::place(form, form::twips(200), form::twips(50), area.width() - form::twips(1500), height);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form::frameOf(form)))
+        QObject::connect(sub, &QMdiSubWindow::aboutToActivate, form, [focusOnActivate] {
+            focusOnActivate->setFocus(Qt::ActiveWindowFocusReason);
+        });
 }
 
 Controls::Controls(QWidget* form, ControlSet& set, RunState& rs, Ui& ui, int attachLeft,
@@ -161,6 +183,31 @@ void Controls::load(const QString& drive, const QString& path) {
     c_.Drive1->setDrive(drive);
     c_.Dir1->setPath(path);
     c_.LblDir->setText(c_.Dir1->path());
+}
+
+void Controls::watchSelect(QWidget* selectButton) {
+    select_ = selectButton;
+    select_->installEventFilter(this);
+    c_.Txtfilename->installEventFilter(this);
+}
+
+bool Controls::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == c_.Txtfilename && event->type() == QEvent::FocusOut)
+        c_.File1->setPattern(c_.Txtfilename->text());
+    if (watched == select_ && event->type() == QEvent::FocusIn && !warning) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // Coming back from a box or another window is no new arrival at the button.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+            c_.Txtfilename->text().isEmpty()) {
+            warning = true;
+            ui_.msgBox(QStringLiteral("Please Enter proper filename or ") + QStringLiteral("\r\n") +
+                           QStringLiteral("select the file name 1"),
+                       MsgButtons::Ok, QStringLiteral("Vantrell Warning"));
+            c_.Txtfilename->setFocus(Qt::OtherFocusReason);
+            warning = false;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void Controls::Drive1_Change() {

@@ -27,6 +27,13 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, int left, 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top,
                     int width, int height, bool enabled);
 void named(QWidget* w, const char* name, const QString& accessible);
+// The run time's form font, which the twips boxes of the controls are made for.
+void useFormFont(QWidget* form);
+// Places a child form as the mail forms are placed: 200 and 50 twips into the main window's
+// area, 1500 twips narrower than it, and either the given height or 2000 twips lower than the
+// area. Each activation of its sub-window puts the focus on focusOnActivate.
+void placeChild(QWidget* form, QWidget* mainWindow, int fixedHeightTw, QWidget* focusOnActivate);
+constexpr int HeightFromMain = -1;
 
 // The browsing controls by the names the forms give them.
 struct ControlSet {
@@ -61,11 +68,20 @@ public:
     // Load steps: the pattern "*.PRN", the four file types, the default drive and folder.
     // Errors reach the caller, which reports them as its load does.
     void load(const QString& drive, const QString& path);
+    // The form's Select button: arriving at it with an empty pattern box shows the focus
+    // warning and sends the focus back to the pattern box.
+    void watchSelect(QWidget* selectButton);
 
+
+    // A warning of this form is on screen: focus checks wait meanwhile.
+    bool warning = false;
 
 signals:
     // Add All or Sel.Add filled the selection.
     void selectionAdded();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Drive1_Change();
@@ -76,6 +92,7 @@ private:
 
     ControlSet& c_;
     Ui& ui_;
+    QWidget* select_ = nullptr;
 };
 
 }  // namespace browse

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -17,6 +16,7 @@
 #include "frame/form_place.h"
 #include "frame/run_state.h"
 #include "frame/ui.h"
+#include "mail/browse_controls.h"
 #include "mail/sender.h"
 #include "mail/zip_pass.h"
 #include "platform/errors.h"
@@ -26,26 +26,6 @@
 namespace {
 
 const QString kWarning = QStringLiteral("Vantrell Warning");
-
-struct FileType {
-    const char* item;
-    const char* pattern;
-};
-
-const FileType kFileTypes[] = {
-    {"Print Files (*.PRN)", "*.PRN"},
-    {"Text Files (*.TXT)", "*.TXT"},
-    {"Database Files(*.DBF)", "*.DBF"},
-    {"All Files (*.*)", "*.*"},
-};
-
-void placeTw(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(form::twips(left), form::twips(top), form::twips(width), form::twips(height));
-}
-
-QString withoutAccel(QString caption) {
-    return caption.remove(u'&').trimmed();
-}
 
 }  // namespace
 
@@ -73,11 +53,7 @@ FileForm::FileForm(CommandHost& host, selector::SelectorCommands commands, QWidg
       ui_(host.ui()),
       commands_(std::move(commands)) {
     setObjectName(QStringLiteral("FILE"));
-    // The run time's form font, which the twips boxes of the controls are made for.
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8.25);
-    setFont(font);
+    browse::useFormFont(this);
     // This window keeps its design caption: no version or company text.
     setWindowTitle(QStringLiteral("Vantrell Select Attachment Files"));
     build();
@@ -85,88 +61,17 @@ FileForm::FileForm(CommandHost& host, selector::SelectorCommands commands, QWidg
 }
 
 void FileForm::build() {
+    browse_ = new browse::Controls(this, *this, rs_, ui_, 8160, 3570, 4320);
     auto label = [this](const char* name, const QString& text, int l, int t, int w, int h,
                         QWidget* parent = nullptr) {
-        auto* lb = new QLabel(text, parent ? parent : this);
-        lb->setObjectName(QLatin1String(name));
-        placeTw(lb, l, t, w, h);
-        return lb;
+        return browse::label(parent ? parent : this, name, text, l, t, w, h);
     };
     auto button = [this](const char* name, const QString& caption, int l, int t, int w, int h,
                          bool enabled, QWidget* parent = nullptr) {
-        auto* b = new QPushButton(caption, parent ? parent : this);
-        b->setObjectName(QLatin1String(name));
-        b->setAccessibleName(withoutAccel(caption));
-        b->setEnabled(enabled);
-        b->setCursor(Qt::PointingHandCursor);
-        b->setAutoDefault(false);
-        placeTw(b, l, t, w, h);
-        return b;
+        return browse::button(parent ? parent : this, name, caption, l, t, w, h, enabled);
     };
-    auto named = [](QWidget* w, const char* name, const QString& accessible) {
-        w->setObjectName(QLatin1String(name));
-        w->setAccessibleName(accessible);
-    };
-
-    Lblfile1 = label("Lblfile1", QStringLiteral("File Name :"), 120, 120, 975, 255);
-    Txtfilename = new QLineEdit(this);
-    named(Txtfilename, "Txtfilename", QStringLiteral("File Name :"));
-    placeTw(Txtfilename, 120, 360, 1935, 285);
-
-    File1 = new FileListBox(rs_.FileSys(), this);
-    named(File1, "File1", QStringLiteral("Files"));
-    File1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    placeTw(File1, 120, 720, 1935, 1845);
-
-    Lblfilelist =
-        label("Lblfilelist", QStringLiteral("List Files of Type :"), 120, 2760, 1455, 255);
-    Cbofilelist = new QComboBox(this);
-    named(Cbofilelist, "Cbofilelist", QStringLiteral("List Files of Type :"));
-    Cbofilelist->setEditable(true);
-    Cbofilelist->setInsertPolicy(QComboBox::NoInsert);
-    placeTw(Cbofilelist, 120, 3000, 1935, 315);
-
-    CmdAdd = button("CmdAdd", QStringLiteral(" &Add All"), 2160, 720, 975, 375, true);
-    CmdAddSel = button("CmdAddSel", QStringLiteral(">>S&el.Add"), 2160, 1440, 975, 375, false);
-    CmdDel = button("CmdDel", QStringLiteral("&Del All"), 2160, 2160, 975, 375, false);
-
-    Lbldirectory = label("Lbldirectory", QStringLiteral("Directories:"), 2280, 120, 855, 255);
-    LblDir = label("LblDir", QString(), 3240, 120, 4815, 255);
-    lblselect = label("lblselect", QStringLiteral("List of Selected Files"), 3360, 480, 1815, 255);
-    lstselect = new QListWidget(this);
-    named(lstselect, "lstselect", QStringLiteral("List of Selected Files"));
-    lstselect->setSelectionMode(QAbstractItemView::MultiSelection);
-    placeTw(lstselect, 3240, 720, 2295, 2595);
-
-    Dir1 = new DirListBox(rs_.FileSys(), this);
-    named(Dir1, "Dir1", QStringLiteral("Directories:"));
-    placeTw(Dir1, 5640, 720, 2415, 1890);
-    LblDrive = label("LblDrive", QStringLiteral("Drive"), 5640, 2760, 1335, 255);
-    Drive1 = new DriveListBox(rs_.FileSys(), this);
-    named(Drive1, "Drive1", QStringLiteral("Drive"));
-    placeTw(Drive1, 5640, 3000, 2415, 315);
-
-    LblAttach =
-        label("LblAttach", QStringLiteral("List of Attachment Selected"), 8280, 480, 2775, 255);
-    LstAttach = new QListWidget(this);
-    named(LstAttach, "LstAttach", QStringLiteral("List of Attachment Selected"));
-    {
-        QPalette p = LstAttach->palette();
-        p.setColor(QPalette::Text, Qt::blue);
-        LstAttach->setPalette(p);
-    }
-    placeTw(LstAttach, 8160, 720, 2175, 3570);
-    LblAttachCount = label("LblAttachCount", QString(), 8160, 4320, 2175, 495);
-    {
-        QFont f(QStringLiteral("MS Sans Serif"));
-        f.setStyleHint(QFont::SansSerif);
-        f.setPointSizeF(9.75);
-        f.setBold(true);
-        LblAttachCount->setFont(f);
-        QPalette p = LblAttachCount->palette();
-        p.setColor(QPalette::WindowText, QColor(128, 0, 0));
-        LblAttachCount->setPalette(p);
-    }
+    using browse::named;
+    using browse::placeTw;
 
     lblSubject =
         label("lblSubject", QStringLiteral("Enter Default Subject for All"), 120, 3360, 2055, 255);
@@ -215,28 +120,6 @@ void FileForm::build() {
     Frame1->hide();
 
     // The window's handlers.
-    connect(Txtfilename, &QLineEdit::textChanged, this,
-            [this](const QString& t) { File1->setPattern(t); });
-    connect(Cbofilelist, &QComboBox::activated, this, &FileForm::Cbofilelist_Click);
-    connect(Drive1, &DriveListBox::driveChanged, this, &FileForm::Drive1_Change);
-    connect(Dir1, &DirListBox::pathChanged, this, &FileForm::Dir1_Change);
-    connect(File1, &QListWidget::itemClicked, this, [this] { CmdAddSel->setEnabled(true); });
-    connect(File1, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0 && File1->hasFocus())
-            CmdAddSel->setEnabled(true);
-    });
-    connect(CmdAdd, &QPushButton::clicked, this, [this] { addToSelection(File1->entries()); });
-    connect(CmdAddSel, &QPushButton::clicked, this,
-            [this] { addToSelection(File1->selectedEntries()); });
-    connect(CmdDel, &QPushButton::clicked, this, [this] {
-        lstselect->clear();
-        CmdDel->setEnabled(false);
-    });
-    // A click selects the entry; the selection then gives it up. Removing it once the click
-    // has been handled keeps the list's own bookkeeping intact.
-    connect(lstselect, &QListWidget::itemSelectionChanged, this, [this] {
-        QMetaObject::invokeMethod(this, &FileForm::removeSelectedEntries, Qt::QueuedConnection);
-    });
     connect(CmdOK, &QPushButton::clicked, this, &FileForm::CMDOK_Click);
     connect(CmdSendPrn, &QPushButton::clicked, this, &FileForm::CmdSendPrn_Click);
     connect(CmdSendZip, &QPushButton::clicked, this, &FileForm::CmdSendZip_Click);
@@ -249,9 +132,7 @@ void FileForm::build() {
     for (QWidget* w : {static_cast<QWidget*>(Txtfilename), static_cast<QWidget*>(CmdOK),
                        static_cast<QWidget*>(CmdCancel)})
         w->installEventFilter(this);
-
-    File1->setPath(Dir1->path());
-    LblDir->setText(Dir1->path());
+    browse_->watchSelect(CmdOK);
 }
 
 void FileForm::load() {
@@ -259,15 +140,7 @@ void FileForm::load() {
         slot.clear();
     rs_.DisclaimerCount = 0;
     try {
-        Txtfilename->setText(QStringLiteral("*.PRN"));
-        File1->setPattern(Txtfilename->text());
-        for (const FileType& t : kFileTypes)
-            Cbofilelist->addItem(QLatin1String(t.item));
-        Cbofilelist->setCurrentIndex(-1);
-        Cbofilelist->setEditText(QStringLiteral("PRN Files (*.PRN)"));
-        Drive1->setDrive(rs_.DefaultDrive);
-        Dir1->setPath(rs_.DefaultPath);
-        LblDir->setText(Dir1->path());
+        browse_->load(rs_.DefaultDrive, rs_.DefaultPath);
         readDisclaimer(rs_);
     } catch (const AppError& e) {
         if (e.number == err::PathNotFound)
@@ -277,51 +150,6 @@ void FileForm::load() {
         else
             ui_.msgBox(errorBoxText(e, 4));
     }
-}
-
-void FileForm::Drive1_Change() {
-    try {
-        Dir1->setPath(Drive1->drive());
-    } catch (const AppError& e) {
-        if (e.number != lists::DeviceUnavailable)
-            return;
-        ui_.msgBox(QStringLiteral("Drive not ready"), MsgButtons::Ok, kWarning);
-        Drive1->refresh();
-        // The drive list shows the drive of the folder list again.
-        const QSignalBlocker block(Drive1);
-        try {
-            Drive1->setDrive(Dir1->path());
-        } catch (const AppError&) {
-        }
-    }
-}
-
-void FileForm::Dir1_Change() {
-    try {
-        File1->setPath(Dir1->path());
-    } catch (const AppError&) {
-        // The folder went away meanwhile: the file list keeps what it had.
-    }
-    LblDir->setText(Dir1->path());
-}
-
-void FileForm::Cbofilelist_Click(int index) {
-    if (index < 0 || index >= int(std::size(kFileTypes)))
-        return;
-    Txtfilename->setText(QLatin1String(kFileTypes[index].pattern));
-    File1->setPattern(Txtfilename->text());
-}
-
-void FileForm::addToSelection(const QStringList& names) {
-    CmdDel->setEnabled(true);
-    lstselect->clear();
-    lstselect->addItems(names);
-}
-
-void FileForm::removeSelectedEntries() {
-    const QList<QListWidgetItem*> picked = lstselect->selectedItems();
-    for (QListWidgetItem* it : picked)
-        delete lstselect->takeItem(lstselect->row(it));
 }
 
 void FileForm::unload() {
@@ -461,21 +289,6 @@ bool FileForm::eventFilter(QObject* watched, QEvent* event) {
         unload();
         return true;
     }
-    if (watched == Txtfilename && event->type() == QEvent::FocusOut)
-        File1->setPattern(Txtfilename->text());
-    if (watched == CmdOK && event->type() == QEvent::FocusIn && !warning_) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        // Coming back from a box or another window is no new arrival at the button.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-            Txtfilename->text().isEmpty()) {
-            warning_ = true;
-            ui_.msgBox(QStringLiteral("Please Enter proper filename or ") + QStringLiteral("\r\n") +
-                           QStringLiteral("select the file name 1"),
-                       MsgButtons::Ok, kWarning);
-            Txtfilename->setFocus(Qt::OtherFocusReason);
-            warning_ = false;
-        }
-    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -483,13 +296,7 @@ void FileForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!placed_) {
         placed_ = true;
-        QWidget* main = host_.mainWidget();
-        const QSize area = main ? form::mainArea(main) : size() + QSize(form::twips(1500), 0);
-        form::place(this, form::twips(200), form::twips(50), area.width() - form::twips(1500),
-                    form::twips(5250));
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(form::frameOf(this)))
-            connect(sub, &QMdiSubWindow::aboutToActivate, this,
-                    [this] { Txtfilename->setFocus(Qt::ActiveWindowFocusReason); });
+        browse::placeChild(this, host_.mainWidget(), 5250, Txtfilename);
     }
     Txtfilename->setFocus(Qt::ActiveWindowFocusReason);
 }

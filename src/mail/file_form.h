@@ -4,13 +4,11 @@
 // the selection into the send list and send it.
 #include <QWidget>
 
+#include "mail/browse_controls.h"
 #include "mail/send_list.h"
 #include "mail/upload.h"
 
 class CommandHost;
-class DirListBox;
-class DriveListBox;
-class FileListBox;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -26,7 +24,7 @@ class Ui;
 // A 102nd line raises 9 after the 101 slots are filled.
 void readDisclaimer(RunState& rs);
 
-class FileForm : public QWidget {
+class FileForm : public QWidget, public browse::ControlSet {
     Q_OBJECT
 public:
     // Creating the window runs its load steps.
@@ -45,25 +43,7 @@ public:
     selector::SelectorState state() const;
     void setState(const selector::SelectorState& s);
 
-    // Controls, named as the window names them.
-    QLabel* Lblfile1 = nullptr;
-    QLineEdit* Txtfilename = nullptr;
-    FileListBox* File1 = nullptr;
-    QLabel* Lblfilelist = nullptr;
-    QComboBox* Cbofilelist = nullptr;
-    QPushButton* CmdAdd = nullptr;
-    QPushButton* CmdAddSel = nullptr;
-    QPushButton* CmdDel = nullptr;
-    QLabel* Lbldirectory = nullptr;
-    QLabel* LblDir = nullptr;
-    QLabel* lblselect = nullptr;
-    QListWidget* lstselect = nullptr;
-    DirListBox* Dir1 = nullptr;
-    QLabel* LblDrive = nullptr;
-    DriveListBox* Drive1 = nullptr;
-    QLabel* LblAttach = nullptr;
-    QListWidget* LstAttach = nullptr;
-    QLabel* LblAttachCount = nullptr;
+    // Controls, named as the window names them (the browsing ones come with ControlSet).
     QLabel* lblSubject = nullptr;
     QLineEdit* TxtSubject = nullptr;
     QLabel* lblMessage = nullptr;
@@ -91,11 +71,6 @@ protected:
 private:
     void build();
     void load();
-    void Drive1_Change();
-    void Dir1_Change();
-    void Cbofilelist_Click(int index);
-    void addToSelection(const QStringList& names);
-    void removeSelectedEntries();
     void unload();
     // The upload frame's lists and boxes from and to the widgets.
     upload::UploadFrame uploadFrame() const;
@@ -105,8 +80,8 @@ private:
     RunState& rs_;
     Ui& ui_;
     selector::SelectorCommands commands_;
+    browse::Controls* browse_ = nullptr;
     bool placed_ = false;
-    bool warning_ = false;  // the focus warning is on screen
 };
 
 // The attachment selector FILE: shown, and created with its load steps (and its sender and

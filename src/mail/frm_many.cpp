@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -36,10 +35,7 @@ FrmMany::FrmMany(CommandHost& host, many::ManyCommands commands, QWidget* parent
       ui_(host.ui()),
       commands_(std::move(commands)) {
     setObjectName(QStringLiteral("FrmMany"));
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8.25);
-    setFont(font);
+    browse::useFormFont(this);
     setWindowTitle(QStringLiteral("Vantrell Send Many Files 2 One Recipient"));
     build();
     load();
@@ -104,6 +100,7 @@ void FrmMany::build() {
                        static_cast<QWidget*>(TxtSubject), static_cast<QWidget*>(OptSingle),
                        static_cast<QWidget*>(CmdOK), static_cast<QWidget*>(CmdCancel)})
         w->installEventFilter(this);
+    browse_->watchSelect(CmdOK);
 }
 
 void FrmMany::load() {
@@ -144,10 +141,10 @@ QString FrmMany::recipient() const {
 bool FrmMany::checkAddress() {
     if (many::acceptableAddress(recipient()))
         return true;
-    warning_ = true;
+    browse_->warning = true;
     ui_.msgBox(QStringLiteral("Please Enter Correct Email Address:"));
     CboEmailAdd->setFocus(Qt::OtherFocusReason);
-    warning_ = false;
+    browse_->warning = false;
     return false;
 }
 
@@ -219,27 +216,13 @@ bool FrmMany::eventFilter(QObject* watched, QEvent* event) {
         OptSingle->setChecked(false);
         return true;
     }
-    if (watched == Txtfilename && type == QEvent::FocusOut)
-        File1->setPattern(Txtfilename->text());
-    if (watched == CboEmailAdd && type == QEvent::FocusOut && !warning_) {
+    if (watched == CboEmailAdd && type == QEvent::FocusOut && !browse_->warning) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // Leaving for a box, another window or the combo's own list is no leaving; leaving
         // by "E&xit" closes the window, so nothing typed matters then.
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
             QApplication::focusWidget() != CmdCancel)
             checkAddress();
-    }
-    if (watched == CmdOK && type == QEvent::FocusIn && !warning_) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-            Txtfilename->text().isEmpty()) {
-            warning_ = true;
-            ui_.msgBox(QStringLiteral("Please Enter proper filename or ") + QStringLiteral("\r\n") +
-                           QStringLiteral("select the file name 1"),
-                       MsgButtons::Ok, QStringLiteral("Vantrell Warning"));
-            Txtfilename->setFocus(Qt::OtherFocusReason);
-            warning_ = false;
-        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -248,14 +231,7 @@ void FrmMany::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!placed_) {
         placed_ = true;
-        QWidget* main = host_.mainWidget();
-        const QSize area = main ? form::mainArea(main)
-                                : size() + QSize(form::twips(1500), form::twips(2000));
-        form::place(this, form::twips(200), form::twips(50), area.width() - form::twips(1500),
-                    area.height() - form::twips(2000));
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(form::frameOf(this)))
-            connect(sub, &QMdiSubWindow::aboutToActivate, this,
-                    [this] { Txtfilename->setFocus(Qt::ActiveWindowFocusReason); });
+        browse::placeChild(this, host_.mainWidget(), browse::HeightFromMain, Txtfilename);
     }
     Txtfilename->setFocus(Qt::ActiveWindowFocusReason);
 }

@@ -65,7 +65,6 @@ private:
     many::ManyCommands commands_;
     browse::Controls* browse_ = nullptr;
     bool placed_ = false;
-    bool warning_ = false;  // a focus warning is on screen
 };
 
 // The many-files form FrmMany: shown, and created with its load steps (and the sender and
