@@ -82,9 +82,15 @@ struct OpenCatalogue {
     RunState& rs;
     OpenCatalogue(RunState& state, const QString& nativePath) : rs(state) {
         rs.UploadDb = dao::Database::open(nativePath, true);
-        rs.UploadRs = rs.UploadDb->openTable(QStringLiteral("prnfile"));
+        try {
+            rs.UploadRs = rs.UploadDb->openTable(QStringLiteral("prnfile"));
+        } catch (const AppError&) {
+            close();
+            throw;
+        }
     }
-    ~OpenCatalogue() {
+    ~OpenCatalogue() { close(); }
+    void close() {
         rs.UploadRs.reset();
         if (rs.UploadDb)
             rs.UploadDb->close();

@@ -265,6 +265,7 @@ void TestUpload::copyRefused_data() {
     // The catalogue beside the copies cannot be written there either.
     QTest::newRow("read-only upload folder") << "readonly" << "3027";
     QTest::newRow("upload folder missing") << "missing" << "76   Path not found";
+    QTest::newRow("catalogue without its table") << "notable" << "3078";
     QTest::newRow("source gone since Select") << "source" << "53   File not found: C:\\REPORTS\\BC_K17.PRN";
     QTest::newRow("date that is none") << "date" << "Please Enter the File Date as DD/MM/YYYY";
     QTest::newRow("empty selection") << "empty" << kNothingSelected;
@@ -283,6 +284,10 @@ void TestUpload::copyRefused() {
         QSKIP("this user writes into read-only folders");
     if (fault == "missing")
         QVERIFY(QDir(w.uploadFolder()).removeRecursively());
+    if (fault == "notable") {
+        QVERIFY(QFile::remove(w.folder.uploadDbPath()));
+        dao::Database::create(w.folder.uploadDbPath())->close();
+    }
     if (fault == "source")
         QFile::remove(w.native(QStringLiteral("C:\\REPORTS\\BC_K17.PRN")));
     if (fault == "date")
@@ -302,7 +307,11 @@ void TestUpload::copyRefused() {
     // A file copied whole has its row; the one that failed has neither copy nor row, and no
     // piece of a copy is left behind.
     const QStringList files = w.uploadFiles();
-    const QList<CatalogRow> rows = fault == "missing" ? QList<CatalogRow>{} : w.catalogue();
+    const QList<CatalogRow> rows =
+        fault == "missing" || fault == "notable" ? QList<CatalogRow>{} : w.catalogue();
+    // The catalogue is free again for the upload step.
+    if (fault != "missing")
+        dao::Database::open(w.folder.uploadDbPath(), true)->close();
     if (fault == "source") {
         QCOMPARE(files, (QStringList{"BC_K00123_14122004.PRN", "PRNFILE.MDB"}));
         QCOMPARE(rows.size(), 1);
