@@ -251,9 +251,9 @@ void FileForm::CmdUpload_Click() {
     selector::SelectorState s = state();
     upload::UploadFrame f = uploadFrame();
     try {
-        upload::CmdUpload_Click(rs_, s, f, QDate::currentDate());
+        upload::CmdUpload_Click(rs_, s, f, rs_.runDate());
     } catch (const AppError& e) {
-        ui_.msgBox(QString::number(e.number) + QStringLiteral("   ") + e.description);
+        ui_.msgBox(errorBoxText(e, 3));
     }
     setState(s);
     setUploadFrame(f);

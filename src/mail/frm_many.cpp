@@ -125,7 +125,7 @@ void FrmMany::load() {
                            QStringLiteral("path in Settings Menu"),
                        MsgButtons::Ok, QStringLiteral("Vantrell Warning"));
         else
-            ui_.msgBox(QString::number(e.number) + QStringLiteral("    ") + e.description);
+            ui_.msgBox(errorBoxText(e, 4));
     }
 }
 

@@ -44,8 +44,13 @@ struct PartFile {
     QString path;
     bool done = false;
     ~PartFile() {
-        if (!done)
-            QFile::remove(path);
+        if (!done) {
+            try {
+                dos::removeFile(path);
+            } catch (const AppError&) {
+                // What cannot be removed is a hidden leftover, never the joined file itself.
+            }
+        }
     }
 };
 
@@ -145,7 +150,7 @@ bool CMDOK_Click(RunState& rs, Ui& ui, ManyState& s) {
                           QStringLiteral("Only text files can be Consolidated"),
                       MsgButtons::Ok, kWarning);
         else
-            ui.msgBox(QString::number(e.number) + QStringLiteral("   ") + e.description);
+            ui.msgBox(errorBoxText(e, 3));
     }
     return true;
 }
@@ -170,7 +175,7 @@ void sendClick(RunState& rs, Ui& ui, ManyState& s, const ManyCommands& commands,
             commands.zipfile(rs, ui, *password);
         commands.SendMail(rs, ui);
     } catch (const AppError& e) {
-        ui.msgBox(QString::number(e.number) + QStringLiteral("   ") + e.description);
+        ui.msgBox(errorBoxText(e, 3));
     }
 }
 

@@ -53,10 +53,9 @@ QString programFolderDos(RunState& rs) {
 // The lines of a list file of the program folder; none without the file.
 QStringList readListFile(const RunState& rs, const QString& name) {
     QStringList out;
-    const QString path = selector::programFolderFile(rs, name);
-    if (path.isEmpty())
+    if (!rs.hasProgramFile(name))
         return out;
-    seq::SeqReader in(path);
+    seq::SeqReader in(rs.programFile(name));
     QByteArray line;
     while (in.readLine(line))
         out << selector::decodeTextLine(line);
@@ -64,7 +63,7 @@ QStringList readListFile(const RunState& rs, const QString& name) {
 }
 
 void showError(Ui& ui, const AppError& e) {
-    ui.msgBox(QString::number(e.number) + QStringLiteral("   ") + e.description);
+    ui.msgBox(errorBoxText(e, 3));
 }
 
 AppError naming(AppError e, const QString& dosPath) {
@@ -185,7 +184,11 @@ void copyReplacing(RunState& rs, const QString& fromDosPath, const QString& toDo
     if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) !=
         0) {
         const AppError e = dos::fileError(errno, target);
-        QFile::remove(temp);
+        try {
+            dos::removeFile(temp);
+        } catch (const AppError&) {
+            // The failed rename is what the user needs to hear of.
+        }
         throw e;
     }
 }
