@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <shapefil.h>
 
 namespace dbase {
@@ -42,10 +44,15 @@ qint64 le32(const QByteArray& b, int at) {
            (qint64(uchar(b[at + 3])) << 24);
 }
 
+constexpr char kEndOfFile = 0x1A;
+constexpr int kFoxProBacklinkSize = 263;
+
+bool visualFoxPro(uchar v) { return v == 0x30 || v == 0x31 || v == 0x32; }
+
 // dBASE III and its memo variants (0x03, 0x83, 0x8B...), dBASE IV/V, Visual FoxPro.
 bool knownVersion(uchar v) {
     const int family = v & 0x07;
-    return family == 3 || family == 4 || family == 5 || v == 0x30 || v == 0x31 || v == 0x32;
+    return family == 3 || family == 4 || family == 5 || visualFoxPro(v);
 }
 
 // Checks the header against the file's real size before shapelib sees it: shapelib
@@ -80,6 +87,7 @@ Layout readLayout(QFile& file, const QString& fileName) {
     while (at < descriptors.size()) {
         if (descriptors[at] == kHeaderTerminator) {
             terminated = true;
+            ++at;
             break;
         }
         if (at + kFieldDescriptorSize > descriptors.size())
@@ -103,10 +111,32 @@ Layout readLayout(QFile& file, const QString& fileName) {
     }
     if (!terminated || l.fields.empty())
         damaged(fileName, QStringLiteral("the field list has no end"));
+    // The records begin right after the field list: only Visual FoxPro's link to its database
+    // container, or zero bytes, may stand between. A header length that points elsewhere would
+    // shift every record.
+    const QByteArrayView filler = QByteArrayView(descriptors).sliced(at);
+    if (visualFoxPro(uchar(head[0]))) {
+        if (filler.size() != kFoxProBacklinkSize)
+            damaged(fileName, QStringLiteral("the header length does not match the field list"));
+    } else if (std::any_of(filler.begin(), filler.end(), [](char c) { return c != '\0'; })) {
+        damaged(fileName, QStringLiteral("the header length does not match the field list"));
+    }
     if (offset > l.recordLength)
         damaged(fileName, QStringLiteral("the fields do not fit the record length"));
-    if (l.headerLength + l.records * l.recordLength > size)
+    if (offset != l.recordLength)
+        damaged(fileName, QStringLiteral("the record length does not match the fields"));
+    const qint64 data = l.headerLength + l.records * l.recordLength;
+    if (data > size)
         damaged(fileName, QStringLiteral("the file is shorter than its %1 records").arg(l.records));
+    // After the records only the end-of-file mark may follow: a header that counts fewer
+    // records than the file holds would silently hide the rest.
+    if (size > data + 1)
+        damaged(fileName, QStringLiteral("the file holds more than its %1 records").arg(l.records));
+    if (size == data + 1) {
+        char mark = 0;
+        if (!file.seek(data) || !file.getChar(&mark) || mark != kEndOfFile)
+            damaged(fileName, QStringLiteral("the file holds more than its %1 records").arg(l.records));
+    }
     return l;
 }
 
@@ -161,6 +191,9 @@ std::unique_ptr<DbfTable> DbfTable::open(const QString& nativePath) {
         const char* record = DBFReadTuple(h.get(), r);
         if (!record)
             damaged(fileName, QStringLiteral("record %1 cannot be read").arg(r + 1));
+        // Every record begins with its deletion flag: anything else is a record read off its place.
+        if (record[0] != ' ' && record[0] != '*')
+            damaged(fileName, QStringLiteral("record %1 does not begin where the header says").arg(r + 1));
         if (DBFIsRecordDeleted(h.get(), r))
             continue;
         QStringList row;

@@ -24,13 +24,14 @@ const SplitterSpec& bseContractSpec() {
 }
 
 void splitBseContract(SplitRun& run) {
-    RunState& rs = run.rs;
     const QByteArray header = run.readLine();
     QByteArray contract;  // the current client's lines since the last write
     QByteArray key;       // columns 8-13 of the current client's code line, untrimmed
-    // The key came from a look-ahead that did not end on a code line: a guess, which the
-    // page's own name line corrects.
-    bool keyIsGuess = false;
+    // Whose text is gathered: nobody's yet (the first page's head, before its name line), a
+    // client's named by a code line, or a key the look-ahead guessed from another line.
+    enum class Owner { NotYet, Named, Guessed };
+    Owner owner = Owner::NotYet;
+    qsizetype guessedUpTo = 0;  // the contract text that the look-ahead gathered under its guess
     QByteArray line;
     QByteArray ahead;
     QByteArray kept;
@@ -38,6 +39,21 @@ void splitBseContract(SplitRun& run) {
     auto append = [](QByteArray& to, const QByteArray& l) {
         to += l;
         to += kCrLf;
+    };
+    auto newClient = [&](const QByteArray& newKey) {
+        run.clearTargets();
+        key = newKey;
+        run.lookup(key);
+    };
+    // The gathered text goes to its owner. Without one (a blank code, no code at all) it goes
+    // to the shared local file, never to a client's own.
+    auto flush = [&] {
+        if (contract.isEmpty())
+            return;
+        if (!run.hasTargets())
+            run.ownerUnknown(key);
+        run.write(header, contract);
+        contract.resize(0);  // keeps its storage for the next client
     };
 
     // A dropped line at the very end of the file leaves nothing to take its place: the file
@@ -53,18 +69,18 @@ void splitBseContract(SplitRun& run) {
             if (!run.readLine(line))
                 break;
             const QByteArray newKey = clientKey(line);
-            const QByteArray oldCode = text::trimBlanks(QByteArrayView(key));
-            const QByteArray newCode = text::trimBlanks(QByteArrayView(newKey));
-            // Another client begins while the current one's text is gathered: his text goes
-            // to him first.
-            if (!keyIsGuess && !oldCode.isEmpty() && !newCode.isEmpty() && newCode != oldCode &&
-                !contract.isEmpty()) {
-                run.write(header, contract);
-                contract.resize(0);  // keeps its storage for the next client
-            }
-            key = newKey;
-            keyIsGuess = false;
-            run.lookup(key);
+            const bool sameClient = owner != Owner::NotYet &&
+                                    text::trimBlanks(QByteArrayView(newKey)) ==
+                                        text::trimBlanks(QByteArrayView(key));
+            // The lines above a page's name line are its head and belong to its client: on the
+            // first page, and where the look-ahead stopped just short of the name line.
+            const bool pageHead = owner == Owner::NotYet ||
+                                  (owner == Owner::Guessed && contract.size() == guessedUpTo);
+            // Another client begins while text is gathered: it goes to its owner first.
+            if (!sameClient && !pageHead)
+                flush();
+            newClient(newKey);
+            owner = Owner::Named;
         }
         append(contract, line);
 
@@ -94,21 +110,18 @@ void splitBseContract(SplitRun& run) {
             onCodeLine = afterName;
         }
         if (clientKey(kept) != key) {
-            run.write(header, contract);
+            flush();
             contract.swap(ahead);  // ahead's storage is reused by the next look-ahead
-            rs.ClientMailFile.clear();
-            rs.ClientPrintFile.clear();
-            key = clientKey(kept);
-            keyIsGuess = !onCodeLine;
-            run.lookup(key);
+            newClient(clientKey(kept));
+            owner = onCodeLine ? Owner::Named : Owner::Guessed;
+            guessedUpTo = contract.size();
         } else {
             contract += ahead;
         }
     }
 
     // The last client's text is written too.
-    if (!contract.isEmpty())
-        run.write(header, contract);
+    flush();
 }
 
 }  // namespace split

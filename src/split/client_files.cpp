@@ -36,6 +36,26 @@ QString missingCodeLog(const RunState& rs) {
     return rs.OutFolder + rs.FilePrefix + QStringLiteral("Log.txt");
 }
 
+namespace {
+
+void logMissingCode(OutputFolder& folder, const QString& code) {
+    folder.append(missingCodeLog(folder.runState()), nullptr,
+                  text::toLatin1(code) + QByteArrayLiteral("  Code Not Enter in Master.."), true);
+}
+
+void toLocalFile(RunState& rs) {
+    rs.ClientMailFile = localFile(rs);
+    rs.ClientPrintFile.clear();
+    rs.EmailFlag = false;
+}
+
+}  // namespace
+
+void unknownOwner(OutputFolder& folder, const QString& code) {
+    logMissingCode(folder, code);
+    toLocalFile(folder.runState());
+}
+
 void lookupClient(OutputFolder& folder, const QString& Scode) {
     RunState& rs = folder.runState();
     if (!rs.MasterRs)
@@ -46,19 +66,14 @@ void lookupClient(OutputFolder& folder, const QString& Scode) {
     if (Scode.isEmpty())
         return;
 
-    auto logMissing = [&] {
-        folder.append(missingCodeLog(rs), nullptr,
-                      text::toLatin1(Scode) + QByteArrayLiteral("  Code Not Enter in Master.."), true);
-    };
+    auto logMissing = [&] { logMissingCode(folder, Scode); };
     const QString code = text::trimBlanks(Scode);
 
     // An empty master is not an error: the seek simply finds nothing.
     master.seek(QStringLiteral("="), {Scode});
     if (master.noMatch()) {
         logMissing();
-        rs.ClientMailFile = localFile(rs);
-        rs.ClientPrintFile.clear();
-        rs.EmailFlag = false;
+        toLocalFile(rs);
         return;
     }
 

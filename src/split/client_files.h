@@ -120,4 +120,8 @@ void lookupClient(OutputFolder& folder, const QString& Scode);
 void writePage(OutputFolder& folder, Ui& ui, const QString& mfile, const ClientTargets& to,
                const QByteArray& header, const QByteArray& piece, bool clearFirst);
 
+// For text that has no known owner: ClientMailFile becomes the shared local file,
+// ClientPrintFile empty, EmailFlag false, and the code is appended to the missing-code log.
+void unknownOwner(OutputFolder& folder, const QString& code);
+
 }  // namespace split

@@ -131,6 +131,15 @@ void SplitRun::lookup(QByteArrayView code) {
     lookupClient(*folder_, text::trimBlanks(text::fromLatin1(code)));
 }
 
+bool SplitRun::hasTargets() const {
+    return !text::trimBlanks(rs.ClientMailFile).isEmpty() ||
+           !text::trimBlanks(rs.ClientPrintFile).isEmpty();
+}
+
+void SplitRun::ownerUnknown(QByteArrayView code) {
+    unknownOwner(*folder_, text::trimBlanks(text::fromLatin1(code)));
+}
+
 void SplitRun::write(const QByteArray& header, const QByteArray& piece) {
     write(ClientTargets::of(rs), header, piece);
 }

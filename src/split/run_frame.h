@@ -106,6 +106,11 @@ public:
 
     // SeekCode with the code's bytes, trimmed.
     void lookup(QByteArrayView code);
+    // Whether a write would reach a file: ClientMailFile or ClientPrintFile is set.
+    bool hasTargets() const;
+    // Text whose owner the layout leaves unknown (a blank code, no code at all): the shared
+    // local file is the target, and the code, trimmed, goes to the missing-code log.
+    void ownerUnknown(QByteArrayView code);
     // Wfile with the print file, ClientMailFile, ClientPrintFile, the header, the piece and
     // the run's deletion flag ("Y" until the first write, "N" after it).
     void write(const QByteArray& header, const QByteArray& piece);

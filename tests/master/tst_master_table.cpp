@@ -185,6 +185,8 @@ void TestMasterTable::importBadInput_data() {
     QTest::addColumn<int>("number");
     QTest::newRow("truncated") << QByteArray("truncate") << int(err::UnrecognizedFormat);
     QTest::newRow("not a table") << QByteArray("garbage") << int(err::UnrecognizedFormat);
+    QTest::newRow("header counts a record less") << QByteArray("count") << int(err::UnrecognizedFormat);
+    QTest::newRow("header length a byte long") << QByteArray("header") << int(err::UnrecognizedFormat);
     QTest::newRow("no MSPLACE field") << QByteArray("fields") << int(err::ItemNotFound);
     QTest::newRow("unreadable") << QByteArray("unreadable") << int(err::PermissionDenied);
 }
@@ -203,6 +205,17 @@ void TestMasterTable::importBadInput() {
         if (damage == "truncate") {
             QFile f(path);
             QVERIFY(f.resize(f.size() - 30));
+        } else if (damage == "count" || damage == "header") {
+            // The header's record count (bytes 4-7) or header length (bytes 8-9) changed.
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QByteArray head = f.read(12);
+            if (damage == "count")
+                head[4] = char(head[4] - 1);
+            else
+                head[8] = char(head[8] + 1);
+            QVERIFY(f.seek(0));
+            QCOMPARE(f.write(head), head.size());
         } else {
             QVERIFY(QFile::setPermissions(path, QFile::Permissions()));
             QFile probe(path);

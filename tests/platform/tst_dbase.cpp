@@ -220,6 +220,16 @@ private slots:
         QByteArray noTerminator = g;
         noTerminator[headerLength - 1] = 'X';
         QTest::newRow("field list without its end") << noTerminator << err::UnrecognizedFormat;
+        // The header must agree with the file: a count short of the records in it, a header
+        // length that starts the records one byte late, a record length off the fields.
+        QByteArray countShort = g;
+        setLe32(countShort, 4, quint32(kVendorRows.size() - 1));
+        QTest::newRow("record count one short") << countShort << err::UnrecognizedFormat;
+        QByteArray headerLong = g;
+        setLe16(headerLong, 8, headerLength + 1);
+        QTest::newRow("header length one byte long") << headerLong << err::UnrecognizedFormat;
+        QByteArray bytesAfter = g.chopped(1) + QByteArray(recordLength, ' ') + '\x1A';
+        QTest::newRow("a record beyond the count") << bytesAfter << err::UnrecognizedFormat;
         QByteArray badType = g;
         badType[32 + 11] = 'Q';
         QTest::newRow("unknown field type") << badType << err::UnrecognizedFormat;
