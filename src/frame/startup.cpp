@@ -3,6 +3,7 @@
 #include "frame/pth_set.h"
 #include "frame/run_state.h"
 #include "frame/ui.h"
+#include "platform/archiver.h"
 #include "platform/dao.h"
 #include "platform/dos_path.h"
 #include "platform/errors.h"
@@ -133,6 +134,12 @@ void startUp(RunState& rs, Ui& ui, StartupView* view) {
     step(ui, [&] { notDefined(ui, rs.DefaultPath, "PRN file Path not Defined"); });
 
     step(ui, [&] { setOutFolder(rs, ui); });
+    // A zipped send that was killed may have left unfinished archives in the output folder.
+    try {
+        archiver::removeLeftovers(rs.FileSys().toNativeFolder(rs.OutFolder));
+    } catch (const AppError&) {
+        // An output folder that cannot be reached is reported by the first command using it.
+    }
 }
 
 void closeDown(RunState& rs, Ui& ui, CloseBy how) {

@@ -40,8 +40,10 @@ public:
     QString nativeForCreate(const QString& dosPath) {
         const QString dosFolder = dosPath.left(dosPath.lastIndexOf(u'\\') + 1);
         auto it = folders_.find(dosFolder.toUpper());
-        if (it == folders_.end())
+        if (it == folders_.end()) {
+            removeLeftovers(dosFolder);
             it = folders_.emplace(dosFolder.toUpper(), std::make_unique<dos::FolderNames>(fs_, dosFolder)).first;
+        }
         QString name;
         if (dosFolder.size() < 3 || !it->second->holds(dosPath, &name))
             return fs_.toNativeForCreate(dosPath);
@@ -51,6 +53,16 @@ public:
     }
 
 private:
+    // What an earlier pass that was killed left behind, before this pass writes there.
+    void removeLeftovers(const QString& dosFolder) {
+        try {
+            if (fs_.folderExists(dosFolder))
+                archiver::removeLeftovers(fs_.toNativeFolder(dosFolder));
+        } catch (const AppError&) {
+            // The archive's own creation reports a folder that cannot be reached.
+        }
+    }
+
     dos::DosFs& fs_;
     std::map<QString, std::unique_ptr<dos::FolderNames>> folders_;
 };

@@ -2,8 +2,10 @@
 
 #include "platform/dos_path.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
 
@@ -14,6 +16,14 @@
 namespace archiver {
 
 namespace {
+
+// Only a plain file: never what a link points to.
+void removeRegular(const QString& path) {
+    const QByteArray p = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(p.constData(), &st) == 0 && S_ISREG(st.st_mode))
+        ::unlink(p.constData());
+}
 
 AppError packFailed(const QString& why) {
     return AppError(PackFailed, QStringLiteral("The archive could not be made: ") + why);
@@ -28,6 +38,21 @@ AppError zipError(zip_error_t* ze, const QString& archive) {
 }
 
 }  // namespace
+
+bool isLeftover(const QString& fileName) {
+    static const QRegularExpression leftover(QStringLiteral("^.+\\.zip\\.[A-Za-z0-9]{6}$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    return leftover.match(fileName).hasMatch();
+}
+
+void removeLeftovers(const QString& nativeFolder) {
+    QDir dir(nativeFolder);
+    if (nativeFolder.isEmpty() || !dir.exists())
+        return;
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (isLeftover(entry))
+            removeRegular(dir.filePath(entry));
+}
 
 void pack(const QString& file, const QString& archive, const QString& password) {
     const QByteArray source = QFile::encodeName(file);

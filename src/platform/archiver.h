@@ -19,4 +19,11 @@ constexpr int PackFailed = 32201;
 // never leaves a stale one behind.
 void pack(const QString& file, const QString& archive, const QString& password);
 
+// An archive is written under a temporary name beside it (the archive's name, ".", six
+// letters or digits) and renamed when complete; a pack that was killed leaves that file.
+bool isLeftover(const QString& fileName);
+// Removes the leftovers of unfinished archives ("*.ZIP.xxxxxx") from one folder (native
+// path; not its subfolders). A folder that cannot be read is left as it is.
+void removeLeftovers(const QString& nativeFolder);
+
 }  // namespace archiver

@@ -94,6 +94,7 @@ private slots:
     void firmName_data();
     void firmName();
     void sendListRowsGoneAfterStart();
+    void unfinishedArchivesGoneAfterStart();
     void closing_data();
     void closing();
     void closingFailuresGoOn_data();
@@ -407,6 +408,24 @@ void TstStartup::sendListRowsGoneAfterStart() {
     rs.SendListDb->close();
     auto db = dao::Database::open(home.file(QStringLiteral("system/CLI32.MDB")), true);
     QCOMPARE(db->openTable(QStringLiteral("DRAVO"))->recordCount(), 0);
+}
+
+// A zipped send that was killed leaves unfinished archives in the output folder; the next
+// start removes them and nothing else.
+void TstStartup::unfinishedArchivesGoneAfterStart() {
+    Installed home;
+    const QString reports = home.file(QStringLiteral("drive_c/REPORTS/"));
+    for (const char* name : {"BC_C555.ZIP.x7Qa2b", "BC_C555.PRN", "BC_K17.ZIP"}) {
+        QFile f(reports + QLatin1String(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    RunState rs;
+    ScriptedUi ui;
+    start(rs, ui, home);
+    QCOMPARE(QDir(reports).entryList(QDir::Files),
+             (QStringList{QStringLiteral("BC_C555.PRN"), QStringLiteral("BC_K17.ZIP")}));
+    closeDown(rs, ui, CloseBy::Exit);
 }
 
 void TstStartup::closing_data() {

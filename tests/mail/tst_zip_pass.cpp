@@ -28,6 +28,7 @@ private slots:
     void rowPassword();
     void passAfterAnEarlierSend();
     void archiveOfAnotherCaseReplaced();
+    void leftoverOfAKilledPassRemoved();
     void failedArchiveSendsNothing_data();
     void failedArchiveSendsNothing();
 };
@@ -165,6 +166,21 @@ void TestZipPass::archiveOfAnotherCaseReplaced() {
     QCOMPARE(mails.size(), 1);
     QCOMPARE(mails[0].attachments.value(0).name, QStringLiteral("BC_K17.ZIP"));
     QCOMPARE(w.files(QStringLiteral("C:\\REPORTS")).keys(), QStringList{"BC_K17.PRN"});
+}
+
+// What a pass that was killed left of an unfinished archive goes with the next pass.
+void TestZipPass::leftoverOfAKilledPassRemoved() {
+    MailWorld w;
+    w.putFile(QStringLiteral("C:\\REPORTS\\BC_K17.PRN"), "mine");
+    w.putFile(QStringLiteral("C:\\REPORTS\\BC_C555.ZIP.x7Qa2b"), "half an archive");
+    w.putFile(QStringLiteral("C:\\REPORTS\\NOTES.TXT"), "the user's");
+    w.addRow(QStringLiteral("9999"), QStringLiteral("ravi@example.com"), QStringLiteral("C:\\REPORTS\\BC_K17.PRN"));
+    w.reopenSendList();
+    w.rs.SendMode = QStringLiteral("A");
+
+    zipfile(w.rs, w.ui);
+    QCOMPARE(w.files(QStringLiteral("C:\\REPORTS")).keys(),
+             (QStringList{"BC_K17.PRN", "BC_K17.ZIP", "NOTES.TXT"}));
 }
 
 // A row whose archive cannot be made stops the send before anything goes out, through each of

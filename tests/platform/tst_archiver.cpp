@@ -11,6 +11,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 // Writes the file in the folder and gives its path.
@@ -38,6 +44,9 @@ private slots:
     void freshArchiveReplacesOld();
     void errors_data();
     void errors();
+    void leftoverNames_data();
+    void leftoverNames();
+    void leftoverOfAKilledPack();
 };
 
 void TestArchiver::packAndOpen_data() {
@@ -129,6 +138,70 @@ void TestArchiver::errors() {
     }
     QCOMPARE(QFileInfo::exists(dir.filePath(archive)), oldArchiveLeft);
     QCOMPARE(QFile(dir.filePath(QStringLiteral("A.ZIP"))).size(), qint64(18));
+}
+
+// The temporary name an archive is written under until it is complete, and nothing else.
+void TestArchiver::leftoverNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("leftover");
+    QTest::newRow("archive being written") << "BC_C555.ZIP.a1B2c3" << true;
+    QTest::newRow("in lower case") << "bc_c555.zip.xyz789" << true;
+    QTest::newRow("the archive itself") << "BC_C555.ZIP" << false;
+    QTest::newRow("a report") << "BC_C555.PRN" << false;
+    QTest::newRow("after another extension") << "BC_C555.PRN.abc123" << false;
+    QTest::newRow("five characters") << "BC_C555.ZIP.abc12" << false;
+    QTest::newRow("seven characters") << "BC_C555.ZIP.abc1234" << false;
+    QTest::newRow("a sign among them") << "BC_C555.ZIP.abc-12" << false;
+    QTest::newRow("no name before") << ".ZIP.abc123" << false;
+}
+
+void TestArchiver::leftoverNames() {
+    QFETCH(QString, name);
+    QFETCH(bool, leftover);
+    QCOMPARE(archiver::isLeftover(name), leftover);
+}
+
+// A pack killed while it writes leaves its temporary file and no archive; the clean-up takes
+// only that file, and the next pack makes the archive whole.
+void TestArchiver::leftoverOfAKilledPack() {
+    QTemporaryDir dir;
+    QByteArray bytes(48 << 20, Qt::Uninitialized);  // incompressible: the pack takes a while
+    quint32 x = 7;
+    for (char& c : bytes) {
+        x = x * 1664525u + 1013904223u;
+        c = char(x >> 24);
+    }
+    const QString file = put(dir, QStringLiteral("BC_C555.PRN"), bytes);
+    const QString archive = dir.filePath(QStringLiteral("BC_C555.ZIP"));
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        try {
+            archiver::pack(file, archive, QStringLiteral("secret"));
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    QString leftover;
+    for (int i = 0; i < 20000 && leftover.isEmpty(); ++i) {
+        for (const QString& e : QDir(dir.path()).entryList(QDir::Files))
+            if (archiver::isLeftover(e))
+                leftover = e;
+        if (leftover.isEmpty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (leftover.isEmpty() || !QFileInfo::exists(dir.filePath(leftover)))
+        QSKIP("the pack ended before it could be killed");
+    QVERIFY(leftover.startsWith(QStringLiteral("BC_C555.ZIP.")));
+    QVERIFY(!QFileInfo::exists(archive));
+
+    put(dir, QStringLiteral("NOTES.ZIP"), "the user's own archive");
+    archiver::removeLeftovers(dir.path());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+             (QStringList{QStringLiteral("BC_C555.PRN"), QStringLiteral("NOTES.ZIP")}));
 }
 
 QTEST_GUILESS_MAIN(TestArchiver)
