@@ -87,36 +87,51 @@ void splitBseContract(SplitRun& run) {
         if (!isPageEnd(line))
             continue;
 
-        // Look ahead into the next page as far as its code line.
-        ahead.resize(0);
-        kept = line;
-        bool onCodeLine = false;
-        for (int counter = 1; counter <= kLookAheadLines && !run.atEnd(); ++counter) {
-            run.readLine(line);
-            bool afterName = false;
-            if (text::containsNoCase(line, "FORM")) {
-                if (!run.readLine(line))
-                    break;
-                ++counter;
-            }
-            if (text::containsNoCase(line, "Name :")) {
-                if (!run.readLine(line))
-                    break;
-                ++counter;
-                afterName = true;
-            }
-            append(ahead, line);
+        // Look ahead into the next page as far as its code line. A page that ends before the
+        // look-ahead reaches a code line has no name line of its own: it continues the client
+        // before it, and the look-ahead starts again at its end, so that it is never glued to
+        // the next client's page.
+        bool pageEndedAhead = true;
+        while (pageEndedAhead) {
+            pageEndedAhead = false;
+            ahead.resize(0);
             kept = line;
-            onCodeLine = afterName;
-        }
-        if (clientKey(kept) != key) {
-            flush();
-            contract.swap(ahead);  // ahead's storage is reused by the next look-ahead
-            newClient(clientKey(kept));
-            owner = onCodeLine ? Owner::Named : Owner::Guessed;
-            guessedUpTo = contract.size();
-        } else {
-            contract += ahead;
+            bool onCodeLine = false;
+            for (int counter = 1; counter <= kLookAheadLines && !run.atEnd(); ++counter) {
+                run.readLine(line);
+                bool afterName = false;
+                if (text::containsNoCase(line, "FORM")) {
+                    if (!run.readLine(line))
+                        break;
+                    ++counter;
+                }
+                if (text::containsNoCase(line, "Name :")) {
+                    if (!run.readLine(line))
+                        break;
+                    ++counter;
+                    afterName = true;
+                }
+                append(ahead, line);
+                kept = line;
+                onCodeLine = afterName;
+                if (!afterName && isPageEnd(line) && !run.atEnd()) {
+                    pageEndedAhead = true;
+                    break;
+                }
+            }
+            if (pageEndedAhead) {
+                contract += ahead;
+                continue;
+            }
+            if (clientKey(kept) != key) {
+                flush();
+                contract.swap(ahead);  // ahead's storage is reused by the next look-ahead
+                newClient(clientKey(kept));
+                owner = onCodeLine ? Owner::Named : Owner::Guessed;
+                guessedUpTo = contract.size();
+            } else {
+                contract += ahead;
+            }
         }
     }
 
