@@ -4,21 +4,24 @@
 #include "frame/ui.h"
 #include "platform/text.h"
 #include "split/client_files.h"
+#include "split/client_pages.h"
 #include "split/run_frame.h"
 
 namespace split {
 
 namespace {
 
-constexpr int kLookAheadLines = 4;
-constexpr int kLinesToCodeLine = 2;
+bool isAnalysisHeading(QByteArrayView line) {
+    return text::containsNoCase(line, "VYAJ BADLA ANALYSIS");
+}
 
-// The code: columns 8-13, untrimmed.
-QByteArray codeField(QByteArrayView line) { return text::field(line, 8, 6); }
+// The code line is the 2nd after the heading, or the 4th after a page end; the code is its
+// columns 8-13.
+constexpr ClientPageLayout kLayout{isAnalysisHeading, 2, 8, 6, 4};
 
-// The client's own file, when the code can stand in a file name.
-QString ownFile(const RunState& rs, QByteArrayView code) {
-    const QString name = text::fromLatin1(text::trimBlanks(code));
+// The client's own file, when the code can stand in a file name; otherwise empty.
+QString ownFile(const RunState& rs, QByteArrayView field) {
+    const QString name = text::fromLatin1(text::trimBlanks(field));
     if (!isFileNamePart(name))
         return {};
     return rs.OutFolder + rs.FilePrefix + QStringLiteral("_") + name + QStringLiteral(".PRN");
@@ -35,82 +38,32 @@ const SplitterSpec& vyajBadlaSpec() {
 void splitVyajBadla(SplitRun& run) {
     RunState& rs = run.rs;
     const QByteArray header = run.readLine();
-    QByteArray text;  // the current client's lines since the last write
-    QByteArray code;  // columns 8-13 of the line that gave the current client, untrimmed
+    QByteArray text;
     QByteArray line;
-    QByteArray ahead;
-    QByteArray last;
     if (run.readLine(line)) {
         text += line;
         text += "\r\n";
     }
-
-    // A code that cannot be a file name (blank, before any heading, or holding other
-    // characters) sends its text to the shared local file, logged.
-    auto writeText = [&] {
-        if (text.isEmpty())
+    ClientPageHooks hooks;
+    hooks.takeClient = [&](const QByteArray& field, bool atPageEnd) {
+        if (atPageEnd)
             return;
-        QString file = ownFile(rs, code);
+        const QString file = ownFile(rs, field);
+        run.ui.setStatus(QStringLiteral("Spliting your ") + run.printFile() +
+                         QStringLiteral(" into ") + (file.isEmpty() ? localFile(rs) : file));
+    };
+    // Every code gets its own file, in the master or not; a code that cannot be a file name
+    // (blank, before any heading, or holding other characters) sends its text to the shared
+    // local file, logged. A client met again is appended to.
+    hooks.write = [&](const QByteArray& field, const QByteArray& text) {
+        QString file = ownFile(rs, field);
         if (file.isEmpty()) {
-            run.logMissing(code);
+            run.logMissing(field);
             file = localFile(rs);
         }
         run.write(ClientTargets{file, {}}, header, text);
-        text.resize(0);  // keeps its storage for the next client
     };
-
-    // A heading at the very end of the file leaves its code line unread: the file has been
-    // read to its end, and the run finishes as split.
-    while (!run.atEnd()) {
-        run.readLine(line);
-        run.testFormat(line);
-        if (text::containsNoCase(line, "VYAJ BADLA ANALYSIS")) {
-            QByteArray block = line + "\r\n";
-            int read = 0;
-            for (; read < kLinesToCodeLine && run.readLine(last); ++read)
-                block += last + "\r\n";
-            const QByteArray newCode = read == kLinesToCodeLine ? codeField(last) : QByteArray();
-            const QByteArray oldName = text::trimBlanks(QByteArrayView(code));
-            // Another client's heading while this one's text is gathered: his text goes to
-            // him first.
-            if (!oldName.isEmpty() && text::trimBlanks(QByteArrayView(newCode)) != oldName)
-                writeText();
-            text += block;
-            code = newCode;
-            const QString file = ownFile(rs, code);
-            run.ui.setStatus(QStringLiteral("Spliting your ") + run.printFile() +
-                             QStringLiteral(" into ") + (file.isEmpty() ? localFile(rs) : file));
-            // The line after the code line is never copied; it is the current line.
-            if (read < kLinesToCodeLine || !run.readLine(line))
-                break;
-        } else {
-            text += line;
-            text += "\r\n";
-        }
-
-        if (line.isEmpty() || line.back() != '\f')
-            continue;
-
-        // Look ahead into the next page: its 4th line holds the next page's code.
-        ahead.resize(0);
-        last = line;
-        for (int n = 0; n < kLookAheadLines && run.readLine(line); ++n) {
-            ahead += line;
-            ahead += "\r\n";
-            last = line;
-        }
-        const QByteArray next = codeField(last);
-        if (next != code) {
-            writeText();
-            text.swap(ahead);  // ahead's storage is reused by the next look-ahead
-            code = next;
-        } else {
-            text += ahead;
-        }
-    }
-
-    // The last client's text is written too.
-    writeText();
+    splitClientPages(run, kLayout, std::move(text), hooks);
 }
 
 }  // namespace split

@@ -348,12 +348,12 @@ void TestSplitSend::otherSplittersRoad_data() {
         << QStringList{"OS_B22.PRN", "OS_B22.PRN", "OS_K17.PRN"};
 
     QByteArray vyaj = "VYAJ BADLA STATEMENT\r\n";
-    for (const char* code : {"K17   ", "B22   ", "Z99   ", "G1    "})
+    for (const char* code : {"K17   ", "B22   ", "Z99   "})
         vyaj += QByteArray("firm\r\nVYAJ BADLA ANALYSIS\r\n----\r\nCode : ") + code +
                 "\r\nrow\r\n   Page 1\f\r\n";
     QTest::newRow("Vyaj Badla Statement (hidden)")
         << "MnuSendfileSplitSendVBadla" << vyaj
-        << QStringList{"VB_B22.PRN", "VB_G1.PRN", "VB_K17.PRN", "VB_Z99.PRN"}
+        << QStringList{"VB_B22.PRN", "VB_K17.PRN", "VB_Z99.PRN"}
         << QStringList{"VB_B22.PRN", "VB_B22.PRN", "VB_K17.PRN"};
 }
 

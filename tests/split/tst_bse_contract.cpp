@@ -1,7 +1,5 @@
 #include "frame/run_state.h"
 #include "split/bse_contract.h"
-#include "split/split_commands.h"
-#include "support/fake_host.h"
 #include "support/golden.h"
 
 #include <QTest>
@@ -79,19 +77,8 @@ private slots:
     }
 
     void menuEntryRunsTheSplitter() {
-        SplitWorld world;
-        FakeHost host(world.rs, world.ui);
-        registerSplitCommands(host);
-        const auto command = host.command(QStringLiteral("MnuSplitfilesBSE"));
-        QVERIFY(command);
-        world.rs.SplitDone = 1;
-        world.rs.FilePrefix = QStringLiteral("NC");
-        command();  // the open dialog is cancelled
-        QCOMPARE(world.rs.SplitDone, 0);
-        QCOMPARE(world.rs.FilePrefix, QStringLiteral("BC"));
-        QCOMPARE(world.ui.openDialogs.size(), 1);
-        QCOMPARE(world.ui.openDialogs[0].Filter, QStringLiteral("PRN FILES (*.prn)|*.prn|"));
-        QVERIFY(world.ui.boxes.isEmpty());
+        const QString problems = golden::cancelledEntryProblems(QStringLiteral("MnuSplitfilesBSE"), QStringLiteral("BC"));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));
     }
 };
 

@@ -1,7 +1,5 @@
 #include "frame/run_state.h"
 #include "split/outstanding_badla.h"
-#include "split/split_commands.h"
-#include "support/fake_host.h"
 #include "support/golden.h"
 
 #include <QTest>
@@ -27,19 +25,8 @@ private slots:
     }
 
     void menuEntryRunsTheSplitter() {
-        SplitWorld world;
-        FakeHost host(world.rs, world.ui);
-        registerSplitCommands(host);
-        const auto command = host.command(QStringLiteral("MnuSplitfilesOutstandingBadla"));
-        QVERIFY(command);
-        world.rs.SplitDone = 1;
-        world.rs.FilePrefix = QStringLiteral("BC");
-        command();  // the open dialog is cancelled
-        QCOMPARE(world.rs.SplitDone, 0);
-        QCOMPARE(world.rs.FilePrefix, QStringLiteral("OS"));
-        QCOMPARE(world.ui.openDialogs.size(), 1);
-        QCOMPARE(world.ui.openDialogs[0].Filter, QStringLiteral("PRN FILES (*.prn)|*.prn|"));
-        QVERIFY(world.ui.boxes.isEmpty());
+        const QString problems = golden::cancelledEntryProblems(QStringLiteral("MnuSplitfilesOutstandingBadla"), QStringLiteral("OS"));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));
     }
 };
 

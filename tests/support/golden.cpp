@@ -3,6 +3,8 @@
 #include "platform/dao.h"
 #include "platform/dos_path.h"
 #include "platform/errors.h"
+#include "split/split_commands.h"
+#include "support/fake_host.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -325,6 +327,30 @@ QString junkRunProblems(const Command& command, quint32 seed, const QStringList&
     for (auto [rel, bytes] : w.driveC().asKeyValueRange())
         if (!rel.startsWith(QStringLiteral("REPORTS/")) && before.value(rel) != bytes)
             problems << QStringLiteral("changed outside the output folder: ") + rel;
+    return problems.join(u'\n');
+}
+
+QString cancelledEntryProblems(const QString& menuName, const QString& prefix) {
+    SplitWorld world;
+    FakeHost host(world.rs, world.ui);
+    registerSplitCommands(host);
+    const std::function<void()> command = host.command(menuName);
+    if (!command)
+        return menuName + QStringLiteral(" is not connected");
+    world.rs.SplitDone = 1;
+    world.rs.FilePrefix = QStringLiteral("XX");
+    command();
+    QStringList problems;
+    if (world.rs.SplitDone != 0)
+        problems << QStringLiteral("SplitDone %1").arg(world.rs.SplitDone);
+    if (world.rs.FilePrefix != prefix)
+        problems << QStringLiteral("FilePrefix ") + world.rs.FilePrefix;
+    if (world.ui.openDialogs.size() != 1)
+        problems << QStringLiteral("%1 open dialogs").arg(world.ui.openDialogs.size());
+    else if (world.ui.openDialogs[0].Filter != QStringLiteral("PRN FILES (*.prn)|*.prn|"))
+        problems << QStringLiteral("filter ") + world.ui.openDialogs[0].Filter;
+    if (!world.ui.boxes.isEmpty())
+        problems << QStringLiteral("a box: ") + world.ui.boxes[0].text;
     return problems.join(u'\n');
 }
 

@@ -85,6 +85,11 @@ QString junkRunProblems(const Command& command, quint32 seed, const QStringList&
 // Seeds for a table of junk runs.
 void addJunkRows();
 
+// Runs a File menu entry as the splitting library connects it, its open dialog cancelled: the
+// run starts from its default prefix and the PRN filter, shows nothing and leaves SplitDone 0.
+// Returns the problems, empty when none.
+QString cancelledEntryProblems(const QString& menuName, const QString& prefix);
+
 // The outcome text of a run (the form of outcome.txt).
 QString outcomeText(const RunState& rs, const ScriptedUi& ui);
 
