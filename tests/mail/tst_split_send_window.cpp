@@ -77,6 +77,12 @@ void TstSplitSendWindow::outstandingBadlaFromTheMenus() {
     addClient(t.rs, QStringLiteral("K17"), QStringLiteral("ravi@example.com"), true, {});
     addClient(t.rs, QStringLiteral("A05"), QStringLiteral("asha@example.com"), false, QStringLiteral(" G1 "));
     addClient(t.rs, QStringLiteral("B22"), QStringLiteral("accounts@bharat.example"), true, QStringLiteral("G1"));
+    // The vyaj badla entries stay out of sight with their commands connected.
+    for (const char* name : {"MnuVyajBadla", "MnuSendfileSplitSendVBadla"}) {
+        QAction* hidden = t.w.menuEntry(QLatin1String(name));
+        QVERIFY(hidden && !hidden->isVisible() && !hidden->isEnabled());
+        QVERIFY(t.w.command(QLatin1String(name)));
+    }
     t.watcher.boxes.clear();
     t.watcher.onDialog = [](forms::OpenFileDialog* d) {
         d->selectFile(d->directory().absoluteFilePath(QStringLiteral("BADLA49.PRN")));
