@@ -31,10 +31,8 @@ void splitOutstandingBadla(SplitRun& run) {
     const QByteArray header = run.readLine();
     ClientPageHooks hooks;
     hooks.takeClient = [&](const QByteArray& field, bool atPageEnd) {
-        if (atPageEnd) {
-            rs.ClientMailFile.clear();
-            rs.ClientPrintFile.clear();
-        }
+        if (atPageEnd)
+            run.clearTargets();
         run.lookup(field);
     };
     hooks.write = [&](const QByteArray& field, const QByteArray& text) {
