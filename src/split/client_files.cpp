@@ -36,12 +36,12 @@ QString missingCodeLog(const RunState& rs) {
     return rs.OutFolder + rs.FilePrefix + QStringLiteral("Log.txt");
 }
 
-namespace {
-
 void logMissingCode(OutputFolder& folder, const QString& code) {
     folder.append(missingCodeLog(folder.runState()), nullptr,
                   text::toLatin1(code) + QByteArrayLiteral("  Code Not Enter in Master.."), true);
 }
+
+namespace {
 
 void toLocalFile(RunState& rs) {
     rs.ClientMailFile = localFile(rs);

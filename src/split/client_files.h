@@ -112,6 +112,9 @@ private:
     QHash<QString, std::list<std::unique_ptr<seq::SeqWriter>>::iterator> writerOf_;
 };
 
+// Appends the code and "  Code Not Enter in Master.." to the missing-code log.
+void logMissingCode(OutputFolder& folder, const QString& Scode);
+
 // SeekCode, writing the log through the run's view of the output folder.
 void lookupClient(OutputFolder& folder, const QString& Scode);
 

@@ -166,6 +166,10 @@ void SplitRun::appendBytes(const QString& dosPath, QByteArrayView bytes) {
 
 int SplitRun::deleteOutputs(const QString& pattern) { return folder_->deleteOutputs(pattern); }
 
+void SplitRun::logMissing(QByteArrayView code) {
+    logMissingCode(*folder_, text::trimBlanks(text::fromLatin1(code)));
+}
+
 // ---- the course of a run ---------------------------------------------------------------
 
 void runSplit(RunState& rs, Ui& ui, const SplitterSpec& spec,

@@ -129,6 +129,8 @@ public:
     void appendBytes(const QString& dosPath, QByteArrayView bytes);
     // Deletes every OutFolder + FilePrefix + pattern (e.g. "*.HTM"); returns how many.
     int deleteOutputs(const QString& pattern);
+    // A line for the code in the missing-code log (trimmed, as a lookup logs it).
+    void logMissing(QByteArrayView code);
 
 private:
     friend void runSplit(RunState&, Ui&, const SplitterSpec&,

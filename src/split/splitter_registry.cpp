@@ -2,7 +2,9 @@
 
 #include "frame/command_host.h"
 #include "split/bse_contract.h"
+#include "split/outstanding_badla.h"
 #include "split/run_frame.h"
+#include "split/vyaj_badla.h"
 
 namespace split {
 
@@ -10,6 +12,8 @@ namespace {
 
 const SplitterEntry kSplitters[] = {
     {"MnuSplitfilesBSE", &bseContractSpec(), splitBseContract},
+    {"MnuSplitfilesOutstandingBadla", &outstandingBadlaSpec(), splitOutstandingBadla},
+    {"MnuVyajBadla", &vyajBadlaSpec(), splitVyajBadla},
 };
 
 }  // namespace

@@ -85,6 +85,8 @@ private slots:
     void sendSelectedWithEmptyList_data();
     void sendSelectedWithEmptyList();
     void selectorSendZip();
+    void otherSplittersRoad_data();
+    void otherSplittersRoad();
 };
 
 // One row per entry of "Split and Send Files", in menu order; an entry is connected exactly
@@ -327,6 +329,55 @@ void TestSplitSend::selectorSendZip() {
     }
     for (const QString& s : r.ui.statuses)
         QVERIFY2(!s.contains(QStringLiteral("k17pw")), qPrintable(s));
+}
+
+// The outstanding statement (badla option) and the hidden vyaj badla entry, run by their
+// handlers: the run's own files of the clients with the e-mail flag go out, nothing else.
+void TestSplitSend::otherSplittersRoad_data() {
+    QTest::addColumn<QString>("menuName");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("sent");  // attachment per mail, in order
+
+    QFile badla(QStringLiteral(VANTRELL_FIXTURES
+                               "/split/outstanding_badla/clients_by_email_flag_and_print_group/input.prn"));
+    QVERIFY(badla.open(QIODevice::ReadOnly));
+    QTest::newRow("Outstanding Statement (49 Badla Option)")
+        << "MnuSendfileSplitSendOutstandingBadla" << badla.readAll()
+        << QStringList{"OSG1.PRN", "OS_B22.PRN", "OS_K17.PRN", "OS_LOCAL.PRN"}
+        << QStringList{"OS_B22.PRN", "OS_B22.PRN", "OS_K17.PRN"};
+
+    QByteArray vyaj = "VYAJ BADLA STATEMENT\r\n";
+    for (const char* code : {"K17   ", "B22   ", "Z99   "})
+        vyaj += QByteArray("firm\r\nVYAJ BADLA ANALYSIS\r\n----\r\nCode : ") + code +
+                "\r\nrow\r\n   Page 1\f\r\n";
+    QTest::newRow("Vyaj Badla Statement (hidden)")
+        << "MnuSendfileSplitSendVBadla" << vyaj
+        << QStringList{"VB_B22.PRN", "VB_K17.PRN", "VB_Z99.PRN"}
+        << QStringList{"VB_B22.PRN", "VB_B22.PRN", "VB_K17.PRN"};
+}
+
+void TestSplitSend::otherSplittersRoad() {
+    QFETCH(QString, menuName);
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, sent);
+    Road r;
+    r.putFile(kPrintFile, input);
+    r.ui.openAnswers = {kPrintFile};
+    r.ui.answers = {MsgAnswer::Ok, MsgAnswer::No, MsgAnswer::Ok};
+    r.run(menuName);
+
+    QCOMPARE(r.ui.boxTexts(), (QStringList{QStringLiteral("Your ") + kPrintFile + QStringLiteral(" file is \r\nSuccessfully Splited"),
+                                           kQuestion, closingA(2)}));
+    QCOMPARE(entries(r.selector()->lstselect), listed);
+    const QList<OutboxMail> mails = readOutbox(r.outbox());
+    QCOMPARE(mails.size(), sent.size());
+    for (int i = 0; i < sent.size(); ++i) {
+        QCOMPARE(mails[i].attachments.size(), 1);
+        QCOMPARE(mails[i].attachments[0].name, sent[i]);
+        QCOMPARE(mails[i].attachments[0].data, r.fileBytes(QStringLiteral("C:\\REPORTS\\") + sent[i]));
+    }
 }
 
 QTEST_MAIN(TestSplitSend)

@@ -3,11 +3,14 @@
 #include "platform/dao.h"
 #include "platform/dos_path.h"
 #include "platform/errors.h"
+#include "split/split_commands.h"
+#include "support/fake_host.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
@@ -291,6 +294,64 @@ void addCaseRows(const QString& area, const QString& splitter) {
     const QDir dir(QStringLiteral(VANTRELL_FIXTURES) + u'/' + area + u'/' + splitter);
     for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
         QTest::newRow(qPrintable(name)) << dir.filePath(name);
+}
+
+void addJunkRows() {
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed : {1u, 2u, 3u, 4u})
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+}
+
+QString junkRunProblems(const Command& command, quint32 seed, const QStringList& clients) {
+    SplitWorld w;
+    for (const QString& code : clients)
+        w.addClient(code, true);
+    QRandomGenerator gen(seed);
+    QByteArray junk(256 * 1024, Qt::Uninitialized);
+    for (char& c : junk) {
+        const quint32 r = gen.bounded(64u);
+        c = r == 0 ? '\r' : r == 1 ? '\f' : r == 2 ? '\n' : char(gen.bounded(256u));
+    }
+    const QString path = QStringLiteral("C:\\PRN\\JUNK.PRN");
+    w.putFile(path, junk);
+    w.ui.openAnswers.push_back(path);
+    const QMap<QString, QByteArray> before = w.driveC();
+    command(w.rs, w.ui);
+
+    QStringList problems;
+    if (w.ui.boxes.size() != 1)
+        return QStringLiteral("%1 boxes shown").arg(w.ui.boxes.size());
+    const bool success = w.ui.boxes[0].text.startsWith(QStringLiteral("Your ") + path);
+    if (w.rs.SplitDone != (success ? 1 : 0))
+        problems << QStringLiteral("SplitDone %1 after \"%2\"").arg(w.rs.SplitDone).arg(w.ui.boxes[0].text);
+    for (auto [rel, bytes] : w.driveC().asKeyValueRange())
+        if (!rel.startsWith(QStringLiteral("REPORTS/")) && before.value(rel) != bytes)
+            problems << QStringLiteral("changed outside the output folder: ") + rel;
+    return problems.join(u'\n');
+}
+
+QString cancelledEntryProblems(const QString& menuName, const QString& prefix) {
+    SplitWorld world;
+    FakeHost host(world.rs, world.ui);
+    registerSplitCommands(host);
+    const std::function<void()> command = host.command(menuName);
+    if (!command)
+        return menuName + QStringLiteral(" is not connected");
+    world.rs.SplitDone = 1;
+    world.rs.FilePrefix = QStringLiteral("XX");
+    command();
+    QStringList problems;
+    if (world.rs.SplitDone != 0)
+        problems << QStringLiteral("SplitDone %1").arg(world.rs.SplitDone);
+    if (world.rs.FilePrefix != prefix)
+        problems << QStringLiteral("FilePrefix ") + world.rs.FilePrefix;
+    if (world.ui.openDialogs.size() != 1)
+        problems << QStringLiteral("%1 open dialogs").arg(world.ui.openDialogs.size());
+    else if (world.ui.openDialogs[0].Filter != QStringLiteral("PRN FILES (*.prn)|*.prn|"))
+        problems << QStringLiteral("filter ") + world.ui.openDialogs[0].Filter;
+    if (!world.ui.boxes.isEmpty())
+        problems << QStringLiteral("a box: ") + world.ui.boxes[0].text;
+    return problems.join(u'\n');
 }
 
 QString outcomeText(const RunState& rs, const ScriptedUi& ui) {

@@ -1,11 +1,13 @@
-// Splits a generated BSE contract print file through the real splitter and prints the time
-// beside a copy of the same file by cp, and the peak resident memory of the split.
-//   bench_split_bse [size in MB, default 200]
-#include "bse_contract_gen.h"
+// Splits a generated print file through the real splitter and prints the time beside a copy
+// of the same file by cp, and the peak resident memory of the split.
+//   bench_split [size in MB, default 200] [bse | osbadla | vyaj, default bse]
+#include "print_file_gen.h"
 
 #include "frame/run_state.h"
 #include "platform/dao.h"
 #include "split/bse_contract.h"
+#include "split/outstanding_badla.h"
+#include "split/vyaj_badla.h"
 #include "support/golden.h"
 
 #include <QCoreApplication>
@@ -56,12 +58,29 @@ double cpSeconds(const QString& from, const QString& to) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const qint64 mb = argc > 1 ? QByteArray(argv[1]).toLongLong() : 200;
+    const QByteArray name = argc > 2 ? QByteArray(argv[2]) : QByteArray("bse");
+    struct Splitter {
+        const char* name;
+        bench::Report report;
+        void (*command)(RunState&, Ui&);
+    };
+    const Splitter splitters[] = {{"bse", bench::Report::BseContract, MnuSplitfilesBSE},
+                                  {"osbadla", bench::Report::OutstandingBadla, MnuSplitfilesOutstandingBadla},
+                                  {"vyaj", bench::Report::VyajBadla, MnuVyajBadla}};
+    const Splitter* splitter = nullptr;
+    for (const Splitter& s : splitters)
+        if (name == s.name)
+            splitter = &s;
+    if (!splitter) {
+        std::fprintf(stderr, "unknown report %s (bse, osbadla, vyaj)\n", name.constData());
+        return 2;
+    }
 
     SplitWorld w;
     BenchUi ui;
     ui.CmDialog1 = w.ui.CmDialog1;
-    const QString input = w.native(QStringLiteral("C:\\PRN\\BSE.PRN"));
-    const bench::GeneratedFile g = bench::writeBseContractFile(input, mb << 20);
+    const QString input = w.native(QStringLiteral("C:\\PRN\\INPUT.PRN"));
+    const bench::GeneratedFile g = bench::writePrintFile(input, mb << 20, splitter->report);
 
     // Half the clients with the e-mail flag, one in ten in one of fifty print groups, one in
     // twenty missing from the master.
@@ -98,10 +117,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pid %lld stopped before the split\n", (long long)getpid());
         raise(SIGSTOP);
     }
-    ui.openAnswers.push_back(QStringLiteral("C:\\PRN\\BSE.PRN"));
+    ui.openAnswers.push_back(QStringLiteral("C:\\PRN\\INPUT.PRN"));
     QElapsedTimer t;
     t.start();
-    MnuSplitfilesBSE(w.rs, ui);
+    splitter->command(w.rs, ui);
     const double split = t.nsecsElapsed() / 1e9;
     if (stop)
         raise(SIGSTOP);

@@ -1,0 +1,38 @@
+#pragma once
+// The reading that the outstanding statement (badla option) and the vyaj badla statement
+// share: pages whose head carries the client's code at a fixed line. A heading met in the
+// main loop names the client a few lines below it; at every page end the next page's head is
+// read ahead, and its last line shows whether the client changes. Every stretch of one
+// client's text is handed over once it ends, the last one at the end of the input.
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <functional>
+
+namespace split {
+
+class SplitRun;
+
+struct ClientPageLayout {
+    bool (*isHeading)(QByteArrayView line);
+    int linesToCodeLine;  // after the heading; the line after the code line is not copied
+    qsizetype codeColumn;
+    qsizetype codeWidth;
+    int lookAheadLines;  // after a page end; the last of them holds the next page's code
+};
+
+struct ClientPageHooks {
+    // A client's code field (untrimmed; empty when the file ended before the code line) was
+    // taken from a heading, or from the head of a page after a page end.
+    std::function<void(const QByteArray& field, bool atPageEnd)> takeClient;
+    // The text gathered for the client of that field (never empty).
+    std::function<void(const QByteArray& field, const QByteArray& text)> write;
+};
+
+// Reads the print file to its end from where the splitter left it; text holds what the
+// splitter gathered before. A heading of another client while one's text is gathered hands
+// that text over first. A file that ends inside a heading's lines is read to its end.
+void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray text,
+                      const ClientPageHooks& hooks);
+
+}  // namespace split
