@@ -2,6 +2,8 @@
 
 #include "frame/command_host.h"
 #include "split/bse_contract.h"
+#include "split/page_scan.h"
+#include "split/preprinted_contract.h"
 #include "split/run_frame.h"
 
 namespace split {
@@ -10,6 +12,15 @@ namespace {
 
 const SplitterEntry kSplitters[] = {
     {"MnuSplitfilesBSE", &bseContractSpec(), splitBseContract},
+    {"MnuSplitfilesBSEP", &preprintedSpec(QStringLiteral("BC")), splitPreprintedContract},
+    {"MnuSplitfilesNSEP", &preprintedSpec(QStringLiteral("NC")), splitPreprintedContract},
+    {"MnuSplitfilesBill", &labelMember(LabelReport::Bill).spec, splitLabelled<LabelReport::Bill>},
+    {"MnuSplitfilesPartyCnf", &labelMember(LabelReport::PartyCnf).spec,
+     splitLabelled<LabelReport::PartyCnf>},
+    {"MnuSplitfilesCumD32", &labelMember(LabelReport::CumD32).spec,
+     splitLabelled<LabelReport::CumD32>},
+    {"MnuSplitfilesFamilyTrial", &labelMember(LabelReport::FamilyTrial).spec,
+     splitLabelled<LabelReport::FamilyTrial>},
 };
 
 }  // namespace
