@@ -1,11 +1,16 @@
 // Splits a generated BSE contract print file through the real splitter and prints the time
-// beside a copy of the same file by cp, and the peak resident memory of the split.
+// beside a copy of the same file by cp, and the peak resident memory of the split; then the
+// same for a generated file of each character-scan report, with its time per MB beside the
+// BSE splitter's.
 //   bench_split_bse [size in MB, default 200]
 #include "bse_contract_gen.h"
+#include "page_scan_gen.h"
 
 #include "frame/run_state.h"
 #include "platform/dao.h"
 #include "split/bse_contract.h"
+#include "split/page_scan.h"
+#include "split/preprinted_contract.h"
 #include "support/golden.h"
 
 #include <QCoreApplication>
@@ -139,5 +144,48 @@ int main(int argc, char** argv) {
                 split / (cp + cpOut));
     std::printf("peak RSS     %.1f MB during the split (%.1f MB before it)\n", peak / 1024.0,
                 rssBefore / 1024.0);
-    return w.rs.SplitDone == 1 ? 0 : 1;
+    if (w.rs.SplitDone != 1)
+        return 1;
+
+    // The character-scan reports, each on its own file of the same size, one after another.
+    QFile::remove(input);
+    const double bsePerMb = split / (g.bytes / 1048576.0);
+    struct Scan {
+        const char* name;
+        bench::ScanReport report;
+        void (*command)(RunState&, Ui&);
+    };
+    const Scan scans[] = {
+        {"normal bill (BL)", bench::ScanReport::Bill, MnuSplitfilesBill},
+        {"D32 new page (CM)", bench::ScanReport::CumD32, MnuSplitfilesCumD32},
+        {"trial balance (TB)", bench::ScanReport::FamilyTrial, MnuSplitfilesFamilyTrial},
+        {"party cnf (PC)", bench::ScanReport::PartyCnf, MnuSplitfilesPartyCnf},
+        {"pre-printed (BC)", bench::ScanReport::Preprinted, MnuSplitfilesBSEP},
+    };
+    std::printf("\n%-20s %8s %8s %8s %9s %9s\n", "report", "MB", "split s", "ms/MB", "x BSE", "peak MB");
+    std::printf("%-20s %8.1f %8.3f %8.2f %9.2f %9.1f\n", "BSE contract (BC)", g.bytes / 1048576.0, split,
+                bsePerMb * 1000, 1.0, peak / 1024.0);
+    int failed = 0;
+    for (const Scan& sc : scans) {
+        // Each report on an empty output folder, as the BSE split had.
+        for (const QFileInfo& fi : QDir(w.native(w.rs.OutFolder)).entryInfoList(QDir::Files))
+            QFile::remove(fi.filePath());
+        const QString file = w.native(QStringLiteral("C:\\PRN\\SCAN.PRN"));
+        const bench::GeneratedFile sg = bench::writeScanReportFile(sc.report, file, mb << 20);
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5");
+        clear.close();
+        ui.openAnswers.push_back(QStringLiteral("C:\\PRN\\SCAN.PRN"));
+        QElapsedTimer ts;
+        ts.start();
+        sc.command(w.rs, ui);
+        const double s = ts.nsecsElapsed() / 1e9;
+        const long scanPeak = procStatusKb("VmHWM:");
+        const double perMb = s / (sg.bytes / 1048576.0);
+        std::printf("%-20s %8.1f %8.3f %8.2f %9.2f %9.1f%s\n", sc.name, sg.bytes / 1048576.0, s, perMb * 1000,
+                    perMb / bsePerMb, scanPeak / 1024.0, w.rs.SplitDone == 1 ? "" : "  (not split)");
+        failed += w.rs.SplitDone != 1;
+        QFile::remove(file);
+    }
+    return failed == 0 ? 0 : 1;
 }

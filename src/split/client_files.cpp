@@ -130,6 +130,7 @@ OutputFolder::OutputFolder(RunState& rs, const QString& dosFolder, const QString
 OutputFolder::~OutputFolder() = default;
 
 void OutputFolder::reload() {
+    written_.clear();
     names_.reload();
     findInput();
 }
@@ -171,9 +172,11 @@ bool OutputFolder::isInput(const QString& nativePath) const {
 
 void OutputFolder::append(const QString& dosPath, const QByteArray* header, QByteArrayView bytes,
                           bool endLine) {
-    const bool existed = exists(dosPath);
-    const QString native = nativeForCreate(dosPath);
-    if (existed && isInput(native))
+    // A file the run has written already is neither new nor the print file: no need to look.
+    const auto known = written_.constFind(dosPath);
+    const bool existed = known != written_.constEnd() || exists(dosPath);
+    const QString native = known != written_.constEnd() ? *known : nativeForCreate(dosPath);
+    if (known == written_.constEnd() && existed && isInput(native))
         throw AppError(err::PermissionDenied);
     seq::SeqWriter& out = writer(native);
     try {
@@ -190,10 +193,13 @@ void OutputFolder::append(const QString& dosPath, const QByteArray* header, QByt
     }
     if (!existed)
         created(native);
+    if (known == written_.constEnd())
+        written_.insert(dosPath, native);
 }
 
 int OutputFolder::deleteOutputs(const QString& pattern) {
     closeWriters();
+    written_.clear();
     const int deleted = rs_.FileSys().deleteMatching(rs_.OutFolder, rs_.FilePrefix, pattern);
     reload();
     return deleted;

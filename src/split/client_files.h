@@ -107,6 +107,8 @@ private:
     QSet<QString> inputNames_;  // names of the print file in the folder
     std::optional<dos::FileId> printId_;
 
+    QHash<QString, QString> written_;  // DOS path -> native path of the files the run wrote
+
     static constexpr int MaxWriters = 128;
     std::list<std::unique_ptr<seq::SeqWriter>> writers_;  // most recently used first
     QHash<QString, std::list<std::unique_ptr<seq::SeqWriter>>::iterator> writerOf_;
