@@ -133,6 +133,32 @@ private slots:
         }
     }
 
+    // The user's input is off from the opened print file to the run's end, whatever the end;
+    // the message loop runs once per page; no box comes while input is off.
+    void inputOffForTheRun_data() {
+        QTest::addColumn<QString>("caseDir");
+        QTest::addColumn<int>("pages");
+        const QString base = QStringLiteral(VANTRELL_FIXTURES "/split/");
+        QTest::newRow("split") << base + "normal_bill/page_not_beginning_like_the_file_loses_its_first_byte" << 4;
+        QTest::newRow("wrong format") << base + "normal_bill/second_label_on_a_page_is_a_wrong_format" << 2;
+        QTest::newRow("62 in a later code") << base + "cumulative_d32/input_ends_inside_a_later_code_fails" << 1;
+        QTest::newRow("62 on the first page") << base + "normal_bill/no_label_anywhere" << 0;
+    }
+    void inputOffForTheRun() {
+        QFETCH(QString, caseDir);
+        QFETCH(int, pages);
+        SplitWorld w;
+        w.addClient(QStringLiteral("A12"), true);
+        w.putFile(QStringLiteral("C:\\PRN\\IN.PRN"), readAll(caseDir + QStringLiteral("/input.prn")));
+        w.ui.openAnswers.push_back(QStringLiteral("C:\\PRN\\IN.PRN"));
+        const QString folder = caseDir.section(u'/', -2, -2);
+        (folder == u"normal_bill" ? MnuSplitfilesBill : MnuSplitfilesCumD32)(w.rs, w.ui);
+        QCOMPARE(w.ui.inputStates, (QList<bool>{false, true}));
+        QCOMPARE(w.ui.boxesWhileInputOff, 0);
+        QCOMPARE(w.ui.doEventsCount, pages);
+        QCOMPARE(w.ui.boxes.size(), 1);
+    }
+
     // Each entry is in the menu and runs its own report with its default prefix.
     void menuEntries_data() {
         QTest::addColumn<QString>("entry");
