@@ -56,7 +56,7 @@ void unknownOwner(OutputFolder& folder, const QString& code) {
     toLocalFile(folder.runState());
 }
 
-void lookupClient(OutputFolder& folder, const QString& Scode) {
+bool lookupClient(OutputFolder& folder, const QString& Scode) {
     RunState& rs = folder.runState();
     if (!rs.MasterRs)
         throw AppError(err::ObjectNotSet);
@@ -64,7 +64,7 @@ void lookupClient(OutputFolder& folder, const QString& Scode) {
     if (master.index().compare(kMasterIndex, Qt::CaseInsensitive) != 0)
         master.setIndex(kMasterIndex);
     if (Scode.isEmpty())
-        return;
+        return false;
 
     auto logMissing = [&] { logMissingCode(folder, Scode); };
     const QString code = text::trimBlanks(Scode);
@@ -74,7 +74,7 @@ void lookupClient(OutputFolder& folder, const QString& Scode) {
     if (master.noMatch()) {
         logMissing();
         toLocalFile(rs);
-        return;
+        return true;
     }
 
     const master::ClientRow client(master);
@@ -84,7 +84,8 @@ void lookupClient(OutputFolder& folder, const QString& Scode) {
     // A code or group that cannot be a file name sends its text to the shared local file.
     const bool ownFile = wantsOwnFile && isFileNamePart(code);
     const bool groupFile = printGroup.isEmpty() || isFileNamePart(printGroup);
-    if ((wantsOwnFile && !ownFile) || !groupFile)
+    const bool logged = (wantsOwnFile && !ownFile) || !groupFile;
+    if (logged)
         logMissing();
 
     rs.EmailFlag = ownFile;
@@ -97,6 +98,7 @@ void lookupClient(OutputFolder& folder, const QString& Scode) {
         rs.ClientPrintFile = rs.OutFolder + rs.FilePrefix + printGroup + QStringLiteral(".PRN");
     else
         rs.ClientPrintFile = ownFile ? localFile(rs) : QString();
+    return logged;
 }
 
 void writePage(OutputFolder& folder, Ui& ui, const QString& mfile, const ClientTargets& to,

@@ -114,12 +114,9 @@ private:
     QHash<QString, std::list<std::unique_ptr<seq::SeqWriter>>::iterator> writerOf_;
 };
 
-// SeekCode, writing the log through the run's view of the output folder.
-void lookupClient(OutputFolder& folder, const QString& Scode);
-
-// Text whose client the report leaves unknown: the code (as far as it could be read) goes to
-// the missing-code log and the text to the shared local file, never to a client's own file.
-void unknownOwner(OutputFolder& folder, const QString& Scode);
+// SeekCode, writing the log through the run's view of the output folder. True when it wrote a
+// line to the missing-code log.
+bool lookupClient(OutputFolder& folder, const QString& Scode);
 
 // Wfile through the run's view of the output folder: mfile is the print file as status texts
 // show it; clearFirst is DelOption "Y".
