@@ -56,7 +56,7 @@ void unknownOwner(OutputFolder& folder, const QString& code) {
     toLocalFile(folder.runState());
 }
 
-void lookupClient(OutputFolder& folder, const QString& Scode) {
+bool lookupClient(OutputFolder& folder, const QString& Scode) {
     RunState& rs = folder.runState();
     if (!rs.MasterRs)
         throw AppError(err::ObjectNotSet);
@@ -64,7 +64,7 @@ void lookupClient(OutputFolder& folder, const QString& Scode) {
     if (master.index().compare(kMasterIndex, Qt::CaseInsensitive) != 0)
         master.setIndex(kMasterIndex);
     if (Scode.isEmpty())
-        return;
+        return false;
 
     auto logMissing = [&] { logMissingCode(folder, Scode); };
     const QString code = text::trimBlanks(Scode);
@@ -74,7 +74,7 @@ void lookupClient(OutputFolder& folder, const QString& Scode) {
     if (master.noMatch()) {
         logMissing();
         toLocalFile(rs);
-        return;
+        return true;
     }
 
     const master::ClientRow client(master);
@@ -84,7 +84,8 @@ void lookupClient(OutputFolder& folder, const QString& Scode) {
     // A code or group that cannot be a file name sends its text to the shared local file.
     const bool ownFile = wantsOwnFile && isFileNamePart(code);
     const bool groupFile = printGroup.isEmpty() || isFileNamePart(printGroup);
-    if ((wantsOwnFile && !ownFile) || !groupFile)
+    const bool logged = (wantsOwnFile && !ownFile) || !groupFile;
+    if (logged)
         logMissing();
 
     rs.EmailFlag = ownFile;
@@ -97,6 +98,7 @@ void lookupClient(OutputFolder& folder, const QString& Scode) {
         rs.ClientPrintFile = rs.OutFolder + rs.FilePrefix + printGroup + QStringLiteral(".PRN");
     else
         rs.ClientPrintFile = ownFile ? localFile(rs) : QString();
+    return logged;
 }
 
 void writePage(OutputFolder& folder, Ui& ui, const QString& mfile, const ClientTargets& to,
@@ -130,6 +132,7 @@ OutputFolder::OutputFolder(RunState& rs, const QString& dosFolder, const QString
 OutputFolder::~OutputFolder() = default;
 
 void OutputFolder::reload() {
+    written_.clear();
     names_.reload();
     findInput();
 }
@@ -171,9 +174,11 @@ bool OutputFolder::isInput(const QString& nativePath) const {
 
 void OutputFolder::append(const QString& dosPath, const QByteArray* header, QByteArrayView bytes,
                           bool endLine) {
-    const bool existed = exists(dosPath);
-    const QString native = nativeForCreate(dosPath);
-    if (existed && isInput(native))
+    // A file the run has written already is neither new nor the print file: no need to look.
+    const auto known = written_.constFind(dosPath);
+    const bool existed = known != written_.constEnd() || exists(dosPath);
+    const QString native = known != written_.constEnd() ? *known : nativeForCreate(dosPath);
+    if (known == written_.constEnd() && existed && isInput(native))
         throw AppError(err::PermissionDenied);
     seq::SeqWriter& out = writer(native);
     try {
@@ -190,10 +195,13 @@ void OutputFolder::append(const QString& dosPath, const QByteArray* header, QByt
     }
     if (!existed)
         created(native);
+    if (known == written_.constEnd())
+        written_.insert(dosPath, native);
 }
 
 int OutputFolder::deleteOutputs(const QString& pattern) {
     closeWriters();
+    written_.clear();
     const int deleted = rs_.FileSys().deleteMatching(rs_.OutFolder, rs_.FilePrefix, pattern);
     reload();
     return deleted;

@@ -107,6 +107,8 @@ private:
     QSet<QString> inputNames_;  // names of the print file in the folder
     std::optional<dos::FileId> printId_;
 
+    QHash<QString, QString> written_;  // DOS path -> native path of the files the run wrote
+
     static constexpr int MaxWriters = 128;
     std::list<std::unique_ptr<seq::SeqWriter>> writers_;  // most recently used first
     QHash<QString, std::list<std::unique_ptr<seq::SeqWriter>>::iterator> writerOf_;
@@ -115,8 +117,9 @@ private:
 // Appends the code and "  Code Not Enter in Master.." to the missing-code log.
 void logMissingCode(OutputFolder& folder, const QString& Scode);
 
-// SeekCode, writing the log through the run's view of the output folder.
-void lookupClient(OutputFolder& folder, const QString& Scode);
+// SeekCode, writing the log through the run's view of the output folder. True when it wrote a
+// line to the missing-code log.
+bool lookupClient(OutputFolder& folder, const QString& Scode);
 
 // Wfile through the run's view of the output folder: mfile is the print file as status texts
 // show it; clearFirst is DelOption "Y".

@@ -128,7 +128,19 @@ void SplitRun::startPage() {
 void SplitRun::showReading() { ui.setStatus(QStringLiteral("Reading file... ") + printFile_); }
 
 void SplitRun::lookup(QByteArrayView code) {
-    lookupClient(*folder_, text::trimBlanks(text::fromLatin1(code)));
+    const QString c = text::trimBlanks(text::fromLatin1(code));
+    // The master does not change during a run: the same code again finds what it found, so a
+    // lookup that found the client without a word for the log is not repeated (a page splitter
+    // looks every page up). A code that went to the log is looked up, and logged, again.
+    if (!c.isEmpty() && last_ && last_->code == c) {
+        rs.ClientMailFile = last_->mailFile;
+        rs.ClientPrintFile = last_->printFile;
+        rs.EmailFlag = last_->emailFlag;
+        return;
+    }
+    last_.reset();
+    if (!lookupClient(*folder_, c) && !c.isEmpty())
+        last_ = LastLookup{c, rs.ClientMailFile, rs.ClientPrintFile, rs.EmailFlag};
 }
 
 bool SplitRun::hasTargets() const {
@@ -137,6 +149,7 @@ bool SplitRun::hasTargets() const {
 }
 
 void SplitRun::ownerUnknown(QByteArrayView code) {
+    last_.reset();
     unknownOwner(*folder_, text::trimBlanks(text::fromLatin1(code)));
 }
 

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct RunState;
 class Ui;
@@ -152,6 +153,13 @@ private:
     QString delOption_ = QStringLiteral("Y");
     bool inputOff_ = false;
     bool readingMaster_ = false;
+    struct LastLookup {
+        QString code;
+        QString mailFile;
+        QString printFile;
+        bool emailFlag;
+    };
+    std::optional<LastLookup> last_;  // the last lookup, when it found the client and logged nothing
 };
 
 // Runs one splitting run around the splitter's body: FilePrefix := the default, the open

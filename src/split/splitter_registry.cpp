@@ -3,6 +3,8 @@
 #include "frame/command_host.h"
 #include "split/bse_contract.h"
 #include "split/outstanding_badla.h"
+#include "split/page_scan.h"
+#include "split/preprinted_contract.h"
 #include "split/run_frame.h"
 #include "split/vyaj_badla.h"
 
@@ -14,6 +16,15 @@ const SplitterEntry kSplitters[] = {
     {"MnuSplitfilesBSE", &bseContractSpec(), splitBseContract},
     {"MnuSplitfilesOutstandingBadla", &outstandingBadlaSpec(), splitOutstandingBadla},
     {"MnuVyajBadla", &vyajBadlaSpec(), splitVyajBadla},
+    {"MnuSplitfilesBSEP", &preprintedSpec(QStringLiteral("BC")), splitPreprintedContract},
+    {"MnuSplitfilesNSEP", &preprintedSpec(QStringLiteral("NC")), splitPreprintedContract},
+    {"MnuSplitfilesBill", &labelMember(LabelReport::Bill).spec, splitLabelled<LabelReport::Bill>},
+    {"MnuSplitfilesPartyCnf", &labelMember(LabelReport::PartyCnf).spec,
+     splitLabelled<LabelReport::PartyCnf>},
+    {"MnuSplitfilesCumD32", &labelMember(LabelReport::CumD32).spec,
+     splitLabelled<LabelReport::CumD32>},
+    {"MnuSplitfilesFamilyTrial", &labelMember(LabelReport::FamilyTrial).spec,
+     splitLabelled<LabelReport::FamilyTrial>},
 };
 
 }  // namespace

@@ -1,0 +1,92 @@
+#pragma once
+// Reports printed one client per page and read character by character: a page runs through its
+// form feed, and a label near its top is followed by the client's code. One engine splits them;
+// each report is a row of its table (label, characters after it, what a second label on a page
+// means, what the end of the input inside a later code means, default prefix).
+// PageScan is the part every character-scan splitter shares: the page read so far, the header
+// key, reading to the page's form feed and writing a page.
+#include "split/run_frame.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <span>
+
+struct RunState;
+class Ui;
+
+namespace split {
+
+class PageScan {
+public:
+    PageScan(SplitRun& run, qsizetype keyLength);
+
+    SplitRun& run;
+    QByteArray page;  // the current page read so far
+
+    // The header key: the first characters of the print file, which page holds.
+    void takeKey();
+    const QByteArray& key() const { return key_; }
+
+    // SeekCode with the last 6 characters of text, trimmed.
+    void lookupLast6(QByteArrayView text);
+    // The code of the last lookup.
+    const QByteArray& code() const { return code_; }
+
+    // Reads on through the page's form feed, or to the end of the input.
+    void readRest() { run.readThrough(page, "\f", AtEnd::Stop); }
+
+    // Writes one page: whole with an empty header when it begins with the key; otherwise
+    // without its first character, followed by trailer, with the key as header (the line that
+    // a file created by this write begins with). A page met before any lookup gave it a
+    // client goes to the shared local file, with its code in the missing-code log.
+    void writePage(const QByteArray& text, QByteArrayView trailer = {});
+    // Writes the pages of text that end before from (each through its form feed) to the
+    // current client, and removes them from text.
+    void writePagesBefore(QByteArray& text, qsizetype from);
+    // Text left at the end of the input without the next client's code: its pages go to the
+    // current client; a rest of nothing but blanks and line ends is not written.
+    void writeRest(QByteArray& text, QByteArrayView trailer = {});
+    // Nothing but blanks and line ends.
+    static bool onlyBlankLines(QByteArrayView text);
+
+private:
+    qsizetype keyLength_;
+    QByteArray key_;
+    QByteArray code_;
+};
+
+// What a second label on one page means.
+enum class SecondLabel { Allowed, WrongFormat };
+
+// One report of the label engine.
+struct LabelMember {
+    SplitterSpec spec;
+    QByteArrayView label;
+    qsizetype tail;  // characters read after the label; the code is the last 6 of them
+    SecondLabel secondLabel;
+    // The input ends within the characters after a later page's label: stop there (the page
+    // start goes to the local file), or fail with 62.
+    AtEnd laterTail;
+};
+
+enum class LabelReport { Bill, CumD32, FamilyTrial, PartyCnf };
+
+// The table of the label engine's reports.
+const LabelMember& labelMember(LabelReport report);
+
+// The label engine, between the opened print file and its end.
+void splitLabelledPages(SplitRun& run, const LabelMember& member);
+
+template <LabelReport R>
+void splitLabelled(SplitRun& run) {
+    splitLabelledPages(run, labelMember(R));
+}
+
+}  // namespace split
+
+// File > "Split Files in PRN format" > ...
+void MnuSplitfilesBill(RunState& rs, Ui& ui);         // "Normal Bill Prn Files (56 Normal Option)"
+void MnuSplitfilesCumD32(RunState& rs, Ui& ui);       // "Cummulative (D32 Report with New Page)"
+void MnuSplitfilesFamilyTrial(RunState& rs, Ui& ui);  // "Familywise Trial Balance (B47 Report)"
+void MnuSplitfilesPartyCnf(RunState& rs, Ui& ui);     // "Party Ledger Confirmation (FA 42 Report )"

@@ -1,0 +1,113 @@
+#include "split/preprinted_contract.h"
+
+#include "platform/text.h"
+#include "split/page_scan.h"
+#include "split/run_frame.h"
+
+#include <map>
+#include <optional>
+
+namespace split {
+
+namespace {
+
+constexpr qsizetype kKeyLength = 7;
+constexpr qsizetype kWordFrom = 20;  // the code word stands at or after this character
+constexpr qsizetype kFirstLimit = 6;
+constexpr char kShiftIn = 15;
+
+// Reads the code word of a page into text (which starts the page): the word that begins at
+// or after its 20th character. A blank read once the word has 2 characters ends it; the
+// first page's word also ends at 6 characters. The blank stays in the page but is no part of
+// the code. Returns the code field (the scanned text's last 6 characters, untrimmed), or
+// nothing when the input ends first (the first page fails with 62 there).
+std::optional<QByteArray> scanCodeWord(SplitRun& run, QByteArray& text, bool firstPage) {
+    qsizetype first = -1;  // the word's first and last characters in text
+    qsizetype last = -1;
+    auto wordLength = [&] { return first < 0 ? 0 : last - first + 1; };
+    bool endedByBlank = false;
+    for (;;) {
+        if (firstPage && wordLength() >= kFirstLimit)
+            break;
+        if (!firstPage && run.atEnd())
+            return std::nullopt;
+        const char c = run.readChar();
+        if (c == ' ' && wordLength() >= 2) {
+            endedByBlank = true;
+            break;
+        }
+        text += c;
+        if (c != ' ' && text.size() >= kWordFrom) {
+            if (first < 0)
+                first = text.size() - 1;
+            last = text.size() - 1;
+        }
+    }
+    QByteArray field = text.last(qMin<qsizetype>(6, text.size()));
+    if (endedByBlank)
+        text += ' ';
+    return field;
+}
+
+}  // namespace
+
+const SplitterSpec& preprintedSpec(const QString& prefix) {
+    static std::map<QString, SplitterSpec> specs;  // its elements stay where they are
+    auto [it, made] = specs.try_emplace(prefix);
+    if (made) {
+        it->second.prefix = prefix;
+        it->second.reading = Reading::Characters;
+    }
+    return it->second;
+}
+
+void splitPreprintedContract(SplitRun& run) {
+    PageScan s(run, kKeyLength);
+    QByteArray& page = s.page;
+
+    QByteArray current = *scanCodeWord(run, page, true);
+    s.takeKey();
+    s.lookupLast6(current);
+
+    QByteArray next;
+    for (;;) {
+        if (run.atEnd()) {
+            if (!page.isEmpty())
+                s.writePage(page, QByteArrayView(&kShiftIn, 1));
+            break;
+        }
+        run.startPage();
+        s.readRest();
+        s.writePage(page, QByteArrayView(&kShiftIn, 1));
+        page.resize(0);
+        run.showReading();
+
+        next.resize(0);
+        const std::optional<QByteArray> field = scanCodeWord(run, next, false);
+        if (!field) {
+            // The input ends before the next page's code is complete: whose text this is
+            // cannot be told.
+            if (!PageScan::onlyBlankLines(next))
+                run.ownerUnknown(text::trimBlanks(QByteArrayView(next).last(qMin<qsizetype>(6, next.size()))));
+            s.writeRest(next, QByteArrayView(&kShiftIn, 1));
+            break;
+        }
+        if (text::trimBlanks(QByteArrayView(*field)) == text::trimBlanks(QByteArrayView(current))) {
+            page.swap(next);
+        } else {
+            // A new client's first page loses its first character.
+            current = *field;
+            s.lookupLast6(current);
+            page = next.sliced(qMin<qsizetype>(1, next.size()));
+        }
+    }
+}
+
+}  // namespace split
+
+void SPLITFILE(RunState& rs, Ui& ui, const QString& PREFIX) {
+    split::runSplit(rs, ui, split::preprintedSpec(PREFIX), split::splitPreprintedContract);
+}
+
+void MnuSplitfilesBSEP(RunState& rs, Ui& ui) { SPLITFILE(rs, ui, QStringLiteral("BC")); }
+void MnuSplitfilesNSEP(RunState& rs, Ui& ui) { SPLITFILE(rs, ui, QStringLiteral("NC")); }
