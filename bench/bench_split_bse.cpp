@@ -1,11 +1,18 @@
-// Splits a generated BSE contract print file through the real splitter and prints the time
-// beside a copy of the same file by cp, and the peak resident memory of the split.
-//   bench_split_bse [size in MB, default 200]
+// Splits generated print files through the real splitters and prints each split's time beside
+// a copy of the same file by cp, its time per MB against the BSE contract splitter's in the
+// same run, and the peak resident memory of each split.
+//   bench_split_bse [size in MB, default 200] [bse|billreg|cumulative|estbill|ledger|all]
+// Any report but bse runs after a BSE split of the same size.
+#include "bill_reports_gen.h"
 #include "bse_contract_gen.h"
 
 #include "frame/run_state.h"
 #include "platform/dao.h"
+#include "split/bill_register.h"
 #include "split/bse_contract.h"
+#include "split/cumulative_report.h"
+#include "split/estimated_bill.h"
+#include "split/party_ledger.h"
 #include "support/golden.h"
 
 #include <QCoreApplication>
@@ -17,6 +24,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <vector>
 
 #include <unistd.h>
 
@@ -51,17 +59,27 @@ double cpSeconds(const QString& from, const QString& to) {
     return s;
 }
 
-}  // namespace
+struct Report {
+    const char* name;
+    bench::GeneratedFile (*generate)(const QString&, qint64);
+    void (*split)(RunState&, Ui&);
+};
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const qint64 mb = argc > 1 ? QByteArray(argv[1]).toLongLong() : 200;
+const Report kReports[] = {
+    {"bse", [](const QString& p, qint64 n) { return bench::writeBseContractFile(p, n); }, MnuSplitfilesBSE},
+    {"billreg", [](const QString& p, qint64 n) { return bench::writeBillRegisterFile(p, n); }, MnuSplitfilesBillreg},
+    {"cumulative", [](const QString& p, qint64 n) { return bench::writeCumulativeFile(p, n); }, MnuSplitfilesCumD32N},
+    {"estbill", [](const QString& p, qint64 n) { return bench::writeEstimatedBillFile(p, n); }, MnuSplitfilesEstiBill},
+    {"ledger", [](const QString& p, qint64 n) { return bench::writePartyLedgerFile(p, n); }, MnuSplitfilesParty},
+};
 
+// One split in a fresh program folder; returns its seconds per MB of input (0 on failure).
+double runReport(const Report& report, qint64 mb) {
     SplitWorld w;
     BenchUi ui;
     ui.CmDialog1 = w.ui.CmDialog1;
-    const QString input = w.native(QStringLiteral("C:\\PRN\\BSE.PRN"));
-    const bench::GeneratedFile g = bench::writeBseContractFile(input, mb << 20);
+    const QString input = w.native(QStringLiteral("C:\\PRN\\REPORT.PRN"));
+    const bench::GeneratedFile g = report.generate(input, mb << 20);
 
     // Half the clients with the e-mail flag, one in ten in one of fifty print groups, one in
     // twenty missing from the master.
@@ -95,13 +113,13 @@ int main(int argc, char** argv) {
     // profiler can attach to the split alone (continue it with SIGCONT).
     const bool stop = qEnvironmentVariableIntValue("VANTRELL_BENCH_STOP") == 1;
     if (stop) {
-        std::fprintf(stderr, "pid %lld stopped before the split\n", (long long)getpid());
+        std::fprintf(stderr, "pid %lld stopped before the %s split\n", (long long)getpid(), report.name);
         raise(SIGSTOP);
     }
-    ui.openAnswers.push_back(QStringLiteral("C:\\PRN\\BSE.PRN"));
+    ui.openAnswers.push_back(QStringLiteral("C:\\PRN\\REPORT.PRN"));
     QElapsedTimer t;
     t.start();
-    MnuSplitfilesBSE(w.rs, ui);
+    report.split(w.rs, ui);
     const double split = t.nsecsElapsed() / 1e9;
     if (stop)
         raise(SIGSTOP);
@@ -128,16 +146,48 @@ int main(int argc, char** argv) {
     const double cpOut = tc.nsecsElapsed() / 1e9;
     QDir(outCopy).removeRecursively();
 
-    std::printf("input        %.1f MB, %d clients (%d in the master), %d pages\n",
-                g.bytes / 1048576.0, g.clients, inMaster, g.pages);
+    const double inMb = g.bytes / 1048576.0;
+    std::printf("[%s]\n", report.name);
+    std::printf("input        %.1f MB, %d clients (%d in the master), %d pages\n", inMb,
+                g.clients, inMaster, g.pages);
     std::printf("output       %lld files, %.1f MB, SplitDone %d\n", (long long)files.size(),
                 outBytes / 1048576.0, w.rs.SplitDone);
     std::printf("digest       %s\n", digest.result().toHex().constData());
     std::printf("cp           %.3f s\n", cp);
     std::printf("cp -r output %.3f s  (creating the same output files)\n", cpOut);
-    std::printf("split        %.3f s  (%.2f x cp, %.2f x cp + cp -r output)\n", split, split / cp,
-                split / (cp + cpOut));
+    std::printf("split        %.3f s  (%.2f x cp, %.2f x cp + cp -r output), %.2f ms/MB\n", split,
+                split / cp, split / (cp + cpOut), 1000 * split / inMb);
     std::printf("peak RSS     %.1f MB during the split (%.1f MB before it)\n", peak / 1024.0,
                 rssBefore / 1024.0);
-    return w.rs.SplitDone == 1 ? 0 : 1;
+    return w.rs.SplitDone == 1 ? split / inMb : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const qint64 mb = argc > 1 ? QByteArray(argv[1]).toLongLong() : 200;
+    const QByteArray which = argc > 2 ? QByteArray(argv[2]) : QByteArray("bse");
+
+    std::vector<const Report*> runs{&kReports[0]};
+    for (const Report& r : kReports)
+        if (&r != &kReports[0] && (which == "all" || which == r.name))
+            runs.push_back(&r);
+    if (which != "bse" && runs.size() == 1) {
+        std::fprintf(stderr, "unknown report %s\n", which.constData());
+        return 2;
+    }
+
+    bool ok = true;
+    double bsePerMb = 0;
+    for (const Report* r : runs) {
+        const double perMb = runReport(*r, mb);
+        ok = ok && perMb > 0;
+        if (r == &kReports[0])
+            bsePerMb = perMb;
+        else if (bsePerMb > 0)
+            std::printf("against bse  %.2f x the BSE splitter's time per MB\n", perMb / bsePerMb);
+        std::printf("\n");
+    }
+    return ok ? 0 : 1;
 }

@@ -93,6 +93,9 @@ public:
     qsizetype readInto(QByteArray& text, qsizetype n, AtEnd atEnd) {
         return in_->readInto(text, n, atEnd);
     }
+    // The report's first lines, each followed by CR LF: the header of every file the run
+    // creates; 62 when the file is shorter.
+    QByteArray readHeader(int lines);
 
     // Raises the wrong-format error (-1) when the line fails one of the splitter's tests.
     void testFormat(QByteArrayView line) const;
@@ -119,6 +122,8 @@ public:
     const QString& delOption() const { return delOption_; }
     // Empties ClientMailFile and ClientPrintFile: text met now goes nowhere until a lookup.
     void clearTargets();
+    // Whether a lookup has named the client of what is gathered now.
+    bool hasTargets() const;
 
     // The splitter's own files (DOS paths, usually in the output folder), through the run's
     // view of it: the print file is never written to (70) nor deleted.

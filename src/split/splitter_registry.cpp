@@ -1,7 +1,11 @@
 #include "split/splitter_registry.h"
 
 #include "frame/command_host.h"
+#include "split/bill_register.h"
 #include "split/bse_contract.h"
+#include "split/cumulative_report.h"
+#include "split/estimated_bill.h"
+#include "split/party_ledger.h"
 #include "split/run_frame.h"
 
 namespace split {
@@ -10,6 +14,10 @@ namespace {
 
 const SplitterEntry kSplitters[] = {
     {"MnuSplitfilesBSE", &bseContractSpec(), splitBseContract},
+    {"MnuSplitfilesEstiBill", &estimatedBillSpec(), splitEstimatedBill},
+    {"MnuSplitfilesBillreg", &billRegisterSpec(), splitBillRegister},
+    {"MnuSplitfilesParty", &partyLedgerSpec(), splitPartyLedger},
+    {"MnuSplitfilesCumD32N", &cumulativeReportSpec(), splitCumulativeReport},
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/outbox.h"
 #include "platform/shell.h"
 #include "support/counting_session.h"
+#include "support/window_world.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -31,76 +32,6 @@
 #include <cstdio>
 
 namespace {
-
-struct Installed {
-    QTemporaryDir dir;
-    QString folder;
-
-    explicit Installed(const QString& outlook = QStringLiteral("C:\\Mail\\mail.exe")) {
-        folder = dir.path() + QStringLiteral("/home");
-        installIfMissing(folder, QStringLiteral("/opt/vantrell/bin"));
-        auto db = dao::Database::open(folder + QStringLiteral("/DRAVO.MDB"), false);
-        db->execute(QStringLiteral("UPDATE SETTING SET outlook = ?"), {outlook});
-        db->close();
-        QFile ini(iniFilePath(folder));
-        if (ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            ini.write("[Install]\nFirmName=ACME Stock Brokers\n");
-    }
-};
-
-// Answers the modal boxes and open dialogs that come up while a test runs.
-class ModalWatcher : public QObject {
-public:
-    struct Box {
-        QString title;
-        QString text;
-    };
-    QList<Box> boxes;
-    std::function<void(forms::OpenFileDialog*)> onDialog = [](forms::OpenFileDialog* d) { d->reject(); };
-
-    ModalWatcher() {
-        timer_.setInterval(10);
-        connect(&timer_, &QTimer::timeout, this, &ModalWatcher::poll);
-        timer_.start();
-    }
-
-private:
-    void poll() {
-        QWidget* w = QApplication::activeModalWidget();
-        if (auto* box = qobject_cast<QMessageBox*>(w)) {
-            boxes << Box{box->windowTitle(), box->text()};
-            if (QAbstractButton* b = box->defaultButton())
-                b->click();
-            else
-                box->done(0);
-        } else if (auto* dialog = qobject_cast<forms::OpenFileDialog*>(w)) {
-            if (dialog->isVisible() && !handled_.contains(dialog)) {
-                handled_ << dialog;
-                onDialog(dialog);
-            }
-        }
-    }
-
-    QTimer timer_;
-    QList<QPointer<QWidget>> handled_;
-};
-
-// The window of a program folder, loaded and shown, with its boxes and dialogs answered.
-struct ShownWindow {
-    ModalWatcher watcher;
-    RunState rs;
-    VODEzevivudu w;
-
-    explicit ShownWindow(const QString& folder) : w(inFolder(rs, folder)) {
-        w.load();
-        w.show();
-    }
-    // The window reads the run state from its start, so the folder comes first.
-    static RunState& inFolder(RunState& rs, const QString& folder) {
-        rs.ProgramFolder = folder;
-        return rs;
-    }
-};
 
 // The menu tree as the window shows it: one line per entry, indented by level.
 void dumpMenu(const QList<QAction*>& actions, int depth, QStringList& out) {

@@ -3,8 +3,8 @@
 #include "split/split_commands.h"
 #include "support/fake_host.h"
 #include "support/golden.h"
+#include "support/splitter_suite.h"
 
-#include <QRandomGenerator>
 #include <QTest>
 
 
@@ -25,16 +25,12 @@ QByteArray page(const QByteArray& code, const QByteArray& trade, bool formFeed =
 
 }  // namespace
 
-class TstBseContract : public QObject {
+class TstBseContract : public SplitterSuite {
     Q_OBJECT
-private slots:
-    void golden_data() { golden::addCaseRows(QStringLiteral("split"), QStringLiteral("bse_contract")); }
-    void golden() {
-        QFETCH(QString, caseDir);
-        const QString problems = golden::runCase(caseDir, MnuSplitfilesBSE);
-        QVERIFY2(problems.isEmpty(), qPrintable(problems));
-    }
+public:
+    TstBseContract() : SplitterSuite(QStringLiteral("bse_contract"), MnuSplitfilesBSE) {}
 
+private slots:
     // A last line of a megabyte without a line end is the last client's text, written whole.
     void longLineWithoutLineEnd() {
         SplitWorld w;
@@ -68,36 +64,6 @@ private slots:
         QCOMPARE(w.rs.SplitDone, 1);
         QVERIFY(w.fileBytes(QStringLiteral("C:\\REPORTS\\BC_K17.PRN")).contains("RELIANCE"));
         QVERIFY(!w.fileBytes(QStringLiteral("C:\\REPORTS\\BC_LOCAL.PRN")).contains("RELIANCE"));
-    }
-
-    // Bytes of no report: the run ends with one message, writes nothing outside the output
-    // folder, and reports success only with SplitDone 1.
-    void binaryJunk_data() {
-        QTest::addColumn<quint32>("seed");
-        for (quint32 seed : {1u, 2u, 3u, 4u})
-            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
-    }
-    void binaryJunk() {
-        QFETCH(quint32, seed);
-        SplitWorld w;
-        w.addClient(QStringLiteral("K17"), true);
-        QRandomGenerator gen(seed);
-        QByteArray junk(256 * 1024, Qt::Uninitialized);
-        for (char& c : junk) {
-            // Plenty of line ends and page ends among the noise.
-            const quint32 r = gen.bounded(64u);
-            c = r == 0 ? '\r' : r == 1 ? '\f' : r == 2 ? '\n' : char(gen.bounded(256u));
-        }
-        w.putFile(QStringLiteral("C:\\PRN\\JUNK.PRN"), junk);
-        w.ui.openAnswers.push_back(QStringLiteral("C:\\PRN\\JUNK.PRN"));
-        const auto before = w.driveC();
-        MnuSplitfilesBSE(w.rs, w.ui);
-        QCOMPARE(w.ui.boxes.size(), 1);
-        const bool success = w.ui.boxes[0].text.startsWith(QStringLiteral("Your C:\\PRN\\JUNK.PRN"));
-        QCOMPARE(w.rs.SplitDone, success ? 1 : 0);
-        for (auto [rel, bytes] : w.driveC().asKeyValueRange())
-            if (!rel.startsWith(QStringLiteral("REPORTS/")))
-                QVERIFY2(before.value(rel) == bytes, qPrintable(rel));
     }
 
     void menuEntryRunsTheSplitter() {
