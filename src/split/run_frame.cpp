@@ -170,11 +170,6 @@ void SplitRun::appendBytes(const QString& dosPath, QByteArrayView bytes) {
 
 int SplitRun::deleteOutputs(const QString& pattern) { return folder_->deleteOutputs(pattern); }
 
-bool SplitRun::hasTargets() const {
-    return !text::trimBlanks(rs.ClientMailFile).isEmpty() ||
-           !text::trimBlanks(rs.ClientPrintFile).isEmpty();
-}
-
 // ---- the course of a run ---------------------------------------------------------------
 
 void runSplit(RunState& rs, Ui& ui, const SplitterSpec& spec,

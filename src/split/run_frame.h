@@ -122,8 +122,6 @@ public:
     const QString& delOption() const { return delOption_; }
     // Empties ClientMailFile and ClientPrintFile: text met now goes nowhere until a lookup.
     void clearTargets();
-    // Whether a lookup has named the client of what is gathered now.
-    bool hasTargets() const;
 
     // The splitter's own files (DOS paths, usually in the output folder), through the run's
     // view of it: the print file is never written to (70) nor deleted.
