@@ -3,12 +3,11 @@
 // three pages of realistic length each, the layout the splitter expects (name line 9th, code
 // line 10th of a page). Clients are numbered from 1; their codes are a letter and five digits
 // (A00001 ... A99999, B00000, ...), six characters as the master holds them.
+#include "print_writer.h"
+
 #include <QByteArray>
-#include <QFile>
 #include <QRandomGenerator>
 #include <QString>
-
-#include <stdexcept>
 
 namespace bench {
 
@@ -16,40 +15,21 @@ inline QByteArray clientCode(int n) {
     return QByteArray(1, char('A' + n / 100000)) + QByteArray::number(n % 100000).rightJustified(5, '0');
 }
 
-struct GeneratedFile {
-    qint64 bytes = 0;
-    int clients = 0;
-    int pages = 0;
-};
-
 // Clients take ~10 KB of print each on average; the file stops at the first page end at or
 // beyond targetBytes.
 inline GeneratedFile writeBseContractFile(const QString& nativePath, qint64 targetBytes,
                                           quint32 seed = 63) {
-    QFile out(nativePath);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error("cannot write the print file");
     QRandomGenerator gen(seed);
     GeneratedFile g;
-    QByteArray buf;
-    buf.reserve(1 << 20);
+    PrintWriter out(nativePath, g);
     const QByteArray rule(80, '-');
-    auto line = [&](const QByteArray& l) {
-        buf += l;
-        buf += "\r\n";
-    };
-    auto flush = [&] {
-        if (out.write(buf) != buf.size())
-            throw std::runtime_error("disk full");
-        g.bytes += buf.size();
-        buf.clear();
-    };
+    auto line = [&](const QByteArray& l) { out.line(l); };
     static const char* const scrips[] = {"RELIANCE INDUSTRIES LTD", "TATA STEEL LTD",
                                          "INFOSYS TECHNOLOGIES", "STATE BANK OF INDIA",
                                          "HINDUSTAN LEVER LTD", "ITC LTD", "WIPRO LTD",
                                          "BHARAT HEAVY ELECTRICALS", "ONGC LTD", "LARSEN & TOUBRO"};
     int contract = 100;
-    while (g.bytes + buf.size() < targetBytes) {
+    while (out.size() < targetBytes) {
         ++g.clients;
         const QByteArray code = clientCode(g.clients);
         const int pages = 1 + int(gen.bounded(3u));
@@ -87,12 +67,9 @@ inline GeneratedFile writeBseContractFile(const QString& nativePath, qint64 targ
                  QByteArray::number(total * 1.001, 'f', 2).rightJustified(13, ' '));
             line("                                                                      Page " +
                  QByteArray::number(p) + "\f");
-            if (buf.size() >= (1 << 20) - 16384)
-                flush();
         }
     }
-    flush();
-    out.close();
+    out.flush();
     return g;
 }
 

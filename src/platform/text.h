@@ -10,6 +10,17 @@ namespace text {
 // The n bytes from column col (counted from 1); a short line gives what is there.
 QByteArray field(QByteArrayView line, qsizetype col, qsizetype n);
 QString field(const QString& line, qsizetype col, qsizetype n);
+// The same field as a view into the line.
+inline QByteArrayView fieldView(QByteArrayView line, qsizetype col, qsizetype n) {
+    if (col < 1 || n <= 0 || col > line.size())
+        return {};
+    return line.sliced(col - 1, qMin(n, line.size() - (col - 1)));
+}
+// Whether the marker stands exactly at column col (counted from 1); no copy of the line.
+inline bool fieldIs(QByteArrayView line, qsizetype col, QByteArrayView marker) {
+    return col >= 1 && line.size() >= col - 1 + marker.size() &&
+           line.sliced(col - 1, marker.size()) == marker;
+}
 
 // Without leading and trailing blanks (only 0x20: form feeds and tabs stay).
 QByteArray trimBlanks(QByteArrayView s);

@@ -21,20 +21,15 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kStatusTitle = QStringLiteral("Vantrell Status");
 const QString kWarningTitle = QStringLiteral("Vantrell Warning");
 
-bool at(QByteArrayView line, qsizetype col, QByteArrayView marker) {
-    return line.size() >= col - 1 + marker.size() &&
-           line.sliced(col - 1, marker.size()) == marker;
-}
-
 }  // namespace
 
 
 unsigned failedFormatTest(QByteArrayView line, unsigned tests, QByteArrayView reportNo) {
-    if ((tests & TestE) && at(line, 1, "ESTIMATED BILL"))
+    if ((tests & TestE) && text::fieldIs(line, 1, "ESTIMATED BILL"))
         return TestE;
-    if ((tests & TestB) && at(line, 58, "Bill No.  :"))
+    if ((tests & TestB) && text::fieldIs(line, 58, "Bill No.  :"))
         return TestB;
-    if ((tests & TestA) && at(line, 1, "ACCOUNT :"))
+    if ((tests & TestA) && text::fieldIs(line, 1, "ACCOUNT :"))
         return TestA;
     if ((tests & TestR) && text::containsNoCase(line, "REPORT NO.:") &&
         (reportNo.isEmpty() || line.last(qMin<qsizetype>(2, line.size())) != reportNo))
@@ -113,6 +108,15 @@ void SplitRun::endWrites() {
     }
     if (reading)
         rs.MainDb->endRead();
+}
+
+QByteArray SplitRun::readHeader(int lines) {
+    QByteArray header;
+    for (int i = 0; i < lines; ++i) {
+        header += in_->lineInput();
+        header += "\r\n";
+    }
+    return header;
 }
 
 void SplitRun::testFormat(QByteArrayView line) const {

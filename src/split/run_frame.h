@@ -94,6 +94,9 @@ public:
     qsizetype readInto(QByteArray& text, qsizetype n, AtEnd atEnd) {
         return in_->readInto(text, n, atEnd);
     }
+    // The report's first lines, each followed by CR LF: the header of every file the run
+    // creates; 62 when the file is shorter.
+    QByteArray readHeader(int lines);
 
     // Raises the wrong-format error (-1) when the line fails one of the splitter's tests.
     void testFormat(QByteArrayView line) const;

@@ -1,10 +1,14 @@
 #include "split/splitter_registry.h"
 
 #include "frame/command_host.h"
+#include "split/bill_register.h"
 #include "split/bse_contract.h"
 #include "split/outstanding_badla.h"
 #include "split/page_scan.h"
 #include "split/preprinted_contract.h"
+#include "split/cumulative_report.h"
+#include "split/estimated_bill.h"
+#include "split/party_ledger.h"
 #include "split/run_frame.h"
 #include "split/vyaj_badla.h"
 
@@ -25,6 +29,10 @@ const SplitterEntry kSplitters[] = {
      splitLabelled<LabelReport::CumD32>},
     {"MnuSplitfilesFamilyTrial", &labelMember(LabelReport::FamilyTrial).spec,
      splitLabelled<LabelReport::FamilyTrial>},
+    {"MnuSplitfilesEstiBill", &estimatedBillSpec(), splitEstimatedBill},
+    {"MnuSplitfilesBillreg", &billRegisterSpec(), splitBillRegister},
+    {"MnuSplitfilesParty", &partyLedgerSpec(), splitPartyLedger},
+    {"MnuSplitfilesCumD32N", &cumulativeReportSpec(), splitCumulativeReport},
 };
 
 }  // namespace

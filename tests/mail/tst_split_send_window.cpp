@@ -108,7 +108,9 @@ void TstSplitSendWindow::outstandingBadlaFromTheMenus() {
     // Send Files > Split and Send Files > Outstanding Statement (49 Report) > ... Badla Option,
     // sending the files themselves (No to the zip question).
     t.watcher.boxes.clear();
-    t.watcher.answers = {QMessageBox::Ok, QMessageBox::No, QMessageBox::Ok};
+    t.watcher.onBox = [](const ModalWatcher::Box& box) {
+        return box.text.contains(QStringLiteral("ZIP")) ? QMessageBox::No : QMessageBox::Ok;
+    };
     QAction* send = reachable(t.w, QStringLiteral("MnuSendfileSplitSendOutstandingBadla"));
     QVERIFY(send);
     send->trigger();

@@ -1,6 +1,7 @@
 #include "frame/run_state.h"
 #include "split/bse_contract.h"
 #include "support/golden.h"
+#include "support/splitter_suite.h"
 
 #include <QTest>
 
@@ -22,16 +23,12 @@ QByteArray page(const QByteArray& code, const QByteArray& trade, bool formFeed =
 
 }  // namespace
 
-class TstBseContract : public QObject {
+class TstBseContract : public SplitterSuite {
     Q_OBJECT
-private slots:
-    void golden_data() { golden::addCaseRows(QStringLiteral("split"), QStringLiteral("bse_contract")); }
-    void golden() {
-        QFETCH(QString, caseDir);
-        const QString problems = golden::runCase(caseDir, MnuSplitfilesBSE);
-        QVERIFY2(problems.isEmpty(), qPrintable(problems));
-    }
+public:
+    TstBseContract() : SplitterSuite(QStringLiteral("bse_contract"), MnuSplitfilesBSE) {}
 
+private slots:
     // A last line of a megabyte without a line end is the last client's text, written whole.
     void longLineWithoutLineEnd() {
         SplitWorld w;
@@ -65,15 +62,6 @@ private slots:
         QCOMPARE(w.rs.SplitDone, 1);
         QVERIFY(w.fileBytes(QStringLiteral("C:\\REPORTS\\BC_K17.PRN")).contains("RELIANCE"));
         QVERIFY(!w.fileBytes(QStringLiteral("C:\\REPORTS\\BC_LOCAL.PRN")).contains("RELIANCE"));
-    }
-
-    // Bytes of no report: the run ends with one message, writes nothing outside the output
-    // folder, and reports success only with SplitDone 1.
-    void binaryJunk_data() { golden::addJunkRows(); }
-    void binaryJunk() {
-        QFETCH(quint32, seed);
-        const QString problems = golden::junkRunProblems(MnuSplitfilesBSE, seed, {QStringLiteral("K17")});
-        QVERIFY2(problems.isEmpty(), qPrintable(problems));
     }
 
     void menuEntryRunsTheSplitter() {

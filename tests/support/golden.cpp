@@ -105,7 +105,9 @@ QStringList csvFields(const QString& line, QList<bool>* quoted) {
 
 }  // namespace
 
-void SplitWorld::loadMaster(const QString& csvPath) {
+void SplitWorld::loadMaster(const QString& csvPath) { loadMasterRows(*rs.MasterRs, csvPath); }
+
+void loadMasterRows(dao::Recordset& master, const QString& csvPath) {
     QFile f(csvPath);
     if (!f.open(QIODevice::ReadOnly))
         throw AppError(err::FileNotFound, csvPath);
@@ -118,7 +120,7 @@ void SplitWorld::loadMaster(const QString& csvPath) {
             continue;
         quoted.clear();
         const QStringList values = csvFields(lines[i], &quoted);
-        QVariantMap row;
+        master.addNew();
         for (qsizetype k = 0; k < names.size() && k < values.size(); ++k) {
             const QString name = names[k].trimmed();
             const QString v = values[k];
@@ -126,9 +128,9 @@ void SplitWorld::loadMaster(const QString& csvPath) {
                 continue;  // no value
             const bool yesNo = name.compare(u"EMAILFILE", Qt::CaseInsensitive) == 0 ||
                                name.compare(u"FLAG", Qt::CaseInsensitive) == 0;
-            row.insert(name, yesNo ? QVariant(v == u"Y") : QVariant(v));
+            master.setValue(name, yesNo ? QVariant(v == u"Y") : QVariant(v));
         }
-        addMasterRow(row);
+        master.update();
     }
 }
 
@@ -480,6 +482,49 @@ QString runCase(const QString& caseDir, const Command& command) {
     const QString wantOutcome = QString::fromLatin1(readAll(outcomePath));
     if (wantOutcome != outcome)
         problems << QStringLiteral("outcome differs:\n--- expected\n%1--- got\n%2").arg(wantOutcome, outcome);
+    return problems.join(u'\n');
+}
+
+void addBadInputRows(const QString& splitter) {
+    QTest::addColumn<QByteArray>("input");
+    for (quint32 seed : {1u, 2u, 3u, 4u}) {
+        QRandomGenerator gen(seed);
+        QByteArray junk(256 * 1024, Qt::Uninitialized);
+        for (char& c : junk) {
+            const quint32 r = gen.bounded(64u);
+            c = r == 0 ? '\r' : r == 1 ? '\f' : r == 2 ? '\n' : char(gen.bounded(256u));
+        }
+        QTest::newRow(qPrintable(QStringLiteral("random bytes, seed %1").arg(seed))) << junk;
+    }
+    const QDir dir(QStringLiteral(VANTRELL_FIXTURES "/split"));
+    for (const QString& other : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        bool ok = false;
+        const QByteArray input =
+            readAll(dir.filePath(other + QStringLiteral("/clients_by_email_flag_and_print_group/input.prn")), &ok);
+        if (ok && other != splitter)
+            QTest::newRow(qPrintable(other)) << input;
+    }
+}
+
+QString runOnBadInput(const QByteArray& input, const Command& command) {
+    SplitWorld w;
+    w.addClient(QStringLiteral("K17"), true);
+    w.addClient(QStringLiteral("B22"), true, QStringLiteral("G1"));
+    const QString printFile = QStringLiteral("C:\\PRN\\OTHER.PRN");
+    w.putFile(printFile, input);
+    w.ui.openAnswers.push_back(printFile);
+    const QMap<QString, QByteArray> before = w.driveC();
+    command(w.rs, w.ui);
+
+    QStringList problems;
+    if (w.ui.boxes.size() != 1)
+        problems << QStringLiteral("%1 boxes shown").arg(w.ui.boxes.size());
+    const bool success = !w.ui.boxes.isEmpty() && w.ui.boxes[0].text.startsWith(QStringLiteral("Your ") + printFile);
+    if (w.rs.SplitDone != (success ? 1 : 0))
+        problems << QStringLiteral("SplitDone %1 after \"%2\"").arg(w.rs.SplitDone).arg(w.ui.boxes.value(0).text);
+    for (auto [rel, bytes] : w.driveC().asKeyValueRange())
+        if (!rel.startsWith(QStringLiteral("REPORTS/")) && before.value(rel) != bytes)
+            problems << QStringLiteral("changed outside the output folder: ") + rel;
     return problems.join(u'\n');
 }
 

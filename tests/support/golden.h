@@ -36,6 +36,13 @@
 
 #include <functional>
 
+namespace dao {
+class Recordset;
+}
+
+// Adds the rows of a master fixture (see above) to a MASTER record set.
+void loadMasterRows(dao::Recordset& master, const QString& csvPath);
+
 // A program folder ready for a splitting run: drive C: with C:\REPORTS (the output folder of
 // the stored settings) and C:\PRN, the main database open with MASTER (index "MSACCODE") and
 // SETTING, the layout database open, OutFolder and the open dialog's start folder set, the firm
@@ -92,5 +99,13 @@ QString cancelledEntryProblems(const QString& menuName, const QString& prefix);
 
 // The outcome text of a run (the form of outcome.txt).
 QString outcomeText(const RunState& rs, const ScriptedUi& ui);
+
+// Input that is no report of the splitter: rows with the column "input" (bytes), one per seed
+// of random bytes (with plenty of line and page ends among them) and one per other splitter's
+// main case (its clients_by_email_flag_and_print_group/input.prn under tests/fixtures/split).
+void addBadInputRows(const QString& splitter);
+// Runs the command on the input: one box, SplitDone 1 only with the success message, nothing
+// changed outside the output folder. Returns the problems, empty when there are none.
+QString runOnBadInput(const QByteArray& input, const Command& command);
 
 }  // namespace golden

@@ -1,42 +1,33 @@
 #pragma once
-// The real main window driven offscreen: an installed program folder, and a watcher that
-// answers the modal boxes, open dialogs and prefix dialogs that come up while a test runs.
-#include "frame/file_name_form.h"
-#include "frame/install.h"
+// The real main window in a test: an installed program folder, the window loaded and shown,
+// and a watcher that answers the modal boxes and dialogs that come up meanwhile.
 #include "frame/main_window.h"
 #include "frame/run_state.h"
-#include "platform/dao.h"
 #include "platform/forms.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QFile>
+#include <QList>
 #include <QMessageBox>
+#include <QObject>
 #include <QPointer>
-#include <QPushButton>
+#include <QString>
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <deque>
 #include <functional>
 
+
+// A program folder as the first start installs it, with the e-mail program's path set and the
+// firm name in vantrell.ini.
 struct Installed {
     QTemporaryDir dir;
     QString folder;
 
-    explicit Installed(const QString& outlook = QStringLiteral("C:\\Mail\\mail.exe")) {
-        folder = dir.path() + QStringLiteral("/home");
-        installIfMissing(folder, QStringLiteral("/opt/vantrell/bin"));
-        auto db = dao::Database::open(folder + QStringLiteral("/DRAVO.MDB"), false);
-        db->execute(QStringLiteral("UPDATE SETTING SET outlook = ?"), {outlook});
-        db->close();
-        QFile ini(iniFilePath(folder));
-        if (ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            ini.write("[Install]\nFirmName=ACME Stock Brokers\n");
-    }
+    explicit Installed(const QString& outlook = QStringLiteral("C:\\Mail\\mail.exe"));
+    // The native path of a DOS path on drive C: of the folder.
+    QString driveC(const QString& relative) const;
 };
 
-// Answers the modal boxes and dialogs that come up while a test runs.
+// Answers the modal boxes, open dialogs and the prefix dialog that come up while a test runs.
 class ModalWatcher : public QObject {
 public:
     struct Box {
@@ -44,45 +35,20 @@ public:
         QString text;
     };
     QList<Box> boxes;
-    // Buttons for the next boxes, in order; when empty a box gets its default button.
-    std::deque<QMessageBox::StandardButton> answers;
+    // Open dialogs are cancelled unless the test says otherwise.
     std::function<void(forms::OpenFileDialog*)> onDialog = [](forms::OpenFileDialog* d) { d->reject(); };
-    // The prefix dialog is accepted with what it shows.
+    // The button a box is answered with; its default button unless the test says otherwise.
+    std::function<QMessageBox::StandardButton(const Box&)> onBox;
+    // The prefix dialog: what is typed before its OK (empty: the prefix it shows).
+    QString prefix;
     int prefixDialogs = 0;
 
-    ModalWatcher() {
-        timer_.setInterval(10);
-        connect(&timer_, &QTimer::timeout, this, &ModalWatcher::poll);
-        timer_.start();
-    }
+    ModalWatcher();
+    // Open dialogs choose this file (native path) from now on.
+    void chooseFile(const QString& nativePath);
 
 private:
-    void poll() {
-        QWidget* w = QApplication::activeModalWidget();
-        if (auto* box = qobject_cast<QMessageBox*>(w)) {
-            boxes << Box{box->windowTitle(), box->text()};
-            QAbstractButton* b = box->defaultButton();
-            if (!answers.empty()) {
-                b = box->button(answers.front());
-                answers.pop_front();
-            }
-            if (b)
-                b->click();
-            else
-                box->done(0);
-        } else if (auto* dialog = qobject_cast<forms::OpenFileDialog*>(w)) {
-            if (dialog->isVisible() && !handled_.contains(dialog)) {
-                handled_ << dialog;
-                onDialog(dialog);
-            }
-        } else if (auto* prefix = qobject_cast<FrmFileName*>(w)) {
-            if (prefix->isVisible() && !handled_.contains(prefix)) {
-                handled_ << prefix;
-                ++prefixDialogs;
-                prefix->findChild<QPushButton*>(QStringLiteral("CmdFileName"))->click();
-            }
-        }
-    }
+    void poll();
 
     QTimer timer_;
     QList<QPointer<QWidget>> handled_;
@@ -94,13 +60,9 @@ struct ShownWindow {
     RunState rs;
     VODEzevivudu w;
 
-    explicit ShownWindow(const QString& folder) : w(inFolder(rs, folder)) {
-        w.load();
-        w.show();
-    }
+    explicit ShownWindow(const QString& folder);
+
+private:
     // The window reads the run state from its start, so the folder comes first.
-    static RunState& inFolder(RunState& rs, const QString& folder) {
-        rs.ProgramFolder = folder;
-        return rs;
-    }
+    static RunState& inFolder(RunState& rs, const QString& folder);
 };

@@ -1,0 +1,162 @@
+#include "split/bill_register.h"
+
+#include "platform/text.h"
+#include "split/run_frame.h"
+
+namespace split {
+
+namespace {
+
+constexpr QByteArrayView kCrLf = "\r\n";
+constexpr int kHeaderLines = 11;
+constexpr int kPageHeadLines = 10;
+constexpr QByteArrayView kBalance = "BALANCE AMOUNT DUE TO";
+
+QByteArrayView clientKey(QByteArrayView line) { return text::fieldView(line, 17, 6); }
+
+bool isPageEnd(QByteArrayView line) { return !line.isEmpty() && line.back() == '\f'; }
+
+bool isNetLine(QByteArrayView line) { return text::fieldIs(line, 8, "NET TO PAY"); }
+
+bool isClientRow(QByteArrayView line) {
+    return !text::fieldIs(line, 1, "DATE") && line.size() >= 10 && line[9] == '/';
+}
+
+}  // namespace
+
+const SplitterSpec& billRegisterSpec() {
+    static const SplitterSpec spec{QStringLiteral("BR"), Reading::Lines, 0, {}, PrnFilter};
+    return spec;
+}
+
+void splitBillRegister(SplitRun& run) {
+    const QByteArray header = run.readHeader(kHeaderLines);
+    QByteArray line = run.readLine();
+    QByteArray key = clientKey(line).toByteArray();  // columns 17-22, untrimmed
+    run.lookup(key);
+    QByteArray text = line + "\r\n";  // the lines since the last write
+    run.readLine();
+
+    enum class Search { NetLine, Other, End };
+    // Reads up to n lines for the net line; the line where it stops is held.
+    auto search = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            if (!run.readLine(line))
+                return Search::End;
+            if (isNetLine(line))
+                return Search::NetLine;
+        }
+        return Search::Other;
+    };
+    auto changeClient = [&] {
+        run.write(header, text);
+        text.resize(0);
+        run.clearTargets();
+        key = clientKey(line).toByteArray();
+        run.lookup(key);
+    };
+
+    // A line that closes a block ends the client's text with a form feed.
+    auto appendClosing = [&] {
+        text += line;
+        text += kCrLf;
+        text += '\f';
+    };
+
+    bool ended = false;
+    // The held line is the net line of the block just closed, and goes with that block.
+    bool closeWithNet = false;
+    // The search after a line that closes a block; false when the input ended inside it.
+    auto afterClosing = [&](int n, bool always) {
+        switch (search(n)) {
+        case Search::End:
+            // What was gathered is the closing client's.
+            run.write(header, text);
+            text.resize(0);
+            run.clearTargets();
+            ended = true;
+            return false;
+        case Search::NetLine:
+            closeWithNet = true;
+            return true;
+        case Search::Other:
+            if (always || clientKey(line) != key)
+                changeClient();
+            return true;
+        }
+        return true;
+    };
+
+    while (!ended && !run.atEnd()) {
+        run.readLine(line);
+        closeWithNet = false;
+
+        if (text::fieldIs(line, 1, "CREDIT AMT- S.QTY.")) {
+            appendClosing();
+            if (!afterClosing(5, false))
+                break;
+        }
+        // Of two balance lines in a row the first is dropped and the second closes the
+        // block; one at a page end closes it whatever follows.
+        auto balance = [&] { return !closeWithNet && text::containsNoCase(line, kBalance); };
+        bool isBalance = balance();
+        if (isBalance) {
+            if (!run.readLine(line))
+                break;
+            isBalance = balance();
+        }
+        if (isBalance && !isPageEnd(line)) {
+            appendClosing();
+            if (!afterClosing(5, false))
+                break;
+            isBalance = balance();
+        }
+        if (isBalance && isPageEnd(line)) {
+            appendClosing();
+            if (!afterClosing(12, true))
+                break;
+        }
+        if (!closeWithNet && isClientRow(line)) {
+            const QByteArrayView newKey = clientKey(line);
+            const QByteArray newCode = text::trimBlanks(newKey);
+            // A row of blank code columns names no client.
+            if (newKey != key && !newCode.isEmpty()) {
+                // Another client's rows begin before this one's block was closed: his text
+                // goes to him first.
+                const QByteArray oldCode = text::trimBlanks(QByteArrayView(key));
+                if (!oldCode.isEmpty() && oldCode != newCode && !text.isEmpty()) {
+                    run.write(header, text);
+                    text.resize(0);
+                }
+                key = newKey.toByteArray();
+                run.lookup(key);
+            }
+        }
+
+        text += isPageEnd(line) ? QByteArrayView(line).chopped(1) : QByteArrayView(line);
+        text += kCrLf;
+
+        if (closeWithNet) {
+            // The net line ends the block it closes; the next client is known from his rows.
+            run.write(header, text);
+            text.resize(0);
+            run.clearTargets();
+            key.clear();
+        }
+
+        if (isPageEnd(line) && !text::containsNoCase(line, "BALANCE")) {
+            for (int i = 0; i < kPageHeadLines && !ended; ++i)
+                ended = !run.readLine(line);
+        }
+    }
+
+    // The last client's text is written too.
+    if (!text.isEmpty())
+        run.write(header, text);
+}
+
+}  // namespace split
+
+void MnuSplitfilesBillreg(RunState& rs, Ui& ui) {
+    split::runSplit(rs, ui, split::billRegisterSpec(), split::splitBillRegister);
+}

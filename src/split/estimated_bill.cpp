@@ -1,0 +1,90 @@
+#include "split/estimated_bill.h"
+
+#include "platform/text.h"
+#include "split/run_frame.h"
+
+namespace split {
+
+namespace {
+
+constexpr QByteArrayView kCrLf = "\r\n";
+// From this total line on, every total line closes a piece of the bill.
+constexpr int kPieceTotals = 50;
+
+bool isClosingLine(QByteArrayView line) {
+    qsizetype i = 0;
+    while (i < line.size() && line[i] == ' ')
+        ++i;
+    return line.sliced(i).startsWith("AMOUNT DUE TO");
+}
+
+}  // namespace
+
+const SplitterSpec& estimatedBillSpec() {
+    static const SplitterSpec spec{QStringLiteral("EB"), Reading::Lines, TestB | TestR, {},
+                                   PrnFilter};
+    return spec;
+}
+
+void splitEstimatedBill(SplitRun& run) {
+    const QByteArray head1 = run.readLine();
+    const QByteArray head2 = run.readLine();
+    // Every bill after the first begins with the report's two head lines.
+    const QByteArray nextBill = head1 + "\r\n" + head2 + "\r\n";
+    QByteArray text = nextBill + run.readLine() + "\r\n";
+    int totals = 0;
+    QByteArray code;  // the current bill's client, trimmed; empty before its client line
+    QByteArray line;
+
+    auto billHeader = [&] { return totals < kPieceTotals ? head1 : QByteArray(); };
+    auto endBill = [&] {
+        // A bill whose last piece was written at its last total line has nothing left.
+        if (!text.isEmpty())
+            run.write(billHeader(), text);
+        text = nextBill;
+        run.clearTargets();
+        totals = 0;
+        code.clear();
+    };
+
+    while (!run.atEnd()) {
+        run.readLine(line);
+        run.testFormat(line);
+        if (text::fieldIs(line, 1, "Name     :")) {
+            const QByteArrayView field = text::fieldView(line, 12, 6);
+            const QByteArray newCode = text::trimBlanks(field);
+            // A second client's bill begins before the first one's closing line: the first
+            // bill goes to its own client. A client line without a code names nobody, and
+            // the bill after it does not go with the one before.
+            if (!code.isEmpty() && newCode != code)
+                endBill();
+            code = newCode;
+            run.lookup(field);
+        }
+        text += line;
+        text += kCrLf;
+
+        if (text::fieldIs(line, 35, "* T O T A L *") && ++totals >= kPieceTotals) {
+            run.write({}, text);
+            text.resize(0);
+        }
+
+        if (isClosingLine(line)) {
+            if (run.readLine(line)) {
+                text += line;
+                text += kCrLf;
+            }
+            endBill();
+        }
+    }
+
+    // A last bill without its closing line is written too.
+    if (!text.isEmpty())
+        run.write(billHeader(), text);
+}
+
+}  // namespace split
+
+void MnuSplitfilesEstiBill(RunState& rs, Ui& ui) {
+    split::runSplit(rs, ui, split::estimatedBillSpec(), split::splitEstimatedBill);
+}

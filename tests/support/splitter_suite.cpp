@@ -1,0 +1,31 @@
+#include "support/splitter_suite.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <utility>
+
+SplitterSuite::SplitterSuite(QString splitter, golden::Command command)
+    : splitter_(std::move(splitter)), command_(std::move(command)) {}
+
+void SplitterSuite::golden_data() { golden::addCaseRows(QStringLiteral("split"), splitter_); }
+
+void SplitterSuite::golden() {
+    QFETCH(QString, caseDir);
+    const QString problems = golden::runCase(caseDir, command_);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+}
+
+void SplitterSuite::badInput_data() { golden::addBadInputRows(splitter_); }
+
+void SplitterSuite::badInput() {
+    QFETCH(QByteArray, input);
+    const QString problems = golden::runOnBadInput(input, command_);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+}
+
+int runSplitterSuite(int argc, char** argv, const QString& splitter, const golden::Command& command) {
+    QApplication app(argc, argv);
+    SplitterSuite suite(splitter, command);
+    return QTest::qExec(&suite, argc, argv);
+}
