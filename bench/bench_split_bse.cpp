@@ -6,6 +6,7 @@
 #include "frame/run_state.h"
 #include "platform/dao.h"
 #include "split/bse_contract.h"
+#include "bench_util.h"
 #include "support/golden.h"
 
 #include <QCoreApplication>
@@ -21,26 +22,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The scripted UI without the record of status texts, which would grow with the output.
-class BenchUi : public ScriptedUi {
-public:
-    void setStatus(const QString& text) override { last_ = text; }
-    QString status() const override { return last_; }
-
-private:
-    QString last_;
-};
-
-long procStatusKb(const char* key) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith(key))
-            return l.mid(qstrlen(key)).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
 
 double cpSeconds(const QString& from, const QString& to) {
     QElapsedTimer t;
@@ -58,7 +39,7 @@ int main(int argc, char** argv) {
     const qint64 mb = argc > 1 ? QByteArray(argv[1]).toLongLong() : 200;
 
     SplitWorld w;
-    BenchUi ui;
+    bench::BenchUi ui;
     ui.CmDialog1 = w.ui.CmDialog1;
     const QString input = w.native(QStringLiteral("C:\\PRN\\BSE.PRN"));
     const bench::GeneratedFile g = bench::writeBseContractFile(input, mb << 20);
@@ -89,7 +70,7 @@ int main(int argc, char** argv) {
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");
     clear.close();
-    const long rssBefore = procStatusKb("VmRSS:");
+    const long rssBefore = bench::procStatusKb("VmRSS:");
 
     // With VANTRELL_BENCH_STOP=1 the program stops before and after the split, so that a
     // profiler can attach to the split alone (continue it with SIGCONT).
@@ -105,7 +86,7 @@ int main(int argc, char** argv) {
     const double split = t.nsecsElapsed() / 1e9;
     if (stop)
         raise(SIGSTOP);
-    const long peak = procStatusKb("VmHWM:");
+    const long peak = bench::procStatusKb("VmHWM:");
 
     const QDir out(w.native(w.rs.OutFolder));
     qint64 outBytes = 0;
