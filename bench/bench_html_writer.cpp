@@ -8,6 +8,7 @@
 #include "platform/dao.h"
 #include "platform/text.h"
 #include "bench_util.h"
+#include "bse_contract_gen.h"
 #include "support/golden.h"
 
 #include <QCoreApplication>
@@ -18,8 +19,6 @@
 #include <cstdio>
 
 namespace {
-
-QByteArray code(int n) { return "C" + QByteArray::number(n).rightJustified(5, '0'); }
 
 // Every set of the contract-note head and foot, a few records each, as a vendor file has them.
 void loadLayout(RunState& rs) {
@@ -79,7 +78,7 @@ int main(int argc, char** argv) {
     loadLayout(w.rs);
     w.rs.MainDb->beginTrans();
     for (int n = 1; n <= clients; ++n)
-        w.addMasterRow({{QStringLiteral("MSACCODE"), QString::fromLatin1(code(n))},
+        w.addMasterRow({{QStringLiteral("MSACCODE"), QString::fromLatin1(bench::clientCode(n))},
                         {QStringLiteral("MSACNAME"), QStringLiteral("CLIENT %1").arg(n)},
                         {QStringLiteral("EMAILFILE"), true}});
     w.rs.MainDb->commitTrans();
@@ -88,7 +87,7 @@ int main(int argc, char** argv) {
     in.open(QIODevice::WriteOnly);
     QByteArray buf = "CONTRACT NOTES\r\n";
     for (int n = 1; n <= clients; ++n)
-        buf += "CLIENT " + code(n) + "\r\nHEAD " + code(n) + "\r\nFOOT\r\n";
+        buf += "CLIENT " + bench::clientCode(n) + "\r\nHEAD " + bench::clientCode(n) + "\r\nFOOT\r\n";
     buf += "END\r\n";
     in.write(buf);
     in.close();
