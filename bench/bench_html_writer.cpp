@@ -45,11 +45,11 @@ void loadLayout(RunState& rs) {
 void pass(html::ConvertRun& run, QByteArray& line) {
     using namespace html;
     if (line.startsWith("CLIENT ")) {
-        run.startClient(text::field(line, 8, 6), "02/01/2004");
+        run.startClient(text::field(QByteArrayView(line), 8, 6), "02/01/2004");
     } else if (line.startsWith("HEAD") && run.startPage()) {
         const QString page = run.page();
         PageFiles& p = run.pages;
-        const QByteArray c = text::field(line, 6, 6);
+        const QByteArray c = text::field(QByteArrayView(line), 6, 6);
         Html1(p, page, "CONTRACT NOTE " + c);
         CompanyName(p, "ACME SHARE BROKERS LTD", page);
         BrokerDetail(p, page);

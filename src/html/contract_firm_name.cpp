@@ -20,7 +20,7 @@ void contname(RunState& rs, const QString& xstr) {
         const QByteArrayView code = QByteArrayView(line).first(qMin<qsizetype>(3, line.size()));
         if ((bse && (code == "BSE" || code == "FOB")) || (nse && (code == "NSE" || code == "FON")))
             // From column 5, at most as many characters as the trimmed line has.
-            chosen = text::fromLatin1(text::field(line, 5, text::trimBlanks(line).size()));
+            chosen = text::fromLatin1(text::field(QByteArrayView(line), 5, text::trimBlanks(QByteArrayView(line)).size()));
     }
     in.close();
     rs.ContractFirmName = chosen;

@@ -52,7 +52,7 @@ std::optional<QString> pageDateText(QByteArrayView date) {
             return std::nullopt;
         out += c;
     }
-    if (text::trimBlanks(out).isEmpty())
+    if (text::trimBlanks(QByteArrayView(out)).isEmpty())
         return std::nullopt;
     return QString::fromLatin1(out);
 }

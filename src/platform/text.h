@@ -10,14 +10,10 @@ namespace text {
 // The n bytes from column col (counted from 1); a short line gives what is there.
 QByteArray field(QByteArrayView line, qsizetype col, qsizetype n);
 QString field(const QString& line, qsizetype col, qsizetype n);
-inline QByteArray field(const QByteArray& line, qsizetype col, qsizetype n) {
-    return field(QByteArrayView(line), col, n);
-}
 
 // Without leading and trailing blanks (only 0x20: form feeds and tabs stay).
 QByteArray trimBlanks(QByteArrayView s);
 QString trimBlanks(const QString& s);
-inline QByteArray trimBlanks(const QByteArray& s) { return trimBlanks(QByteArrayView(s)); }
 QByteArray trimRightBlanks(QByteArrayView s);
 QString trimRightBlanks(const QString& s);
 

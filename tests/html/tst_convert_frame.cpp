@@ -21,7 +21,7 @@ namespace {
 //   RPT ...                     (statement form) the line whose last two characters are ReportNo
 void probePass(ConvertRun& run, QByteArray& line) {
     if (line.startsWith("CLIENT ")) {
-        run.startClient(text::field(line, 8, 6), text::field(line, 15, 10));
+        run.startClient(text::field(QByteArrayView(line), 8, 6), text::field(QByteArrayView(line), 15, 10));
     } else if (line.startsWith("HEAD ")) {
         if (run.startPage()) {
             Html1(run.pages, run.page(), line.mid(5));
