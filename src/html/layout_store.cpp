@@ -10,11 +10,11 @@
 
 #include <QFileInfo>
 
-bool openLayoutSet(RunState& rs, const QString& sql) {
+bool openLayoutSet(RunState& rs, const QString& sql, const QVariantList& params) {
     if (!rs.ContractDb)
         throw AppError(err::ObjectNotSet, QStringLiteral("Object variable or With block variable not set: the layout "
                                           "database is not open"));
-    rs.ContractRs = rs.ContractDb->openRecordset(sql, dao::RecordsetType::Dynaset);
+    rs.ContractRs = rs.ContractDb->openRecordset(sql, dao::RecordsetType::Dynaset, params);
     if (rs.ContractRs->bof() && rs.ContractRs->eof())
         return false;
     rs.ContractRs->moveFirst();

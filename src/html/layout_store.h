@@ -5,13 +5,15 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 struct RunState;
 class Ui;
 
 // Opens the query on ContractDb as a dynaset into ContractRs. True when it holds a record;
 // ContractRs then stands on its first.
-bool openLayoutSet(RunState& rs, const QString& sql);
+// Values from outside go in as bound parameters ("?"), never into the query's text.
+bool openLayoutSet(RunState& rs, const QString& sql, const QVariantList& params = {});
 
 // L1 of every record of the query, in the set's order, as page bytes (one character one byte).
 QList<QByteArray> layoutLines(RunState& rs, const QString& sql);

@@ -401,6 +401,7 @@ QString runCase(const QString& caseDir, const Command& command) {
         w.rs.RunDate = QDate::fromString(options.value(QStringLiteral("date")), Qt::ISODate);
     w.rs.ReportNo = options.value(QStringLiteral("reportno"));
     w.rs.SplitDone = options.value(QStringLiteral("splitdone"), QStringLiteral("0")).toInt();
+    w.rs.EmailFlag = options.value(QStringLiteral("emailflag")) == u"1";
     if (QFileInfo::exists(dir.filePath(QStringLiteral("contract.txt"))))
         w.loadLayout(dir.filePath(QStringLiteral("contract.txt")));
     for (auto [name, bytes] : folderFiles(dir.filePath(QStringLiteral("program"))).asKeyValueRange())

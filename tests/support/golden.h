@@ -15,6 +15,7 @@
 //                   date = 2004-01-02        the run's date (RunDate; default today)
 //                   reportno = 44            ReportNo before the run
 //                   splitdone = 1            SplitDone before the run (default 0)
+//                   emailflag = 1            EmailFlag as an earlier command left it
 //   before/       optional files put into the output folder before the run
 //   program/      optional files put into the program folder (ContName.txt, NSECONT.TXT, ...)
 //   contract.txt  optional layout records of table `contract`, one "L2|L1|L3" line each

@@ -1,0 +1,213 @@
+#include "html/convert_frame.h"
+
+#include "frame/run_state.h"
+#include "frame/ui.h"
+#include "html/contract_firm_name.h"
+#include "html/layout_store.h"
+#include "platform/dao.h"
+#include "platform/errors.h"
+#include "platform/text.h"
+#include "split/client_files.h"
+
+namespace html {
+
+namespace {
+
+// Loads both arrays; false when a set before the prefix dialog is missing (the run ends).
+bool loadTemplates(RunState& rs, Ui& ui, const ConverterSpec& spec, Templates& out) {
+    for (std::size_t s = 0; s < spec.templates.size(); ++s) {
+        const TemplateSet& set = spec.templates[s];
+        out[s] = QList<QByteArray>(set.size);
+        if (!set.sql)
+            continue;
+        if (!openLayoutSet(rs, QLatin1String(set.sql))) {
+            ui.msgBox(QLatin1String(set.missing));
+            if (spec.templatesAt == TemplatesAt::BeforePrefix)
+                return false;
+            continue;
+        }
+        dao::Recordset& c = *rs.ContractRs;
+        for (rs.LoopIndex = 0; !c.eof(); c.moveNext(), ++rs.LoopIndex) {
+            if (rs.LoopIndex >= set.size)
+                throw AppError(err::SubscriptRange);
+            out[s][rs.LoopIndex] = text::toLatin1(c.value(QStringLiteral("L1")).toString());
+        }
+    }
+    return true;
+}
+
+bool isDateChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == ' ';
+}
+
+}  // namespace
+
+std::optional<QString> pageDateText(QByteArrayView date) {
+    QByteArray out;
+    for (char c : date) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f || QByteArrayView("\\/:*?\"<>|").contains(c))
+            continue;
+        if (!isDateChar(c))
+            return std::nullopt;
+        out += c;
+    }
+    if (text::trimBlanks(QByteArrayView(out)).isEmpty())
+        return std::nullopt;
+    return QString::fromLatin1(out);
+}
+
+// ---- ConvertRun ------------------------------------------------------------------------
+
+ConvertRun::ConvertRun(split::SplitRun& r, const ConverterSpec& spec, const Templates& templates)
+    : run(r), rs(r.rs), ui(r.ui), pages(r), spec_(spec), templates_(templates) {}
+
+void ConvertRun::testReportNo(QByteArrayView line) const {
+    if (line.last(qMin<qsizetype>(2, line.size())) != text::toLatin1(rs.ReportNo))
+        throw AppError(err::WrongFormat);
+}
+
+QByteArray ConvertRun::fill(int set, int i, const Value& v, int k) const {
+    return fillCell(templates_[set][i], v.html(), k);
+}
+
+void ConvertRun::refuse(const QByteArray& code) {
+    run.appendLine(split::missingCodeLog(rs), code + QByteArrayLiteral("  Code Not Enter in Master.."));
+}
+
+void ConvertRun::startClient(QByteArrayView rawCode, QByteArrayView date) {
+    const QByteArray code = text::trimBlanks(rawCode);
+    // A client line without a code leaves no owner for what follows: nobody's page.
+    if (code.isEmpty()) {
+        flagged_ = false;
+        refuse(code);
+        return;
+    }
+    run.lookup(code);
+    flagged_ = false;
+    if (!rs.EmailFlag)
+        return;
+    std::optional<QString> dateText;
+    if (spec_.pageDate == PageDate::RunDay)
+        dateText = rs.runDate().toString(QStringLiteral("ddMMyyyy"));
+    else
+        dateText = pageDateText(date);
+    if (!dateText) {
+        refuse(code);
+        return;
+    }
+    page_ = rs.OutFolder + rs.FilePrefix + u'_' + text::fromLatin1(code) + u'_' + *dateText +
+            QStringLiteral(".HTM");
+    flagged_ = true;
+    if (spec_.statusAt == StatusAt::ClientStart)
+        showStatus();
+}
+
+bool ConvertRun::startPage() {
+    if (!flagged_)
+        return false;
+    // Once per run, before its first page: no page of this run ever follows an earlier run's.
+    if (!cleared_) {
+        run.deleteOutputs(QStringLiteral("*.HTM"));
+        cleared_ = true;
+    }
+    return !pages.exists(page_);
+}
+
+void ConvertRun::writeRows(const QList<QByteArray>& lines) {
+    if (flagged_)
+        pages.append(page_, lines);
+}
+
+void ConvertRun::writeDetail(const QList<QByteArray>& lines) {
+    if (!flagged_)
+        return;
+    if (spec_.statusAt == StatusAt::DetailRow)
+        showStatus();
+    pages.append(page_, lines);
+}
+
+void ConvertRun::showStatus() {
+    ui.setStatus(QStringLiteral("Spliting your ") + run.printFile() + QStringLiteral(" into ") + page_);
+}
+
+// ---- the course of a run ---------------------------------------------------------------
+
+void runConverter(RunState& rs, Ui& ui, const ConverterSpec& spec, const Pass& pass) {
+    if (!spec.prefix.isEmpty())
+        rs.FilePrefix = spec.prefix;
+    split::SplitterSpec frame;
+    frame.prefix = rs.FilePrefix;
+    frame.formatTests = spec.formatTests;
+
+    Templates templates;
+    auto before = [&](split::SplitRun& run) {
+        return spec.templatesAt == TemplatesAt::AfterPrefix || loadTemplates(run.rs, run.ui, spec, templates);
+    };
+    auto body = [&](split::SplitRun& run) {
+        if (spec.templatesAt == TemplatesAt::AfterPrefix)
+            loadTemplates(run.rs, run.ui, spec, templates);
+        ConvertRun cr(run, spec, templates);
+        run.readLine();  // the first line is never used
+        if (spec.loop == Loop::ReadThenTest) {
+            run.readLine();
+            while (!run.atEnd()) {
+                QByteArray line = run.readLine();
+                run.testFormat(line);
+                pass(cr, line);
+            }
+            return;
+        }
+        QByteArray line = run.readLine();
+        for (;;) {
+            // The line that ends the file is not held to the format tests, but what it
+            // carries is still converted.
+            if (!run.atEnd())
+                run.testFormat(line);
+            pass(cr, line);
+            // A file read to its end in a pass is complete.
+            if (run.atEnd())
+                break;
+            line = run.readLine();
+        }
+    };
+    split::runSplit(rs, ui, frame, body, before);
+}
+
+// ---- the menu entries --------------------------------------------------------------------
+
+namespace {
+
+const HtmEntry kEntries[] = {
+    {"MnuSplitfilesHtmBSE", "BSE", "BC", true},
+    {"MnuSplitfilesHtmNSE", "NSE", "NC", true},
+    {"MnuSplitfilesHtmFBse", "BSE", "BC", true},
+    {"MnuSplitfilesHtmFNse", "NSE", "NC", true},
+    {"MnuSplitfilesHtmFNseEq", "NSE", "NC", true},
+    {"MnuSplitfilesHtmFOBill", "NSE", "NC", true},
+    {"MnuSplitfiles44", "44", "CN", false},
+    {"MnuSplitfiles45", "45", "SM", false},
+    {"MnuSplitfiles48", "48", "DL", false},
+    {"MnuSplitfiles49", "49", "OS", false},
+    {"MnuSplitfilesNbill", "", "NB", false},
+    {"MnuSplitfilesPL42", "42", "LD", false},
+};
+
+}  // namespace
+
+std::span<const HtmEntry> htmEntryTable() { return kEntries; }
+
+void runHtmEntry(RunState& rs, Ui& ui, const HtmEntry& entry) {
+    try {
+        rs.ReportNo = QLatin1String(entry.reportNo);
+        rs.FilePrefix = QLatin1String(entry.prefix);
+        if (entry.firmName)
+            contname(rs, rs.FilePrefix);
+        if (entry.converter)
+            entry.converter(rs, ui);
+    } catch (const AppError& e) {
+        ui.msgBox(errorBoxText(e, 4));
+    }
+}
+
+}  // namespace html

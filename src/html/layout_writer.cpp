@@ -1,0 +1,184 @@
+#include "html/layout_writer.h"
+
+#include "frame/ui.h"
+#include "html/layout_store.h"
+#include "platform/errors.h"
+#include "platform/text.h"
+
+#include <QList>
+
+namespace html {
+
+namespace {
+
+// The pattern with "%1".."%3" replaced by the values' page text.
+QByteArray expand(const char* pattern, std::initializer_list<Value> values) {
+    QByteArray out;
+    for (const char* p = pattern; *p; ++p) {
+        if (p[0] == '%' && p[1] >= '1' && p[1] <= '9') {
+            const auto i = qsizetype(p[1] - '1');
+            if (i < qsizetype(values.size()))
+                out += std::data(values)[i].html();
+            ++p;
+        } else {
+            out += *p;
+        }
+    }
+    return out;
+}
+
+constexpr QByteArrayView kTitle = "<TITLE>";
+
+}  // namespace
+
+void writeBlock(PageFiles& pf, const BlockWriter& w, const QString& nFile,
+                std::initializer_list<Value> values, const QByteArray& tag) {
+    if (nFile.isEmpty())
+        return;  // no client's page
+    const bool there = pf.exists(nFile);
+    if (w.createsPage) {
+        if (there)
+            return;
+        pf.create(nFile);
+    } else if (!there) {
+        return;
+    }
+    const QList<LayoutRecord>& set = pf.layoutSet(QLatin1String(w.sql), tag);
+    if (set.isEmpty()) {
+        pf.ui.msgBox(QString::fromLatin1(w.missing).replace(QLatin1String("%T"), text::fromLatin1(tag)));
+        return;
+    }
+
+    QList<QByteArray> lines;
+    lines.reserve(set.size() + 2);
+    try {
+        for (const LayoutRecord& r : set) {
+            if (w.createsPage) {
+                // The title goes between "<TITLE>" and the record's last 8 characters.
+                if (r.L1.startsWith(kTitle))
+                    lines << kTitle.toByteArray() + values.begin()->html() + r.L1.right(8);
+                else
+                    lines << r.L1;
+                continue;
+            }
+            const SubTag* hit = nullptr;
+            for (const SubTag& s : w.subs)
+                if (s.subTag && r.L2.startsWith(s.subTag)) {
+                    hit = &s;
+                    break;
+                }
+            if (!hit) {
+                lines << r.L1;
+                continue;
+            }
+            const QByteArray v = expand(hit->value, values);
+            lines << (hit->fillK ? fillCell(r.L1, v, hit->fillK) : v + r.L1);
+            for (const char* a : hit->after)
+                if (a)
+                    lines << expand(a, values);
+        }
+    } catch (const AppError&) {
+        pf.append(nFile, lines);  // what came before the failed record is on the page
+        throw;
+    }
+    pf.append(nFile, lines);
+}
+
+namespace {
+
+const BlockWriter kHtml1{"Select * from contract where left(L2,2)='h1' order by l2",
+                         "HTML Records Not Found", {}, true};
+const BlockWriter kContCompName{"Select * from contract where left(L2,6)='coname'  order by l2",
+                                "CompanyName Records Not Found"};
+const BlockWriter kCompanyName{"Select * from contract where left(L2,6)='coname'  order by l2",
+                               "CompanyName Records Not Found", {{"coname3"}}};
+const BlockWriter kBrokerDetail{"Select * from contract where left(L2,6)='broker' order by l2",
+                                "Broker Detail Records Not Found"};
+const BlockWriter kNBrokerDetail{"Select * from contract where left(L2,7)='nbroker' order by l2",
+                                 "Broker Detail Records Not Found"};
+const BlockWriter kFOBRK{"Select * from contract where left(L2,6)=? order by l2", "%T Detail Records Not Found"};
+const BlockWriter kCLientName{"Select * from contract where left(L2,6)='CLNAME'  order by l2",
+                              "Client Name Records Not Found", {{"CLNAME3", "%1   %2"}}};
+const BlockWriter kAdd1ContNo{"Select * from contract where left(L2,4)='ADD1'  order by l2",
+                              "Address & Contract No. Records Not Found", {{"ADD13", "%1"}, {"ADD15", "%2"}}};
+const BlockWriter kAdd2ContDt{"Select * from contract where left(L2,4)='ADD2'  order by l2",
+                              "Contract Date Records Not Found", {{"ADD23", "%1"}, {"ADD26", "%2"}}};
+const BlockWriter kAdd3SettNo{"Select * from contract where left(L2,4)='ADD3'  order by l2",
+                              "Settlement No. Records Not Found", {{"ADD33", "%1"}, {"ADD35", "%2"}}};
+const BlockWriter kAdd4SettFromTo{"Select * from contract where left(L2,4)='ADD4'  order by l2",
+                                  "Sett.From To Records Not Found", {{"ADD43", "%1"}, {"ADD45", "%2"}}};
+const BlockWriter kCLPANNO{
+    "Select * from contract where left(L2,5)='PANNO'  order by l2",
+    "PANNO Records Not Found",
+    {{"PANNO3", "%1", 0,
+      {"<td align='left'>BILL NO "
+       "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;"
+       "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;:%2</td>",
+       "<tr><td>&nbsp;&nbsp;&nbsp;</td>"}}}};
+const BlockWriter kHeaderNse{"Select * from contract where left(L2,6)='HEADER'  order by l2",
+                             "HEADER Records Not Found"};
+const BlockWriter kHeaderBse{"Select * from contract where left(L2,7)='BHEADER'  order by l2",
+                             "HEADER Records Not Found"};
+const BlockWriter kFOHeader{"Select * from contract where left(L2,6)=?  order by l2", "%T Records Not Found"};
+const BlockWriter kDueTo{"Select * from contract where left(L2,5)='DUETO'  order by l2",
+                         "DUETO Records Not Found", {{"DUETO3"}}};
+const BlockWriter kFootNote{"Select * from contract where left(L2,5)='FNOTE'  order by l2",
+                            "FNOTE Records Not Found", {{"FNOTE021", "For : %1"}}};
+const BlockWriter kNFootNote{"Select * from contract where left(L2,6)='NFNOTE'  order by l2",
+                             "NFNOTE Records Not Found", {{"NFNOTE021", "For : %1"}}};
+const BlockWriter kNfoNote{"Select * from contract where left(L2,6)='NFONOT'  order by l2",
+                           "NFONOT Records Not Found", {{"NFONOT021", "For : %1"}}};
+const BlockWriter kBfoNote{"Select * from contract where left(L2,6)='BFONOT'  order by l2",
+                           "BFONOT Records Not Found", {{"BFONOT021", "For : %1"}}};
+
+}  // namespace
+
+void Html1(PageFiles& pf, const QString& nFile, const Value& TITLE) { writeBlock(pf, kHtml1, nFile, {TITLE}); }
+void ContCompName(PageFiles& pf, const Value&, const QString& nFile) { writeBlock(pf, kContCompName, nFile); }
+void CompanyName(PageFiles& pf, const Value& coname, const QString& nFile) {
+    writeBlock(pf, kCompanyName, nFile, {coname});
+}
+void BrokerDetail(PageFiles& pf, const QString& nFile) { writeBlock(pf, kBrokerDetail, nFile); }
+void nBrokerDetail(PageFiles& pf, const QString& nFile) { writeBlock(pf, kNBrokerDetail, nFile); }
+void FOBRK(PageFiles& pf, const QString& nFile, const QByteArray& NFILT) {
+    writeBlock(pf, kFOBRK, nFile, {}, NFILT);
+}
+void CLientName(PageFiles& pf, const Value& Code, const Value& Name, const QString& nFile) {
+    writeBlock(pf, kCLientName, nFile, {Code, Name});
+}
+void Add1ContNo(PageFiles& pf, const Value& ADD1, const Value& CONTNO, const QString& nFile) {
+    writeBlock(pf, kAdd1ContNo, nFile, {ADD1, CONTNO});
+}
+void Add2ContDt(PageFiles& pf, const Value& ADD2, const Value& CONTDt, const QString& nFile) {
+    writeBlock(pf, kAdd2ContDt, nFile, {ADD2, CONTDt});
+}
+void Add3SettNo(PageFiles& pf, const Value& ADD3, const Value& SETTNO, const QString& nFile) {
+    writeBlock(pf, kAdd3SettNo, nFile, {ADD3, SETTNO});
+}
+void Add4SettFromTo(PageFiles& pf, const Value& ADD4, const Value& SETTFrmTo, const QString& nFile) {
+    writeBlock(pf, kAdd4SettFromTo, nFile, {ADD4, SETTFrmTo});
+}
+void CLPANNO(PageFiles& pf, const Value& CLPANNO, const Value& BilNo, const QString& nFile) {
+    writeBlock(pf, kCLPANNO, nFile, {CLPANNO, BilNo});
+}
+void Header1(PageFiles& pf, const QString& nFile, const QString& EXCH) {
+    writeBlock(pf, EXCH == QLatin1String("NSE") ? kHeaderNse : kHeaderBse, nFile);
+}
+void FOHeader(PageFiles& pf, const QString& nFile, const QByteArray& NFILT) {
+    writeBlock(pf, kFOHeader, nFile, {}, NFILT);
+}
+void DueTo(PageFiles& pf, const Value& Due, const QString& nFile) { writeBlock(pf, kDueTo, nFile, {Due}); }
+void FootNote(PageFiles& pf, const Value& coname, const QString& nFile) {
+    writeBlock(pf, kFootNote, nFile, {coname});
+}
+void nFootNote(PageFiles& pf, const Value& coname, const QString& nFile) {
+    writeBlock(pf, kNFootNote, nFile, {coname});
+}
+void NfoNote(PageFiles& pf, const Value& coname, const QString& nFile) {
+    writeBlock(pf, kNfoNote, nFile, {coname});
+}
+void BfoNote(PageFiles& pf, const Value& coname, const QString& nFile) {
+    writeBlock(pf, kBfoNote, nFile, {coname});
+}
+
+}  // namespace html
