@@ -1,11 +1,16 @@
 // Splits a generated BSE contract print file through the real splitter and prints the time
-// beside a copy of the same file by cp, and the peak resident memory of the split.
+// beside a copy of the same file by cp, and the peak resident memory of the split; then the
+// KPX and Quillon client intimations of the same size, with their time per MB beside the BSE
+// splitter's.
 //   bench_split_bse [size in MB, default 200]
 #include "bse_contract_gen.h"
+#include "intimation_gen.h"
 
 #include "frame/run_state.h"
 #include "platform/dao.h"
 #include "split/bse_contract.h"
+#include "split_special/kpx_intimation.h"
+#include "split_special/quillon_intimation.h"
 #include "support/golden.h"
 
 #include <QCoreApplication>
@@ -139,5 +144,44 @@ int main(int argc, char** argv) {
                 split / (cp + cpOut));
     std::printf("peak RSS     %.1f MB during the split (%.1f MB before it)\n", peak / 1024.0,
                 rssBefore / 1024.0);
-    return w.rs.SplitDone == 1 ? 0 : 1;
+    const double bsePerMb = split / (g.bytes / 1048576.0);
+    std::printf("BSE          %.4f s/MB\n", bsePerMb);
+
+    // The intimation reports, one after the other in the same world.
+    struct Other {
+        const char* name;
+        const char* dosPath;
+        bench::GeneratedFile (*generate)(const QString&, qint64, quint32);
+        void (*command)(RunState&, Ui&);
+        quint32 seed;
+    };
+    const Other others[] = {
+        {"KPX", "C:\\PRN\\KPX.PRN", bench::writeKpxIntimationFile, MnuSplitfilesDmatKpxNew, 38},
+        {"Quillon", "C:\\PRN\\QUILLON.TXT", bench::writeQuillonIntimationFile, MnuSplitfilesDmat, 39},
+    };
+    int failed = w.rs.SplitDone == 1 ? 0 : 1;
+    QFile::remove(input);
+    for (const Other& o : others) {
+        const QString path = w.native(QString::fromLatin1(o.dosPath));
+        const bench::GeneratedFile og = o.generate(path, mb << 20, o.seed);
+        QFile clearAgain(QStringLiteral("/proc/self/clear_refs"));
+        if (clearAgain.open(QIODevice::WriteOnly))
+            clearAgain.write("5");
+        clearAgain.close();
+        ui.openAnswers.push_back(QString::fromLatin1(o.dosPath));
+        QElapsedTimer to;
+        to.start();
+        o.command(w.rs, ui);
+        const double secs = to.nsecsElapsed() / 1e9;
+        const long oPeak = procStatusKb("VmHWM:");
+        const QFileInfoList oFiles = out.entryInfoList(QDir::Files, QDir::Name);
+        const double perMb = secs / (og.bytes / 1048576.0);
+        std::printf("%-12s %.1f MB, %d clients, %d pages -> %lld files, SplitDone %d\n", o.name,
+                    og.bytes / 1048576.0, og.clients, og.pages, (long long)oFiles.size(), w.rs.SplitDone);
+        std::printf("%-12s %.3f s, %.4f s/MB (%.2f x BSE), peak RSS %.1f MB\n", o.name, secs, perMb,
+                    perMb / bsePerMb, oPeak / 1024.0);
+        failed += w.rs.SplitDone == 1 ? 0 : 1;
+        QFile::remove(path);
+    }
+    return failed;
 }

@@ -127,6 +127,8 @@ public:
     void appendLine(const QString& dosPath, QByteArrayView line);
     // Appends bytes as they are, creating the file.
     void appendBytes(const QString& dosPath, QByteArrayView bytes);
+    // Makes the file empty, replacing one of that name.
+    void createFile(const QString& dosPath);
     // Deletes every OutFolder + FilePrefix + pattern (e.g. "*.HTM"); returns how many.
     int deleteOutputs(const QString& pattern);
 
