@@ -96,16 +96,17 @@ void splitQuillonIntimation(split::SplitRun& run) {
 
         if (text::field(QByteArrayView(line), 2, 10) != "AUTHORISED")
             continue;
-        // An "AUTHORISED" line without its form feed does not end the letter, but what follows
-        // it is nobody's until the next bracket line names its client.
+        // The letter's text goes to its client here even when the line lacks its form feed
+        // (then the letter goes on, but what follows is nobody's until a bracket line names
+        // its client).
         claimed = false;
-        if (!line.endsWith('\f'))
-            continue;
         if (!owned.isEmpty())
             writeTo(current, owned, false);
         owned.resize(0);
         if (!loose.isEmpty())
             writeLoose(false);
+        if (!line.endsWith('\f'))
+            continue;
         // The next page's report head.
         for (int n = 0; n < kHeadLines && run.readLine(line); ++n) {
         }
