@@ -164,6 +164,9 @@ int main(int argc, char** argv) {
     for (const Other& o : others) {
         const QString path = w.native(QString::fromLatin1(o.dosPath));
         const bench::GeneratedFile og = o.generate(path, mb << 20, o.seed);
+        // Each run starts from an empty output folder, as the BSE run did.
+        for (const QFileInfo& fi : out.entryInfoList(QDir::Files))
+            QFile::remove(fi.filePath());
         QFile clearAgain(QStringLiteral("/proc/self/clear_refs"));
         if (clearAgain.open(QIODevice::WriteOnly))
             clearAgain.write("5");

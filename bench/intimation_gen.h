@@ -153,7 +153,7 @@ inline GeneratedFile writeQuillonIntimationFile(const QString& nativePath, qint6
             w.line("  12 DALAL STREET, FORT, MUMBAI");
             w.line("  Dear Sir/Madam,");
             w.line("  We have received the following instructions for your account " + code + " :");
-            const int rows = 40 + int(gen.bounded(60u));
+            const int rows = 80 + int(gen.bounded(80u));  // ~10 KB a client, as the BSE file
             for (int r = 0; r < rows; ++r)
                 w.line("  INE00" + QByteArray::number(r).rightJustified(7, '0') + "  SECURITY " +
                        QByteArray::number(r).leftJustified(8, ' ') +

@@ -20,7 +20,7 @@ constexpr int kHeadLines = 11;
 }  // namespace
 
 bool bracketCode(RunState& rs, QByteArrayView line, QByteArray& code) {
-    if (CountChar(rs, line, "[") != 1)
+    if (!line.contains('[') || CountChar(rs, line, "[") != 1)
         return false;
     code = text::trimBlanks(QByteArrayView(line.last(qMin<qsizetype>(8, line.size())).toByteArray().replace("]", "")));
     return true;
@@ -55,8 +55,11 @@ void splitQuillonIntimation(split::SplitRun& run) {
                          QStringLiteral(" into ") + file);
         const QString key = file.toUpper();
         if (headIfNew && !created.contains(key)) {
-            run.createFile(file);
-            run.appendLine(file, head);
+            if (run.fileExists(file))
+                run.createFile(file);
+            created.insert(key);
+            run.appendLine(file, head + kCrLf + text);
+            return;
         }
         created.insert(key);
         run.appendLine(file, text);
