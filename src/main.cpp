@@ -11,6 +11,7 @@
 #include "platform/forms.h"
 #include "platform/shell.h"
 #include "split/split_commands.h"
+#include "split_special/special_splitters.h"
 
 #include <QApplication>
 
@@ -23,6 +24,7 @@ void registerCommands(CommandHost& host) {
     registerMasterCommands(host);
     registerSplitCommands(host);
     registerMailCommands(host);
+    registerSpecialSplitCommands(host);
     registerHtmlCommands(host);
 }
 

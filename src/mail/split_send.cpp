@@ -9,6 +9,7 @@
 #include "platform/errors.h"
 #include "platform/list_boxes.h"
 #include "split/splitter_registry.h"
+#include "split_special/special_splitters.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -32,8 +33,8 @@ const SplitSendEntry kEntries[] = {
     {"MnuSendfileSplitSendParty", "MnuSplitfilesParty", true},
     {"MnuSendfileSplitSendPartyCnf", "MnuSplitfilesPartyCnf", true},
     {"MnuSendfileSplitSendDmatCnf", "MnuSplitfilesDmatCnf", false},
-    {"MnuSendfileSplitSendDmatKpx", "SplitDmatKpx", false},
-    {"MnuSendfileSplitSendDmat", "MnuSplitfilesDmat", false},
+    {"MnuSendfileSplitSendDmatKpx", "SplitDmatKpx", true},
+    {"MnuSendfileSplitSendDmat", "MnuSplitfilesDmat", true},
     {"MnuSendfileSplitSendPLZ", "MnuSplitfilesPLZ", false},
     {"MnuSendfileSplitSendCLSum", "MnuSplitfilesCLSum", false},
     {"MnuSendfileSplitSendCLDet", "MnuSplitfilesCLDet", false},
@@ -54,7 +55,8 @@ std::span<const SplitSendEntry> splitSendTable() { return kEntries; }
 
 const split::SplitterRegistry& splitterRegistry() {
     // Each library that splits or converts print files adds its table here as it lands.
-    static const split::SplitterRegistry registry{split::splitterTable()};
+    static const split::SplitterRegistry registry{split::splitterTable(),
+                                                  split_special::splitterTable()};
     return registry;
 }
 

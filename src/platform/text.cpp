@@ -174,6 +174,18 @@ bool containsNoCase(QByteArrayView hay, QByteArrayView needle) {
     return false;
 }
 
+QByteArray withoutPathCharacters(QByteArrayView s) {
+    QByteArray out;
+    out.reserve(s.size());
+    for (char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f || QByteArrayView("\\/:*?\"<>|").contains(c))
+            continue;
+        out += c;
+    }
+    return out;
+}
+
 QString fromLatin1(QByteArrayView bytes) { return QString::fromLatin1(bytes); }
 
 QByteArray toLatin1(const QString& s) {

@@ -39,6 +39,9 @@ bool containsNoCase(QByteArrayView hay, QByteArrayView needle);
 // A client code or print group that may stand in a file name: letters, digits and "-" only,
 // not empty.
 bool isFileNamePart(QStringView s);
+// A text from a print file as part of a file name: without \ / : * ? " < > | and control
+// characters, so that the name stays in its folder.
+QByteArray withoutPathCharacters(QByteArrayView s);
 
 QString fromLatin1(QByteArrayView bytes);
 // Characters above U+00FF become '?'.

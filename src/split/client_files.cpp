@@ -199,6 +199,17 @@ void OutputFolder::append(const QString& dosPath, const QByteArray* header, QByt
         written_.insert(dosPath, native);
 }
 
+void OutputFolder::create(const QString& dosPath) {
+    const bool existed = exists(dosPath);
+    const QString native = nativeForCreate(dosPath);
+    if (existed && isInput(native))
+        throw AppError(err::PermissionDenied);
+    dropWriter(native);
+    seq::SeqWriter(native, seq::SeqWriter::Mode::Output).close();
+    if (!existed)
+        created(native);
+}
+
 int OutputFolder::deleteOutputs(const QString& pattern) {
     closeWriters();
     written_.clear();

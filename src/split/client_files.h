@@ -85,6 +85,8 @@ public:
     // CR LF first, when there is a header). The print file is never written to (70).
     void append(const QString& dosPath, const QByteArray* header, QByteArrayView bytes,
                 bool endLine);
+    // Makes the file empty, replacing one of that name (never the print file: 70).
+    void create(const QString& dosPath);
     // Deletes every OutFolder + FilePrefix + pattern, sparing the print file; the handles
     // are closed first and the names read again after. Returns how many went.
     int deleteOutputs(const QString& pattern);

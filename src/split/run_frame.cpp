@@ -181,6 +181,8 @@ void SplitRun::appendBytes(const QString& dosPath, QByteArrayView bytes) {
     folder_->append(dosPath, nullptr, bytes, false);
 }
 
+void SplitRun::createFile(const QString& dosPath) { folder_->create(dosPath); }
+
 int SplitRun::deleteOutputs(const QString& pattern) { return folder_->deleteOutputs(pattern); }
 
 void SplitRun::logMissing(QByteArrayView code) {

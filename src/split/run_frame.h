@@ -131,6 +131,8 @@ public:
     void appendLine(const QString& dosPath, QByteArrayView line);
     // Appends bytes as they are, creating the file.
     void appendBytes(const QString& dosPath, QByteArrayView bytes);
+    // Makes the file empty, replacing one of that name.
+    void createFile(const QString& dosPath);
     // Deletes every OutFolder + FilePrefix + pattern (e.g. "*.HTM"); returns how many.
     int deleteOutputs(const QString& pattern);
     // A line for the code in the missing-code log (trimmed, as a lookup logs it).

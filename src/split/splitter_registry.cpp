@@ -40,7 +40,7 @@ const SplitterEntry kSplitters[] = {
 void SplitterEntry::run(RunState& rs, Ui& ui) const {
     if (handler)
         handler(rs, ui);
-    else
+    else if (body)
         runSplit(rs, ui, *spec, body);
 }
 
@@ -59,7 +59,7 @@ const SplitterEntry* SplitterRegistry::find(QStringView name) const {
 
 void connectSplitters(CommandHost& host, SplitterTable table) {
     for (const SplitterEntry& e : table)
-        if (e.onMenu)
+        if (e.onMenu && e.built())
             host.setCommand(e.objectName(), [&host, &e] { e.run(host.runState(), host.ui()); });
 }
 

@@ -31,6 +31,9 @@ struct SplitterEntry {
     bool onMenu = true;
 
     QString objectName() const { return QString::fromLatin1(name); }
+    // A row without body or handler states a command whose splitter is still to come: its
+    // menu entry stays unconnected.
+    bool built() const { return body || handler; }
     // Runs the command: the handler, or the frame around the body.
     void run(RunState& rs, Ui& ui) const;
 };

@@ -14,6 +14,7 @@
 #include "master/master_commands.h"
 #include "platform/dao.h"
 #include "split/split_commands.h"
+#include "split_special/special_splitters.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -207,6 +208,7 @@ struct Program {
         registerFrameCommands(*w);
         registerMasterCommands(*w);
         registerSplitCommands(*w);
+        registerSpecialSplitCommands(*w);
         registerMailCommands(*w);
         registerHtmlCommands(*w);
         w->load();

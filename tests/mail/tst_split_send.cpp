@@ -8,6 +8,7 @@
 #include "mail/split_send.h"
 #include "platform/list_boxes.h"
 #include "split/split_commands.h"
+#include "split_special/special_splitters.h"
 #include "split/run_frame.h"
 #include "split/splitter_registry.h"
 #include "support/fake_host.h"
@@ -51,6 +52,7 @@ struct Road : MailWorld {
         loadMaster(kFixture + QStringLiteral("master.csv"));
         putFile(kPrintFile, fixture(QStringLiteral("input.prn")));
         registerSplitCommands(host);
+        registerSpecialSplitCommands(host);
         registerMailCommands(host);
     }
 
@@ -129,9 +131,14 @@ void TestSplitSend::registeredSplitters() {
         for (const split::SplitterEntry& e : table) {
             ++count;
             QVERIFY2(e.spec, e.name);
-            QVERIFY2(e.body || e.handler, e.name);
             QCOMPARE(splitterRegistry().find(e.objectName()), &e);  // one entry per name
             const MenuEntry* m = findMenuEntry(e.objectName());
+            // A command whose splitter is still to come leaves its entry unconnected.
+            if (!e.built()) {
+                QVERIFY2(m && e.onMenu, e.name);
+                QVERIFY2(!r.host.command(e.objectName()), e.name);
+                continue;
+            }
             if (!e.onMenu) {
                 QVERIFY2(!m, e.name);
                 QVERIFY2(sentBy.contains(e.objectName()), e.name);

@@ -1,0 +1,133 @@
+#include "split_special/quillon_intimation.h"
+
+#include "frame/module1.h"
+#include "frame/run_state.h"
+#include "frame/ui.h"
+#include "platform/text.h"
+#include "split/client_files.h"
+#include "split/run_frame.h"
+#include "split_special/special_names.h"
+
+#include <QSet>
+
+namespace split_special {
+
+namespace {
+
+const QByteArray kCrLf = QByteArrayLiteral("\r\n");
+constexpr int kHeadLines = 11;
+
+}  // namespace
+
+bool bracketCode(RunState& rs, QByteArrayView line, QByteArray& code) {
+    if (!line.contains('[') || CountChar(rs, line, "[") != 1)
+        return false;
+    code = text::trimBlanks(QByteArrayView(line.last(qMin<qsizetype>(8, line.size())).toByteArray().replace("]", "")));
+    return true;
+}
+
+void splitQuillonIntimation(split::SplitRun& run) {
+    RunState& rs = run.rs;
+    QByteArray head;
+    for (int n = 0; n < kHeadLines; ++n) {
+        head += run.readLine();
+        head += kCrLf;
+    }
+    QByteArray line = run.readLine();
+    // Until a bracket line names one, the first letter's client is columns 15-20 of line 12.
+    QByteArray current = text::field(QByteArrayView(line), 15, 6);
+    bool named = false;
+    // The current client's text since its bracket line, and the text of a letter whose client
+    // no bracket line has named yet (its lines before the bracket line).
+    QByteArray owned;
+    QByteArray loose = line + kCrLf;
+    bool claimed = false;  // the current letter's bracket line has been read
+    QSet<QString> created;  // the files this run made (upper case)
+
+    // A client's file is made once per run: later text of his is appended to it.
+    auto writeTo = [&](QByteArrayView code, const QByteArray& text, bool headIfNew) {
+        QString file = ownFile(rs, code);
+        if (file.isEmpty()) {
+            file = split::localFile(rs);
+            run.ownerUnknown(code);
+        }
+        run.ui.setStatus(QStringLiteral("Spliting your ") + run.printFile() +
+                         QStringLiteral(" into ") + file);
+        const QString key = file.toUpper();
+        if (headIfNew && !created.contains(key)) {
+            if (run.fileExists(file))
+                run.createFile(file);
+            created.insert(key);
+            run.appendLine(file, head + kCrLf + text);
+            return;
+        }
+        created.insert(key);
+        run.appendLine(file, text);
+    };
+    // Text no bracket line has named goes to the shared local file once a client has been named.
+    auto writeLoose = [&](bool headIfNew) {
+        if (named)
+            writeTo({}, loose, true);
+        else
+            writeTo(current, loose, headIfNew);
+        loose.resize(0);
+    };
+
+    while (!run.atEnd()) {
+        run.readLine(line);
+        run.testFormat(line);
+        QByteArray code;
+        if (bracketCode(rs, line, code)) {
+            if (code != current) {
+                // The rest of a letter that did not end goes to its own client first.
+                if (!owned.isEmpty())
+                    writeTo(current, owned, false);
+                owned.resize(0);
+                current = code;
+                writeTo(current, loose, true);
+                loose.resize(0);
+            } else {
+                owned += loose;
+                loose.resize(0);
+            }
+            named = true;
+            claimed = true;
+        }
+        QByteArray& into = claimed ? owned : loose;
+        into += line;
+        into += kCrLf;
+
+        if (text::field(QByteArrayView(line), 2, 10) != "AUTHORISED")
+            continue;
+        // The letter's text goes to its client here even when the line lacks its form feed
+        // (then the letter goes on, but what follows is nobody's until a bracket line names
+        // its client).
+        claimed = false;
+        if (!owned.isEmpty())
+            writeTo(current, owned, false);
+        owned.resize(0);
+        if (!loose.isEmpty())
+            writeLoose(false);
+        if (!line.endsWith('\f'))
+            continue;
+        // The next page's report head.
+        for (int n = 0; n < kHeadLines && run.readLine(line); ++n) {
+        }
+    }
+
+    // The last client's text is written too; text after it without a client goes to the
+    // local file.
+    if (!owned.isEmpty())
+        writeTo(current, owned, false);
+    if (!isBlankText(loose)) {
+        named = true;
+        writeLoose(true);
+    }
+}
+
+}  // namespace split_special
+
+void MnuSplitfilesDmat(RunState& rs, Ui& ui) {
+    split::runSplit(rs, ui, split_special::quillonIntimationSpec(),
+                    split_special::splitQuillonIntimation);
+}

@@ -1,0 +1,22 @@
+#include "split_special/special_names.h"
+
+#include "frame/run_state.h"
+#include "platform/text.h"
+
+namespace split_special {
+
+QString ownFile(const RunState& rs, QByteArrayView code) {
+    const QString part = text::fromLatin1(text::withoutPathCharacters(text::trimBlanks(code)));
+    if (!text::isFileNamePart(part))
+        return {};
+    return rs.OutFolder + rs.FilePrefix + QStringLiteral("_") + part + QStringLiteral(".PRN");
+}
+
+bool isBlankText(QByteArrayView text) {
+    for (char c : text)
+        if (c != ' ' && c != '\r' && c != '\n' && c != '\f')
+            return false;
+    return true;
+}
+
+}  // namespace split_special

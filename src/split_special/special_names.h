@@ -1,0 +1,18 @@
+#pragma once
+// Output files named after a code read from a print file.
+#include <QByteArrayView>
+#include <QString>
+
+struct RunState;
+
+namespace split_special {
+
+// OutFolder + FilePrefix + "_" + the code + ".PRN", the code without path characters; empty
+// when what is left is empty or holds anything but letters, digits and "-" (its text then goes
+// to the shared local file).
+QString ownFile(const RunState& rs, QByteArrayView code);
+
+// Only blanks, line ends and form feeds: nothing of anyone's.
+bool isBlankText(QByteArrayView text);
+
+}  // namespace split_special

@@ -1,0 +1,98 @@
+#include "split_special/special_splitters.h"
+
+#include "split/run_frame.h"
+#include "split_special/kpx_intimation.h"
+#include "split_special/quillon_intimation.h"
+
+namespace split_special {
+
+namespace {
+
+using split::FailureStyle;
+using split::Reading;
+using split::SplitterSpec;
+using split::TestB;
+using split::TestE;
+using split::TestR;
+
+// The bill and back-office report lines that these reports never hold.
+constexpr unsigned kBillTests = TestE | TestB | TestR;
+
+const QString kPrnLower = QStringLiteral("PRN FILES (*.prn)|*.prn|");
+const QString kPrnUpper = QStringLiteral("PRN FILES (*.PRN)|*.PRN|");
+const QString kPrnTxt = QStringLiteral("PRN FILES (*.TXT)|*.TXT|");
+
+SplitterSpec lines(const char* prefix, const QString& filter, unsigned tests) {
+    return {QString::fromLatin1(prefix), Reading::Lines, tests, {}, filter};
+}
+
+SplitterSpec scan(const char* prefix) {
+    return {QString::fromLatin1(prefix), Reading::Characters, 0, {}, kPrnLower};
+}
+
+// The exchange trade files tell every failure, a cancel included, by its bare number; only
+// the TR file's run gives the status panel back its idle text.
+SplitterSpec exchange(const char* prefix, const char* filter, bool idleStatusAtEnd) {
+    return {QString::fromLatin1(prefix), Reading::Lines, 0, {}, QString::fromLatin1(filter),
+            FailureStyle::NumberOnly, idleStatusAtEnd};
+}
+
+const SplitterSpec kBseBr = exchange("BT", "DAT FILES (*.dat)|BR*.dat|", false);
+const SplitterSpec kBseTr = exchange("TT", "TR FILES (*.00?)|TR*.0??|", true);
+const SplitterSpec kNseTrade = exchange("TR", "TRADE FILES (*.TXT)|TRADE*.TXT|", false);
+const SplitterSpec kNseCsv = exchange("TR", "TRADE FILES (*.CSV)|TRADE*.CSV|", false);
+const SplitterSpec kHolding49C = scan("HD");
+const SplitterSpec kConfirmation38C = scan("DC");
+const SplitterSpec kOldCdsl = lines("HD", kPrnUpper, kBillTests);
+const SplitterSpec kNewCdsl = scan("HD");
+const SplitterSpec kKelvaraHolding = lines("HD", kPrnTxt, kBillTests);
+const SplitterSpec kKelvaraTransaction = lines("TR", kPrnTxt, kBillTests);
+const SplitterSpec kZentrixLedger = lines("PL", kPrnLower, kBillTests);
+const SplitterSpec kZentrixSummary = lines("SM", kPrnLower, kBillTests);
+const SplitterSpec kZentrixDetail = lines("CL", kPrnLower, kBillTests);
+const SplitterSpec kZentrixBill = lines("BL", kPrnLower, kBillTests);
+
+}  // namespace
+
+const SplitterSpec& kpxIntimationSpec() {
+    static const SplitterSpec spec = lines("DM", kPrnUpper, kBillTests);
+    return spec;
+}
+
+const SplitterSpec& quillonIntimationSpec() {
+    static const SplitterSpec spec = lines("DM", kPrnTxt, kBillTests);
+    return spec;
+}
+
+namespace {
+
+// In the menu's order; SplitDmatKpx has no entry of its own (a split-and-send entry runs it).
+const split::SplitterEntry kSplitters[] = {
+    {"MnuSplitfilesBSEBR", &kBseBr},
+    {"MnuSplitfilesBSETR", &kBseTr},
+    {"MnuSplitfilesNSETrade", &kNseTrade},
+    {"MnuSplitfilesNSECSV", &kNseCsv},
+    {"MnuSplitfilesDmat49C", &kHolding49C},
+    {"MnuSplitfilesDmatCnf", &kConfirmation38C},
+    {"MnuSplitfilesDmatKpxNew", &kpxIntimationSpec(), splitKpxIntimation},
+    {"MnuSplitfilesDmat", &quillonIntimationSpec(), splitQuillonIntimation},
+    {"MnuSplitfilesWJDP09", &kOldCdsl},
+    {"MnuSplitfilesWJ", &kNewCdsl},
+    {"MnuSplitfilesHold", &kKelvaraHolding},
+    {"MnuSplitfilesTrn", &kKelvaraTransaction},
+    {"MnuSplitfilesPLZ", &kZentrixLedger},
+    {"MnuSplitfilesCLSum", &kZentrixSummary},
+    {"MnuSplitfilesCLDet", &kZentrixDetail},
+    {"MnuSplitfilesCLBill", &kZentrixBill},
+    {"SplitDmatKpx", &kpxIntimationSpec(), splitKpxIntimationOld, nullptr, false},
+};
+
+}  // namespace
+
+split::SplitterTable splitterTable() { return kSplitters; }
+
+}  // namespace split_special
+
+void registerSpecialSplitCommands(CommandHost& host) {
+    split::connectSplitters(host, split_special::splitterTable());
+}
