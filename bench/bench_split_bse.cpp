@@ -1,11 +1,17 @@
-// Splits a generated BSE contract print file through the real splitter and prints the time
-// beside a copy of the same file by cp, and the peak resident memory of the split.
-//   bench_split_bse [size in MB, default 200]
+// Splits generated print files through the real splitters and prints each split's time beside
+// a copy of the same file by cp, its time per MB against the BSE contract splitter's, and the
+// peak resident memory of the split.
+//   bench_split_bse [size in MB, default 200] [bse|nse|44|45 ..., default all]
 #include "bse_contract_gen.h"
+#include "nse_contract_gen.h"
+#include "statement_gen.h"
 
 #include "frame/run_state.h"
 #include "platform/dao.h"
 #include "split/bse_contract.h"
+#include "split/nse_contract.h"
+#include "split/sauda_summary.h"
+#include "split/statement_split.h"
 #include "support/golden.h"
 
 #include <QCoreApplication>
@@ -51,18 +57,27 @@ double cpSeconds(const QString& from, const QString& to) {
     return s;
 }
 
-}  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const qint64 mb = argc > 1 ? QByteArray(argv[1]).toLongLong() : 200;
+struct Report {
+    const char* name;
+    bench::GeneratedFile (*generate)(const QString&, qint64, quint32);
+    void (*split)(RunState&, Ui&);
+};
 
+const Report kReports[] = {
+    {"bse", bench::writeBseContractFile, MnuSplitfilesBSE},
+    {"nse", bench::writeNseContractFile, MnuSplitfilesNSE},
+    {"44", bench::writeConfirmationFile, MnuSplitFilesConfirmation},
+    {"45", bench::writeSaudaSummaryFile, MnuSplitfilesSummary},
+};
+
+// One report: generated, split in a fresh program folder, measured. Returns seconds per MB.
+double benchReport(const Report& report, qint64 mb) {
     SplitWorld w;
     BenchUi ui;
     ui.CmDialog1 = w.ui.CmDialog1;
-    const QString input = w.native(QStringLiteral("C:\\PRN\\BSE.PRN"));
-    const bench::GeneratedFile g = bench::writeBseContractFile(input, mb << 20);
-
+    const QString input = w.native(QStringLiteral("C:\\PRN\\INPUT.PRN"));
+    const bench::GeneratedFile g = report.generate(input, mb << 20, 63);
     // Half the clients with the e-mail flag, one in ten in one of fifty print groups, one in
     // twenty missing from the master.
     int inMaster = 0;
@@ -98,10 +113,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pid %lld stopped before the split\n", (long long)getpid());
         raise(SIGSTOP);
     }
-    ui.openAnswers.push_back(QStringLiteral("C:\\PRN\\BSE.PRN"));
+    ui.openAnswers.push_back(QStringLiteral("C:\\PRN\\INPUT.PRN"));
     QElapsedTimer t;
     t.start();
-    MnuSplitfilesBSE(w.rs, ui);
+    report.split(w.rs, ui);
     const double split = t.nsecsElapsed() / 1e9;
     if (stop)
         raise(SIGSTOP);
@@ -128,6 +143,7 @@ int main(int argc, char** argv) {
     const double cpOut = tc.nsecsElapsed() / 1e9;
     QDir(outCopy).removeRecursively();
 
+    std::printf("\n%s\n", report.name);
     std::printf("input        %.1f MB, %d clients (%d in the master), %d pages\n",
                 g.bytes / 1048576.0, g.clients, inMaster, g.pages);
     std::printf("output       %lld files, %.1f MB, SplitDone %d\n", (long long)files.size(),
@@ -139,5 +155,36 @@ int main(int argc, char** argv) {
                 split / (cp + cpOut));
     std::printf("peak RSS     %.1f MB during the split (%.1f MB before it)\n", peak / 1024.0,
                 rssBefore / 1024.0);
-    return w.rs.SplitDone == 1 ? 0 : 1;
+    if (w.rs.SplitDone != 1)
+        std::printf("FAILED       %s\n", qPrintable(ui.boxTexts().join(u'|')));
+    return split / (g.bytes / 1048576.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const qint64 mb = argc > 1 ? QByteArray(argv[1]).toLongLong() : 200;
+    QList<const Report*> chosen;
+    for (int i = 2; i < argc; ++i)
+        for (const Report& r : kReports)
+            if (qstrcmp(argv[i], r.name) == 0)
+                chosen << &r;
+    if (chosen.isEmpty())
+        for (const Report& r : kReports)
+            chosen << &r;
+    // The BSE contract splitter is the measure of the others.
+    double bsePerMb = 0;
+    QList<QPair<const char*, double>> perMb;
+    for (const Report* r : chosen) {
+        const double t = benchReport(*r, mb);
+        if (qstrcmp(r->name, "bse") == 0)
+            bsePerMb = t;
+        perMb << qMakePair(r->name, t);
+    }
+    std::printf("\n");
+    for (const auto& [name, t] : perMb)
+        std::printf("%-4s %.2f ms/MB%s\n", name, t * 1000,
+                    bsePerMb > 0 ? qPrintable(QStringLiteral("  (%1 x bse)").arg(t / bsePerMb, 0, 'f', 2)) : "");
+    return 0;
 }

@@ -10,6 +10,17 @@ namespace text {
 // The n bytes from column col (counted from 1); a short line gives what is there.
 QByteArray field(QByteArrayView line, qsizetype col, qsizetype n);
 QString field(const QString& line, qsizetype col, qsizetype n);
+// The same without a copy.
+QByteArrayView fieldView(QByteArrayView line, qsizetype col, qsizetype n);
+// Whether the characters from column col are the marker (exactly, letter case counting).
+bool at(QByteArrayView line, qsizetype col, QByteArrayView marker);
+// Appends the line and CR LF.
+inline void appendLine(QByteArray& to, QByteArrayView line) {
+    to += line;
+    to += QByteArrayView("\r\n");
+}
+// Whether the line's last character is a form feed.
+inline bool isPageEnd(QByteArrayView line) { return !line.isEmpty() && line.back() == '\f'; }
 
 // Without leading and trailing blanks (only 0x20: form feeds and tabs stay).
 QByteArray trimBlanks(QByteArrayView s);

@@ -8,12 +8,9 @@ namespace split {
 
 namespace {
 
-constexpr QByteArrayView kCrLf = "\r\n";
 constexpr int kLookAheadLines = 10;
 
 QByteArray clientKey(QByteArrayView codeLine) { return text::field(codeLine, 8, 6); }
-
-bool isPageEnd(QByteArrayView line) { return !line.isEmpty() && line.back() == '\f'; }
 
 }  // namespace
 
@@ -34,11 +31,6 @@ void splitBseContract(SplitRun& run) {
     QByteArray line;
     QByteArray ahead;
     QByteArray kept;
-
-    auto append = [](QByteArray& to, const QByteArray& l) {
-        to += l;
-        to += kCrLf;
-    };
 
     // A dropped line at the very end of the file leaves nothing to take its place: the file
     // has been read to its end, and the run finishes as split.
@@ -66,9 +58,9 @@ void splitBseContract(SplitRun& run) {
             keyIsGuess = false;
             run.lookup(key);
         }
-        append(contract, line);
+        text::appendLine(contract, line);
 
-        if (!isPageEnd(line))
+        if (!text::isPageEnd(line))
             continue;
 
         // Look ahead into the next page as far as its code line.
@@ -89,7 +81,7 @@ void splitBseContract(SplitRun& run) {
                 ++counter;
                 afterName = true;
             }
-            append(ahead, line);
+            text::appendLine(ahead, line);
             kept = line;
             onCodeLine = afterName;
         }

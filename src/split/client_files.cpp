@@ -36,6 +36,11 @@ QString missingCodeLog(const RunState& rs) {
     return rs.OutFolder + rs.FilePrefix + QStringLiteral("Log.txt");
 }
 
+void logMissingCode(OutputFolder& folder, const QString& code) {
+    folder.append(missingCodeLog(folder.runState()), nullptr,
+                  text::toLatin1(code) + QByteArrayLiteral("  Code Not Enter in Master.."), true);
+}
+
 void lookupClient(OutputFolder& folder, const QString& Scode) {
     RunState& rs = folder.runState();
     if (!rs.MasterRs)
@@ -46,10 +51,7 @@ void lookupClient(OutputFolder& folder, const QString& Scode) {
     if (Scode.isEmpty())
         return;
 
-    auto logMissing = [&] {
-        folder.append(missingCodeLog(rs), nullptr,
-                      text::toLatin1(Scode) + QByteArrayLiteral("  Code Not Enter in Master.."), true);
-    };
+    auto logMissing = [&] { logMissingCode(folder, Scode); };
     const QString code = text::trimBlanks(Scode);
 
     // An empty master is not an error: the seek simply finds nothing.
@@ -82,6 +84,14 @@ void lookupClient(OutputFolder& folder, const QString& Scode) {
         rs.ClientPrintFile = rs.OutFolder + rs.FilePrefix + printGroup + QStringLiteral(".PRN");
     else
         rs.ClientPrintFile = ownFile ? localFile(rs) : QString();
+}
+
+void unknownClient(OutputFolder& folder, const QString& Scode) {
+    logMissingCode(folder, Scode);
+    RunState& rs = folder.runState();
+    rs.ClientMailFile = localFile(rs);
+    rs.ClientPrintFile.clear();
+    rs.EmailFlag = false;
 }
 
 void writePage(OutputFolder& folder, Ui& ui, const QString& mfile, const ClientTargets& to,

@@ -21,20 +21,15 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kStatusTitle = QStringLiteral("Vantrell Status");
 const QString kWarningTitle = QStringLiteral("Vantrell Warning");
 
-bool at(QByteArrayView line, qsizetype col, QByteArrayView marker) {
-    return line.size() >= col - 1 + marker.size() &&
-           line.sliced(col - 1, marker.size()) == marker;
-}
-
 }  // namespace
 
 
 unsigned failedFormatTest(QByteArrayView line, unsigned tests, QByteArrayView reportNo) {
-    if ((tests & TestE) && at(line, 1, "ESTIMATED BILL"))
+    if ((tests & TestE) && text::at(line, 1, "ESTIMATED BILL"))
         return TestE;
-    if ((tests & TestB) && at(line, 58, "Bill No.  :"))
+    if ((tests & TestB) && text::at(line, 58, "Bill No.  :"))
         return TestB;
-    if ((tests & TestA) && at(line, 1, "ACCOUNT :"))
+    if ((tests & TestA) && text::at(line, 1, "ACCOUNT :"))
         return TestA;
     if ((tests & TestR) && text::containsNoCase(line, "REPORT NO.:") &&
         (reportNo.isEmpty() || line.last(qMin<qsizetype>(2, line.size())) != reportNo))
@@ -115,6 +110,11 @@ void SplitRun::endWrites() {
         rs.MainDb->endRead();
 }
 
+void SplitRun::readNext(QByteArray& line) {
+    if (!in_->readLine(line))
+        throw AppError(err::InputPastEnd);
+}
+
 void SplitRun::testFormat(QByteArrayView line) const {
     if (failedFormatTest(line, spec_.formatTests, spec_.reportNo))
         throw AppError(err::WrongFormat);
@@ -128,7 +128,29 @@ void SplitRun::startPage() {
 void SplitRun::showReading() { ui.setStatus(QStringLiteral("Reading file... ") + printFile_); }
 
 void SplitRun::lookup(QByteArrayView code) {
-    lookupClient(*folder_, text::trimBlanks(text::fromLatin1(code)));
+    const QByteArray c = text::trimBlanks(code);
+    if (!c.isEmpty())
+        clientCode_ = c;  // an empty code changes nothing
+    lookupClient(*folder_, text::fromLatin1(c));
+}
+
+void SplitRun::lookupUnknown(QByteArrayView code) {
+    clientCode_ = text::trimBlanks(code);
+    unknownClient(*folder_, text::fromLatin1(clientCode_));
+}
+
+bool SplitRun::hasClient() const { return !rs.ClientMailFile.isEmpty(); }
+
+bool SplitRun::isOtherClient(QByteArrayView code) const {
+    const QByteArray c = text::trimBlanks(code);
+    return hasClient() && !c.isEmpty() && c != clientCode_;
+}
+
+void SplitRun::claim(QByteArrayView code) {
+    if (!text::trimBlanks(code).isEmpty())
+        lookup(code);
+    else if (!hasClient())
+        lookupUnknown(code);
 }
 
 void SplitRun::write(const QByteArray& header, const QByteArray& piece) {
@@ -156,6 +178,12 @@ void SplitRun::appendBytes(const QString& dosPath, QByteArrayView bytes) {
 }
 
 int SplitRun::deleteOutputs(const QString& pattern) { return folder_->deleteOutputs(pattern); }
+
+void SplitRun::writeClaimed(const QByteArray& header, const QByteArray& piece) {
+    if (!hasClient())
+        lookupUnknown({});
+    write(header, piece);
+}
 
 // ---- the course of a run ---------------------------------------------------------------
 

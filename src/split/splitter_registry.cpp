@@ -2,6 +2,9 @@
 
 #include "frame/command_host.h"
 #include "split/bse_contract.h"
+#include "split/nse_contract.h"
+#include "split/sauda_summary.h"
+#include "split/statement_split.h"
 #include "split/run_frame.h"
 
 namespace split {
@@ -10,6 +13,12 @@ namespace {
 
 const SplitterEntry kSplitters[] = {
     {"MnuSplitfilesBSE", &bseContractSpec(), splitBseContract},
+    {"MnuSplitfilesNSE", &nseContractSpec(), splitNseContract},
+    // The statement entries set ReportNo as well as the prefix before their run.
+    {"MnuSplitFilesConfirmation", &confirmationSpec(), nullptr, MnuSplitFilesConfirmation},
+    {"MnuSplitfilesSummary", &saudaSummarySpec(), splitSaudaSummary},
+    {"MnuSplitfilesDelivery", &deliverySpec(), nullptr, MnuSplitfilesDelivery},
+    {"MnuSplitfilesOutstandingNormal", &outstandingSpec(), nullptr, MnuSplitfilesOutstandingNormal},
 };
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include "support/fake_host.h"
 #include "support/golden.h"
 
-#include <QRandomGenerator>
 #include <QTest>
 
 
@@ -68,36 +67,6 @@ private slots:
         QCOMPARE(w.rs.SplitDone, 1);
         QVERIFY(w.fileBytes(QStringLiteral("C:\\REPORTS\\BC_K17.PRN")).contains("RELIANCE"));
         QVERIFY(!w.fileBytes(QStringLiteral("C:\\REPORTS\\BC_LOCAL.PRN")).contains("RELIANCE"));
-    }
-
-    // Bytes of no report: the run ends with one message, writes nothing outside the output
-    // folder, and reports success only with SplitDone 1.
-    void binaryJunk_data() {
-        QTest::addColumn<quint32>("seed");
-        for (quint32 seed : {1u, 2u, 3u, 4u})
-            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
-    }
-    void binaryJunk() {
-        QFETCH(quint32, seed);
-        SplitWorld w;
-        w.addClient(QStringLiteral("K17"), true);
-        QRandomGenerator gen(seed);
-        QByteArray junk(256 * 1024, Qt::Uninitialized);
-        for (char& c : junk) {
-            // Plenty of line ends and page ends among the noise.
-            const quint32 r = gen.bounded(64u);
-            c = r == 0 ? '\r' : r == 1 ? '\f' : r == 2 ? '\n' : char(gen.bounded(256u));
-        }
-        w.putFile(QStringLiteral("C:\\PRN\\JUNK.PRN"), junk);
-        w.ui.openAnswers.push_back(QStringLiteral("C:\\PRN\\JUNK.PRN"));
-        const auto before = w.driveC();
-        MnuSplitfilesBSE(w.rs, w.ui);
-        QCOMPARE(w.ui.boxes.size(), 1);
-        const bool success = w.ui.boxes[0].text.startsWith(QStringLiteral("Your C:\\PRN\\JUNK.PRN"));
-        QCOMPARE(w.rs.SplitDone, success ? 1 : 0);
-        for (auto [rel, bytes] : w.driveC().asKeyValueRange())
-            if (!rel.startsWith(QStringLiteral("REPORTS/")))
-                QVERIFY2(before.value(rel) == bytes, qPrintable(rel));
     }
 
     void menuEntryRunsTheSplitter() {

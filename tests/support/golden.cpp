@@ -293,6 +293,10 @@ void addCaseRows(const QString& area, const QString& splitter) {
         QTest::newRow(qPrintable(name)) << dir.filePath(name);
 }
 
+QString caseOption(const QString& caseDir, const QString& key, const QString& otherwise) {
+    return readOptions(QDir(caseDir).filePath(QStringLiteral("case.txt"))).value(key, otherwise);
+}
+
 QString outcomeText(const RunState& rs, const ScriptedUi& ui) {
     QString out;
     out += QStringLiteral("SplitDone: %1\n").arg(rs.SplitDone);

@@ -15,6 +15,7 @@
 //                   date = 2004-01-02        the run's date (RunDate; default today)
 //                   reportno = 44            ReportNo before the run
 //                   splitdone = 1            SplitDone before the run (default 0)
+//                   (a test may read further keys of its own with caseOption)
 //   before/       optional files put into the output folder before the run
 //   program/      optional files put into the program folder (ContName.txt, NSECONT.TXT, ...)
 //   contract.txt  optional layout records of table `contract`, one "L2|L1|L3" line each
@@ -77,6 +78,9 @@ using Command = std::function<void(RunState&, Ui&)>;
 
 // Runs the case and compares; returns the differences, empty when it matches.
 QString runCase(const QString& caseDir, const Command& command);
+
+// A "key = value" line of the case's case.txt, or otherwise.
+QString caseOption(const QString& caseDir, const QString& key, const QString& otherwise = {});
 
 // The outcome text of a run (the form of outcome.txt).
 QString outcomeText(const RunState& rs, const ScriptedUi& ui);
