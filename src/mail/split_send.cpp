@@ -20,11 +20,11 @@ namespace {
 // and registered (a test holds the two together).
 const SplitSendEntry kEntries[] = {
     {"MnuSendfileSplitSendBSE", "MnuSplitfilesBSE", true},
-    {"MnuSendfileSplitSendNSE", "MnuSplitfilesNSE", false},
-    {"MnuSendfileSplitSendConfirmation", "MnuSplitFilesConfirmation", false},
-    {"MnuSendfileSplitSendSummary", "MnuSplitfilesSummary", false},
-    {"MnuSendfileSplitSendDelivery", "MnuSplitfilesDelivery", false},
-    {"MnuSendfileSplitSendOutstanding", "MnuSplitfilesOutstandingNormal", false},
+    {"MnuSendfileSplitSendNSE", "MnuSplitfilesNSE", true},
+    {"MnuSendfileSplitSendConfirmation", "MnuSplitFilesConfirmation", true},
+    {"MnuSendfileSplitSendSummary", "MnuSplitfilesSummary", true},
+    {"MnuSendfileSplitSendDelivery", "MnuSplitfilesDelivery", true},
+    {"MnuSendfileSplitSendOutstanding", "MnuSplitfilesOutstandingNormal", true},
     {"MnuSendfileSplitSendOutstandingBadla", "MnuSplitfilesOutstandingBadla", true},
     {"MnuSendfileSplitSendEstBill", "MnuSplitfilesEstiBill", true},
     {"MnuSendfileSplitSendBill", "MnuSplitfilesBill", true},

@@ -12,9 +12,13 @@ inline char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - ('a' -
 }  // namespace
 
 QByteArray field(QByteArrayView line, qsizetype col, qsizetype n) {
-    if (col < 1 || n <= 0 || col > line.size())
-        return {};
-    return line.sliced(col - 1, qMin(n, line.size() - (col - 1))).toByteArray();
+    return fieldView(line, col, n).toByteArray();
+}
+
+
+bool at(QByteArrayView line, qsizetype col, QByteArrayView marker) {
+    return col >= 1 && line.size() >= col - 1 + marker.size() &&
+           line.sliced(col - 1, marker.size()) == marker;
 }
 
 QString field(const QString& line, qsizetype col, qsizetype n) {

@@ -21,6 +21,15 @@ inline bool fieldIs(QByteArrayView line, qsizetype col, QByteArrayView marker) {
     return col >= 1 && line.size() >= col - 1 + marker.size() &&
            line.sliced(col - 1, marker.size()) == marker;
 }
+// Whether the characters from column col are the marker (exactly, letter case counting).
+bool at(QByteArrayView line, qsizetype col, QByteArrayView marker);
+// Appends the line and CR LF.
+inline void appendLine(QByteArray& to, QByteArrayView line) {
+    to += line;
+    to += QByteArrayView("\r\n");
+}
+// Whether the line's last character is a form feed.
+inline bool isPageEnd(QByteArrayView line) { return !line.isEmpty() && line.back() == '\f'; }
 
 // Without leading and trailing blanks (only 0x20: form feeds and tabs stay).
 QByteArray trimBlanks(QByteArrayView s);

@@ -119,6 +119,11 @@ QByteArray SplitRun::readHeader(int lines) {
     return header;
 }
 
+void SplitRun::readNext(QByteArray& line) {
+    if (!in_->readLine(line))
+        throw AppError(err::InputPastEnd);
+}
+
 void SplitRun::testFormat(QByteArrayView line) const {
     if (failedFormatTest(line, spec_.formatTests, spec_.reportNo))
         throw AppError(err::WrongFormat);
@@ -143,6 +148,8 @@ void SplitRun::lookup(QByteArrayView code) {
         return;
     }
     last_.reset();
+    if (!c.isEmpty())
+        clientCode_ = text::toLatin1(c);  // an empty code changes nothing
     if (!lookupClient(*folder_, c) && !c.isEmpty())
         last_ = LastLookup{c, rs.ClientMailFile, rs.ClientPrintFile, rs.EmailFlag};
 }
@@ -155,6 +162,25 @@ bool SplitRun::hasTargets() const {
 void SplitRun::ownerUnknown(QByteArrayView code) {
     last_.reset();
     unknownOwner(*folder_, text::trimBlanks(text::fromLatin1(code)));
+}
+
+void SplitRun::lookupUnknown(QByteArrayView code) {
+    clientCode_ = text::trimBlanks(code);
+    ownerUnknown(clientCode_);
+}
+
+bool SplitRun::hasClient() const { return !rs.ClientMailFile.isEmpty(); }
+
+bool SplitRun::isOtherClient(QByteArrayView code) const {
+    const QByteArray c = text::trimBlanks(code);
+    return hasClient() && !c.isEmpty() && c != clientCode_;
+}
+
+void SplitRun::claim(QByteArrayView code) {
+    if (!text::trimBlanks(code).isEmpty())
+        lookup(code);
+    else if (!hasClient())
+        lookupUnknown(code);
 }
 
 void SplitRun::write(const QByteArray& header, const QByteArray& piece) {
@@ -187,6 +213,12 @@ int SplitRun::deleteOutputs(const QString& pattern) { return folder_->deleteOutp
 
 void SplitRun::logMissing(QByteArrayView code) {
     logMissingCode(*folder_, text::trimBlanks(text::fromLatin1(code)));
+}
+
+void SplitRun::writeClaimed(const QByteArray& header, const QByteArray& piece) {
+    if (!hasClient())
+        lookupUnknown({});
+    write(header, piece);
 }
 
 // ---- the course of a run ---------------------------------------------------------------

@@ -81,6 +81,8 @@ public:
     QByteArray readLine() { return in_->lineInput(); }
     // As readLine, false at the end instead of 62.
     bool readLine(QByteArray& line) { return in_->readLine(line); }
+    // As readLine, into line's storage; 62 past the end.
+    void readNext(QByteArray& line);
     // One character; 62 past the end.
     char readChar() { return in_->readByte(); }
 
@@ -115,11 +117,26 @@ public:
     // Text whose owner the layout leaves unknown (a blank code, no code at all): the shared
     // local file is the target, and the code, trimmed, goes to the missing-code log.
     void ownerUnknown(QByteArrayView code);
+    // The text from here belongs to nobody the print file names: the shared local file, with
+    // the code (trimmed, possibly empty) in the missing-code log.
+    void lookupUnknown(QByteArrayView code);
+
+    // The client whose text is being gathered: set by a lookup, gone once the targets are
+    // emptied.
+    bool hasClient() const;
+    // Whether a code read from a client line names another client than the current one. A
+    // blank code never does: it continues the current client.
+    bool isOtherClient(QByteArrayView code) const;
+    // A client line's code: a lookup; a blank code keeps the current client, or, when there is
+    // none, sends the text to the local file with a log line.
+    void claim(QByteArrayView code);
     // Wfile with the print file, ClientMailFile, ClientPrintFile, the header, the piece and
     // the run's deletion flag ("Y" until the first write, "N" after it).
     void write(const QByteArray& header, const QByteArray& piece);
     // As write, to the targets given.
     void write(const ClientTargets& to, const QByteArray& header, const QByteArray& piece);
+    // As write; text that no client line has claimed goes to the local file, with a log line.
+    void writeClaimed(const QByteArray& header, const QByteArray& piece);
     const QString& delOption() const { return delOption_; }
     // Empties ClientMailFile and ClientPrintFile: text met now goes nowhere until a lookup.
     void clearTargets();
@@ -156,6 +173,7 @@ private:
     std::unique_ptr<seq::SeqReader> in_;
     std::unique_ptr<OutputFolder> folder_;
     QString delOption_ = QStringLiteral("Y");
+    QByteArray clientCode_;  // trimmed code of the last lookup
     bool inputOff_ = false;
     bool readingMaster_ = false;
     struct LastLookup {

@@ -9,6 +9,9 @@
 #include "split/cumulative_report.h"
 #include "split/estimated_bill.h"
 #include "split/party_ledger.h"
+#include "split/nse_contract.h"
+#include "split/sauda_summary.h"
+#include "split/statement_split.h"
 #include "split/run_frame.h"
 #include "split/vyaj_badla.h"
 
@@ -33,6 +36,12 @@ const SplitterEntry kSplitters[] = {
     {"MnuSplitfilesBillreg", &billRegisterSpec(), splitBillRegister},
     {"MnuSplitfilesParty", &partyLedgerSpec(), splitPartyLedger},
     {"MnuSplitfilesCumD32N", &cumulativeReportSpec(), splitCumulativeReport},
+    {"MnuSplitfilesNSE", &nseContractSpec(), splitNseContract},
+    // The statement entries set ReportNo as well as the prefix before their run.
+    {"MnuSplitFilesConfirmation", &confirmationSpec(), nullptr, MnuSplitFilesConfirmation},
+    {"MnuSplitfilesSummary", &saudaSummarySpec(), splitSaudaSummary},
+    {"MnuSplitfilesDelivery", &deliverySpec(), nullptr, MnuSplitfilesDelivery},
+    {"MnuSplitfilesOutstandingNormal", &outstandingSpec(), nullptr, MnuSplitfilesOutstandingNormal},
 };
 
 }  // namespace

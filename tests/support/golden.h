@@ -16,6 +16,7 @@
 //                   reportno = 44            ReportNo before the run
 //                   splitdone = 1            SplitDone before the run (default 0)
 //                   emailflag = 1            EmailFlag as an earlier command left it
+//                   (a test may read further keys of its own with caseOption)
 //   before/       optional files put into the output folder before the run
 //   program/      optional files put into the program folder (ContName.txt, NSECONT.TXT, ...)
 //   contract.txt  optional layout records of table `contract`, one "L2|L1|L3" line each
@@ -97,6 +98,8 @@ void addJunkRows();
 // run starts from its default prefix and the PRN filter, shows nothing and leaves SplitDone 0.
 // Returns the problems, empty when none.
 QString cancelledEntryProblems(const QString& menuName, const QString& prefix);
+// A "key = value" line of the case's case.txt, or otherwise.
+QString caseOption(const QString& caseDir, const QString& key, const QString& otherwise = {});
 
 // The outcome text of a run (the form of outcome.txt).
 QString outcomeText(const RunState& rs, const ScriptedUi& ui);

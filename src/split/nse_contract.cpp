@@ -1,0 +1,210 @@
+#include "split/nse_contract.h"
+
+#include "frame/run_state.h"
+#include "platform/errors.h"
+#include "platform/text.h"
+#include "split/run_frame.h"
+
+namespace split {
+
+namespace {
+
+constexpr QByteArrayView kCrLf = "\r\n";
+constexpr int kLookAheadLines = 14;
+constexpr char kTee = char(195);  // left tee of code page 437: a table separator
+constexpr char kBar = char(179);  // vertical bar of code page 437
+
+// Columns 6-11 of a "To," line, untrimmed.
+QByteArray clientKey(QByteArrayView line) { return text::field(line, 6, 6); }
+
+bool isToLine(QByteArrayView line) { return text::at(line, 1, "To,"); }
+bool isSubjectLine(QByteArrayView line) { return text::at(line, 71, "Subject to"); }
+bool startsWith(QByteArrayView line, char c) { return !line.isEmpty() && line.front() == c; }
+
+// A stamp-duty line and what of the line after it takes the place of its right-hand end.
+struct StampMerge {
+    qsizetype col;
+    QByteArrayView marker;
+    qsizetype nextCol, nextCount;  // the piece of the line after it
+    qsizetype ownCol, ownCount;    // the stamp line's own piece after that; none: a bar
+};
+
+constexpr StampMerge kStamps[] = {
+    {125, "Stamp as required under", 166, 10, 176, 12},
+    {128, "schedule 1 to the", 166, 7, 173, 15},
+    {128, "Indian Stamp Act", 166, 21, 0, 0},
+};
+
+void appendMerged(QByteArray& to, QByteArrayView stamp, QByteArrayView next, const StampMerge& m) {
+    to += text::fieldView(stamp, 1, 165);
+    to += text::fieldView(next, m.nextCol, m.nextCount);
+    if (m.ownCount)
+        to += text::fieldView(stamp, m.ownCol, m.ownCount);
+    else
+        to += kBar;
+    to += kCrLf;
+}
+
+struct Piece {
+    qsizetype col, count;
+};
+constexpr Piece kRowPieces[] = {{2, 13},  {16, 7},   {24, 8},  {33, 8},   {42, 33},  {76, 11},
+                                {88, 15}, {104, 8}, {113, 33}, {147, 11}, {159, 15}, {175, 12}};
+
+void appendRow(QByteArray& to, QByteArrayView line) {
+    to += kBar;
+    for (const Piece& p : kRowPieces) {
+        to += text::fieldView(line, p.col, p.count);
+        to += kBar;
+    }
+    to += kCrLf;
+}
+
+}  // namespace
+
+QByteArray nseTableRow(QByteArrayView line) {
+    QByteArray row;
+    appendRow(row, line);
+    row.chop(kCrLf.size());
+    return row;
+}
+
+const SplitterSpec& nseContractSpec() {
+    static const SplitterSpec spec{QStringLiteral("NC"), Reading::Lines, AllFormatTests, {},
+                                   PrnFilter};
+    return spec;
+}
+
+void splitNseContract(SplitRun& run) {
+    RunState& rs = run.rs;
+    const QByteArray header = run.readLine();
+    // The first line heads every client's file: a "To," line there would show the first
+    // client's name to every other client.
+    if (isToLine(header))
+        throw AppError(err::WrongFormat);
+
+    QByteArray contract;  // the current client's lines since the last write
+    QByteArray key;       // columns 6-11 of the current client's "To," line, untrimmed
+    // The key came from a look-ahead that met no "To," line: nobody's, until the page's own
+    // "To," line names its client.
+    bool keyIsGuess = false;
+    // Where the page being read begins in the contract text, while the key is a guess.
+    qsizetype pageStart = 0;
+    QByteArray line;
+    QByteArray next;
+    QByteArray ahead;
+    QByteArray aheadKey;
+
+    while (run.readLine(line)) {
+        if (isSubjectLine(line)) {
+            text::appendLine(contract, line);
+            for (int i = 0; i < 3; ++i) {
+                run.readNext(line);
+                text::appendLine(contract, line);
+            }
+            run.readNext(line);
+        }
+        run.testFormat(line);
+
+        for (const StampMerge& m : kStamps) {
+            if (!text::at(line, m.col, m.marker))
+                continue;
+            run.readNext(next);
+            appendMerged(contract, line, next, m);
+            run.readNext(line);
+        }
+
+        if (startsWith(line, kTee)) {
+            text::appendLine(contract, line);
+            for (;;) {
+                run.readNext(line);
+                if (startsWith(line, kTee))
+                    break;
+                if (startsWith(line, ' ')) {
+                    appendRow(contract, line);
+                    run.readNext(next);  // the line under every row is dropped
+                } else {
+                    // Neither a row nor a separator: kept as it is, nothing dropped after it.
+                    text::appendLine(contract, line);
+                }
+            }
+            text::appendLine(contract, line);
+            run.readNext(line);
+            appendRow(contract, line);
+            run.readNext(next);
+            run.readNext(line);
+        }
+
+        const bool toLine = isToLine(line);
+        if (toLine) {
+            if (keyIsGuess) {
+                // The pages before this one had no "To," line of their own: nobody's.
+                if (pageStart > 0) {
+                    run.write(header, contract.first(pageStart));
+                    contract.remove(0, pageStart);
+                }
+            } else if (run.isOtherClient(clientKey(line)) && !contract.isEmpty()) {
+                // Another client begins while the current one's text is gathered: his text
+                // goes to him first.
+                run.write(header, contract);
+                contract.resize(0);
+            }
+        }
+        text::appendLine(contract, line);
+        if (toLine) {
+            key = clientKey(line);
+            keyIsGuess = false;
+            run.claim(key);
+        }
+
+        if (!text::isPageEnd(line))
+            continue;
+
+        // Look ahead into the next page as far as its "To," line.
+        ahead.resize(0);
+        aheadKey.resize(0);
+        bool labelled = false;
+        int read = 0;
+        for (; read < kLookAheadLines && !run.atEnd(); ++read) {
+            run.readNext(line);
+            if (isToLine(line)) {
+                aheadKey = clientKey(line);
+                labelled = true;
+            }
+            text::appendLine(ahead, line);
+        }
+        if (read == 0)
+            break;  // nothing follows the page end
+        // The 14th line decides; a "To," line above it names the page's client all the same.
+        if (!labelled)
+            aheadKey = clientKey(line);
+
+        if (aheadKey == key && !(labelled && keyIsGuess)) {
+            pageStart = contract.size();
+            contract += ahead;
+            continue;
+        }
+        // Text that no "To," line claimed (a first page without one) is nobody's.
+        run.writeClaimed(header, contract);
+        contract.swap(ahead);  // ahead's storage is reused by the next look-ahead
+        rs.ClientMailFile.clear();
+        rs.ClientPrintFile.clear();
+        key = aheadKey;
+        pageStart = 0;
+        keyIsGuess = !labelled;
+        if (labelled)
+            run.claim(key);
+        else
+            run.lookupUnknown(key);
+    }
+
+    // The last client's text is written too.
+    if (!contract.isEmpty())
+        run.writeClaimed(header, contract);
+}
+
+}  // namespace split
+
+void MnuSplitfilesNSE(RunState& rs, Ui& ui) {
+    split::runSplit(rs, ui, split::nseContractSpec(), split::splitNseContract);
+}

@@ -1,0 +1,170 @@
+#include "split/sauda_summary.h"
+
+#include "frame/run_state.h"
+#include "platform/errors.h"
+#include "platform/text.h"
+#include "split/run_frame.h"
+
+namespace split {
+
+namespace {
+
+constexpr QByteArrayView kCrLf = "\r\n";
+constexpr int kHeaderLines = 10;
+constexpr int kPageHeadLines = 11;  // dropped after a page break at a client's end
+constexpr QByteArrayView kNoCode = "      ";
+
+bool isGrandTotal(QByteArrayView line) {
+    return text::at(line, 1, "* GRAND TOTAL *") || text::at(line, 1, "** GRAND TOTAL **");
+}
+bool isScriptLine(QByteArrayView line) { return text::at(line, 7, "SCRIPT"); }
+bool hasProfit(QByteArrayView line) { return text::at(line, 100, "PROFIT/LOSS"); }
+
+}  // namespace
+
+const SplitterSpec& saudaSummarySpec() {
+    static const SplitterSpec spec{QStringLiteral("SM"), Reading::Lines, AllFormatTests, "45",
+                                   PrnFilter};
+    return spec;
+}
+
+void splitSaudaSummary(SplitRun& run) {
+    RunState& rs = run.rs;
+    QByteArray header;  // lines 1 to 10, each with its line break
+    int headerLines = 0;
+    QByteArray clientText;  // the lines gathered since the last write
+    QByteArray line;
+
+    auto toHeader = [&](QByteArrayView l) {
+        text::appendLine(header, l);
+        ++headerLines;
+    };
+    // Every piece goes with the header in front (and no header line of the writer's own).
+    // A client's end that no client line opened is nobody's.
+    auto writePiece = [&](QByteArrayView piece) {
+        QByteArray page;
+        page.reserve(header.size() + piece.size());
+        page += header;
+        page += piece;
+        run.writeClaimed({}, page);
+    };
+    auto writeAndEmpty = [&] {
+        writePiece(clientText);
+        clientText.resize(0);
+        rs.ClientMailFile.clear();
+        rs.ClientPrintFile.clear();
+    };
+    // The next page's head, after a page break at a client's end: its last line is the next
+    // client's. Nothing follows when the file ends there.
+    auto dropPageHead = [&] {
+        for (int n = 0; n < kPageHeadLines && !run.atEnd(); ++n)
+            run.readNext(line);
+        writeAndEmpty();
+        if (!run.atEnd())
+            run.claim(text::fieldView(line, 1, 6));
+    };
+    // The line after a net-turnover line: a market-turnover line with the profit column ends
+    // the client, and the line two below it names the next one.
+    auto clientEnd = [&](QByteArrayView marketMarker) {
+        if (!text::at(line, 1, marketMarker) || !hasProfit(line)) {
+            writeAndEmpty();
+            return;
+        }
+        if (text::isPageEnd(line)) {
+            dropPageHead();
+            return;
+        }
+        run.readNext(line);
+        run.readNext(line);
+        const QByteArrayView code = text::fieldView(line, 1, 6);
+        if (code == kNoCode)
+            return;  // the client goes on
+        writeAndEmpty();
+        run.claim(code);
+    };
+
+    run.readNext(line);
+    toHeader(line);
+    run.readNext(line);
+    toHeader(line);
+
+    while (run.readLine(line)) {
+        const bool inHeader = headerLines < kHeaderLines;
+        if (inHeader)
+            toHeader(line);
+        run.testFormat(line);
+
+        if (isGrandTotal(line)) {
+            for (int n = 0; n < 3 && !text::isPageEnd(line); ++n)
+                run.readNext(line);
+            line.resize(0);  // the block leaves one empty line
+        }
+        if (!inHeader)
+            text::appendLine(clientText, line);
+
+        if (isScriptLine(line)) {
+            const qsizetype scriptStart =
+                inHeader ? 0 : clientText.size() - line.size() - kCrLf.size();
+            for (int n = 1; n <= 3; ++n) {
+                run.readNext(line);
+                if (headerLines < kHeaderLines) {
+                    // The client's own line would head every client's file.
+                    if (n == 3)
+                        throw AppError(err::WrongFormat);
+                    toHeader(line);
+                    continue;
+                }
+                text::appendLine(clientText, line);
+            }
+            const QByteArrayView code = text::fieldView(line, 1, 6);
+            // Another client's page while the current one's text is gathered: his text goes
+            // to him first.
+            if (run.isOtherClient(code) && scriptStart > 0) {
+                writePiece(QByteArrayView(clientText).first(scriptStart));
+                clientText.remove(0, scriptStart);
+            }
+            run.claim(code);
+            run.readNext(line);  // dropped
+        }
+
+        if (text::at(line, 1, "* NET TURNOVER *") && line.size() > 16) {
+            if (!text::isPageEnd(line)) {
+                run.readNext(line);
+                text::appendLine(clientText, line);
+                if (!text::at(line, 1, "* MKT TURNOVER *")) {
+                    run.readNext(line);
+                    text::appendLine(clientText, line);
+                }
+                clientEnd("* MKT TURNOVER *");
+            }
+            if (text::at(line, 1, "* NET TURNOVER *") && text::isPageEnd(line))
+                writeAndEmpty();
+        } else {
+            if (text::at(line, 1, "** NET TURNOVER **") && !text::isPageEnd(line)) {
+                run.readNext(line);
+                text::appendLine(clientText, line);
+                clientEnd("** MKT TURNOVER **");
+            }
+            if (text::at(line, 1, "** NET TURNOVER **") && text::isPageEnd(line))
+                writeAndEmpty();
+        }
+
+        if (line == "* NET TURNOVER *") {
+            do {
+                run.readNext(line);
+                text::appendLine(clientText, line);
+            } while (!hasProfit(line));
+            dropPageHead();
+        }
+    }
+
+    // The last client's text is written too.
+    if (!clientText.isEmpty() && run.hasClient())
+        writePiece(clientText);
+}
+
+}  // namespace split
+
+void MnuSplitfilesSummary(RunState& rs, Ui& ui) {
+    split::runSplit(rs, ui, split::saudaSummarySpec(), split::splitSaudaSummary);
+}

@@ -1,0 +1,132 @@
+#include "split/statement_split.h"
+
+#include "frame/run_state.h"
+#include "frame/ui.h"
+#include "platform/errors.h"
+#include "platform/text.h"
+#include "split/run_frame.h"
+
+namespace split {
+
+namespace {
+
+constexpr QByteArrayView kCrLf = "\r\n";
+constexpr int kBlockLines = 5;
+
+bool isCodeBlock(QByteArrayView line) { return text::at(line, 1, "-CODE-"); }
+bool isDateBlock(QByteArrayView line) { return text::at(line, 1, "-DATE-"); }
+bool isClientTotal(QByteArrayView line) { return text::at(line, 1, "** CLIENT TOTAL **"); }
+
+}  // namespace
+
+void splitStatements(SplitRun& run) {
+    RunState& rs = run.rs;
+    const QByteArray header = run.readLine();
+    QByteArray clientText;  // the lines gathered since the last write
+    QByteArray line;
+    run.readNext(line);
+    // A block among the first two lines names a client nobody looks at: its line would be the
+    // report's own head.
+    if (isCodeBlock(header) || isDateBlock(header) || isCodeBlock(line) || isDateBlock(line))
+        throw AppError(err::WrongFormat);
+    text::appendLine(clientText, line);
+
+    auto writeAndEmpty = [&] {
+        // A statement whose client no block named is nobody's.
+        run.writeClaimed(header, clientText);
+        clientText.resize(0);
+        rs.ClientMailFile.clear();
+        rs.ClientPrintFile.clear();
+    };
+
+    auto readBlock = [&](bool dateBlock) {
+        const qsizetype blockStart = qMax<qsizetype>(0, clientText.size() - line.size() - kCrLf.size());
+        for (int n = 1; n <= kBlockLines; ++n) {
+            run.readNext(line);
+            text::appendLine(clientText, line);
+            if (n == 3) {
+                const QByteArrayView code = !dateBlock && !text::at(line, 1, "CLIENT")
+                                            ? text::fieldView(line, 1, 6)
+                                            : text::fieldView(line, 10, 6);
+                // Another client's block while the current one's text is gathered: his text
+                // goes to him first.
+                if (run.isOtherClient(code) && blockStart > 0) {
+                    run.write(header, clientText.first(blockStart));
+                    clientText.remove(0, blockStart);
+                }
+                run.claim(code);
+            }
+            if (n == kBlockLines && text::isPageEnd(line))
+                writeAndEmpty();
+        }
+    };
+
+    while (run.readLine(line)) {
+        text::appendLine(clientText, line);
+        run.testFormat(line);
+        if (isCodeBlock(line))
+            readBlock(false);
+        if (isDateBlock(line))
+            readBlock(true);
+        if (isClientTotal(line)) {
+            run.readNext(line);
+            text::appendLine(clientText, line);
+            writeAndEmpty();
+        }
+    }
+
+    // The last client's text is written too; what follows the last write without a block is
+    // the report's own end.
+    if (!clientText.isEmpty() && run.hasClient())
+        run.write(header, clientText);
+}
+
+}  // namespace split
+
+void Split444849(RunState& rs, Ui& ui) {
+    const split::SplitterSpec spec{rs.FilePrefix, split::Reading::Lines, split::AllFormatTests,
+                                   text::toLatin1(rs.ReportNo), split::PrnFilter};
+    split::runSplit(rs, ui, spec, split::splitStatements);
+}
+
+namespace split {
+
+const SplitterSpec& confirmationSpec() {
+    static const SplitterSpec spec{QStringLiteral("CN"), Reading::Lines, AllFormatTests, "44", PrnFilter};
+    return spec;
+}
+
+const SplitterSpec& deliverySpec() {
+    static const SplitterSpec spec{QStringLiteral("DL"), Reading::Lines, AllFormatTests, "48", PrnFilter};
+    return spec;
+}
+
+const SplitterSpec& outstandingSpec() {
+    static const SplitterSpec spec{QStringLiteral("OS"), Reading::Lines, AllFormatTests, "49", PrnFilter};
+    return spec;
+}
+
+}  // namespace split
+
+namespace {
+
+// The entry sets the report number and the prefix; the splitter does the rest.
+void statementEntry(RunState& rs, Ui& ui, const split::SplitterSpec& spec) {
+    try {
+        rs.ReportNo = text::fromLatin1(spec.reportNo);
+        rs.FilePrefix = spec.prefix;
+        Split444849(rs, ui);
+    } catch (const AppError& e) {
+        ui.msgBox(errorBoxText(e, 4));
+    }
+}
+
+}  // namespace
+
+void MnuSplitFilesConfirmation(RunState& rs, Ui& ui) { statementEntry(rs, ui, split::confirmationSpec()); }
+
+void MnuSplitfilesDelivery(RunState& rs, Ui& ui) { statementEntry(rs, ui, split::deliverySpec()); }
+
+void MnuSplitfilesOutstandingNormal(RunState& rs, Ui& ui) {
+    statementEntry(rs, ui, split::outstandingSpec());
+}
