@@ -81,6 +81,8 @@ public:
     QByteArray readLine() { return in_->lineInput(); }
     // As readLine, false at the end instead of 62.
     bool readLine(QByteArray& line) { return in_->readLine(line); }
+    // As readLine, the line a view of the read buffer that holds until the next read.
+    bool readLine(QByteArrayView& line) { return in_->readLine(line); }
     // One character; 62 past the end.
     char readChar() { return in_->readByte(); }
 
