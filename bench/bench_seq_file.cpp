@@ -2,6 +2,7 @@
 // read() loop over the same file.
 //   bench_seq_file                 200 MB file in a temporary folder
 //   bench_seq_file PATH [MB]       reads PATH; with MB, first writes a file of that size there
+// Lines are read into a reused QByteArray and as views of the read buffer.
 #include "platform/errors.h"
 #include "platform/seq_file.h"
 
@@ -96,16 +97,19 @@ int main(int argc, char** argv) {
                 return n;
             },
             crs);
-        const double byLine = seconds(
-            [&] {
+        // Lines counted through readLine into a line of the given type.
+        auto countLines = [&](auto line) {
+            return [&path, line]() mutable {
                 seq::SeqReader r(path);
-                QByteArray line;
                 qint64 n = 0;
                 while (r.readLine(line))
                     ++n;
                 return n;
-            },
-            lines);
+            };
+        };
+        qint64 lines3 = 0;
+        const double byLine = seconds(countLines(QByteArray()), lines);
+        const double byView = seconds(countLines(QByteArrayView()), lines3);
         const double byLineInput = seconds(
             [&] {
                 seq::SeqReader r(path);
@@ -133,13 +137,14 @@ int main(int argc, char** argv) {
         std::printf("plain read() loop, 64 KB blocks  %8.3f s  %7.0f MB/s\n", plain,
                     size / plain / 1048576);
         auto report = [&](const char* what, double t, double target) {
-            std::printf("%-32s  %8.3f s  %7.0f MB/s  %5.2f x plain (target %.0f x: %s)\n", what, t,
+            std::printf("%-32s  %8.3f s  %7.0f MB/s  %5.2f x plain (target %.1f x: %s)\n", what, t,
                         size / t / 1048576, t / plain, target, t / plain <= target ? "met" : "MISSED");
         };
-        report("lines, readLine", byLine, 2);
+        report("lines, readLine", byLine, 1.3);
+        report("lines, readLine into a view", byView, 1.3);
         report("lines, lineInput", byLineInput, 2);
-        report("bytes, readByte", byByte, 3);
-        if (lines != crs || lines2 != crs || byteCrs != crs) {
+        report("bytes, readByte", byByte, 2);
+        if (lines != crs || lines2 != crs || lines3 != crs || byteCrs != crs) {
             std::printf("counts differ: %lld CRs, %lld / %lld lines, %lld CRs by bytes\n",
                         static_cast<long long>(crs), static_cast<long long>(lines),
                         static_cast<long long>(lines2), static_cast<long long>(byteCrs));

@@ -1,6 +1,11 @@
-// Splits a generated print file through the real splitter and prints the time beside a copy
-// of the same file by cp, and the peak resident memory of the split.
-//   bench_split [size in MB, default 200] [bse | osbadla | vyaj, default bse]
+// Splits a print file through the real splitter and prints the time beside the physical floor
+// (cp of the input plus cp -r of the output folder it produced) and the peak resident memory
+// of the split.
+//   bench_split [size in MB, default 200] [bse | osbadla | vyaj, default bse] [own]
+//       a generated file and master; with own, every client in the master with his own file
+//   bench_split FILE MASTER.CSV [bse | osbadla | vyaj]
+//       your print file and master: one client a line, code,e-mail flag (1/Y/T/-1 or
+//       0/N/F),print group; no header line
 #include "print_file_gen.h"
 
 #include "frame/run_state.h"
@@ -15,6 +20,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <csignal>
@@ -44,6 +50,11 @@ long procStatusKb(const char* key) {
     return -1;
 }
 
+bool flagOn(QByteArray v) {
+    v = v.trimmed().toUpper();
+    return v == "1" || v == "-1" || v == "Y" || v == "YES" || v == "T" || v == "TRUE";
+}
+
 double cpSeconds(const QString& from, const QString& to) {
     QElapsedTimer t;
     t.start();
@@ -57,8 +68,16 @@ double cpSeconds(const QString& from, const QString& to) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const qint64 mb = argc > 1 ? QByteArray(argv[1]).toLongLong() : 200;
-    const QByteArray name = argc > 2 ? QByteArray(argv[2]) : QByteArray("bse");
+    const QByteArray first = argc > 1 ? QByteArray(argv[1]) : QByteArray("200");
+    bool isSize = false;
+    const qint64 mb = first.toLongLong(&isSize);
+    if (!isSize && argc < 3) {
+        std::fprintf(stderr, "usage: bench_split [MB [report [own]]] | FILE MASTER.CSV [report]\n");
+        return 2;
+    }
+    const int reportArg = isSize ? 2 : 3;
+    const QByteArray name = argc > reportArg ? QByteArray(argv[reportArg]) : QByteArray("bse");
+    const bool everyOwn = isSize && argc > 3 && QByteArray(argv[3]) == "own";
     struct Splitter {
         const char* name;
         bench::Report report;
@@ -80,22 +99,51 @@ int main(int argc, char** argv) {
     BenchUi ui;
     ui.CmDialog1 = w.ui.CmDialog1;
     const QString input = w.native(QStringLiteral("C:\\PRN\\INPUT.PRN"));
-    const bench::GeneratedFile g = bench::writePrintFile(input, mb << 20, splitter->report);
-
-    // Half the clients with the e-mail flag, one in ten in one of fifty print groups, one in
-    // twenty missing from the master.
     int inMaster = 0;
+    qint64 inputBytes = 0;
+    int clients = 0, pages = 0;
     w.rs.MainDb->beginTrans();
-    for (int n = 1; n <= g.clients; ++n) {
-        if (n % 20 == 7)
-            continue;
-        QVariantMap row{{QStringLiteral("MSACCODE"), QString::fromLatin1(bench::clientCode(n))},
-                        {QStringLiteral("MSACNAME"), QStringLiteral("CLIENT %1").arg(n)},
-                        {QStringLiteral("EMAILFILE"), n % 2 == 0}};
-        if (n % 10 == 3)
-            row.insert(QStringLiteral("PRINTFILE"), QStringLiteral("G%1").arg(n % 50));
-        w.addMasterRow(row);
-        ++inMaster;
+    if (isSize) {
+        const bench::GeneratedFile g = bench::writePrintFile(input, mb << 20, splitter->report);
+        inputBytes = g.bytes;
+        clients = g.clients;
+        pages = g.pages;
+        // Half the clients with the e-mail flag, one in ten in one of fifty print groups, one
+        // in twenty missing from the master; or every client with his own file.
+        for (int n = 1; n <= g.clients; ++n) {
+            if (!everyOwn && n % 20 == 7)
+                continue;
+            QVariantMap row{{QStringLiteral("MSACCODE"), QString::fromLatin1(bench::clientCode(n))},
+                            {QStringLiteral("MSACNAME"), QStringLiteral("CLIENT %1").arg(n)},
+                            {QStringLiteral("EMAILFILE"), everyOwn || n % 2 == 0}};
+            if (!everyOwn && n % 10 == 3)
+                row.insert(QStringLiteral("PRINTFILE"), QStringLiteral("G%1").arg(n % 50));
+            w.addMasterRow(row);
+            ++inMaster;
+        }
+    } else {
+        if (QProcess::execute(QStringLiteral("/bin/cp"), {QString::fromLocal8Bit(argv[1]), input}) != 0) {
+            std::fprintf(stderr, "bench_split: cannot copy %s\n", argv[1]);
+            return 2;
+        }
+        inputBytes = QFileInfo(input).size();
+        QFile csv(QString::fromLocal8Bit(argv[2]));
+        if (!csv.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "bench_split: cannot read %s\n", argv[2]);
+            return 2;
+        }
+        while (!csv.atEnd()) {
+            const QList<QByteArray> f = csv.readLine().trimmed().split(',');
+            if (f.value(0).trimmed().isEmpty())
+                continue;
+            QVariantMap row{{QStringLiteral("MSACCODE"), QString::fromLatin1(f[0].trimmed())},
+                            {QStringLiteral("EMAILFILE"), flagOn(f.value(1))}};
+            if (!f.value(2).trimmed().isEmpty())
+                row.insert(QStringLiteral("PRINTFILE"), QString::fromLatin1(f[2].trimmed()));
+            w.addMasterRow(row);
+            ++inMaster;
+        }
+        clients = inMaster;
     }
     w.rs.MainDb->commitTrans();
 
@@ -147,14 +195,18 @@ int main(int argc, char** argv) {
     const double cpOut = tc.nsecsElapsed() / 1e9;
     QDir(outCopy).removeRecursively();
 
-    std::printf("input        %.1f MB, %d clients (%d in the master), %d pages\n",
-                g.bytes / 1048576.0, g.clients, inMaster, g.pages);
+    if (isSize)
+        std::printf("input        %.1f MB, %d clients (%d in the master), %d pages\n",
+                    inputBytes / 1048576.0, clients, inMaster, pages);
+    else
+        std::printf("input        %.1f MB, %d clients in the master\n", inputBytes / 1048576.0, inMaster);
     std::printf("output       %lld files, %.1f MB, SplitDone %d\n", (long long)files.size(),
                 outBytes / 1048576.0, w.rs.SplitDone);
     std::printf("digest       %s\n", digest.result().toHex().constData());
     std::printf("cp           %.3f s\n", cp);
     std::printf("cp -r output %.3f s  (creating the same output files)\n", cpOut);
-    std::printf("split        %.3f s  (%.2f x cp, %.2f x cp + cp -r output)\n", split, split / cp,
+    std::printf("floor        %.3f s  (cp + cp -r output)\n", cp + cpOut);
+    std::printf("split        %.3f s  (%.2f x cp, %.2f x the floor)\n", split, split / cp,
                 split / (cp + cpOut));
     std::printf("peak RSS     %.1f MB during the split (%.1f MB before it)\n", peak / 1024.0,
                 rssBefore / 1024.0);

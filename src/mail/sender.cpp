@@ -166,12 +166,13 @@ void SendMail(RunState& rs, Ui& ui) {
                     MAPIMess.attachmentName.clear();
                     ui.setStatus(QStringLiteral("Sending Common Message to ") + rs.MailTo);
                 }
-                session.send(MAPIMess);
+                session.queue(MAPIMess);
             }
             ui.setProgressValue(j);
             if (!rows->eof())
                 rows->moveNext();
         }
+        session.flush();
 
         ui.msgBox(closingText(modeA, rs.SendCount), MsgButtons::Ok, kStatus);
         if (!skipped.isEmpty())
@@ -181,6 +182,13 @@ void SendMail(RunState& rs, Ui& ui) {
         if (modeA && zipped)
             afterZippedSend(rs, ui, archives);
     } catch (const AppError& e) {
+        // What was handed over before the error is in the outbox before the error is shown.
+        if (rs.MAPISess) {
+            try {
+                rs.MAPISess->flush();
+            } catch (const AppError&) {
+            }
+        }
         if (e.number == err::NoCurrentRecord)
             ui.msgBox(QStringLiteral("No Record to send"), MsgButtons::Ok, kStatus);
         else

@@ -14,10 +14,12 @@
 #include <QSysInfo>
 #include <QVariant>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -305,9 +307,29 @@ void Session::signOn() {
     sessionId_ = nextSession++;
 }
 
-void Session::signOff() { sessionId_ = 0; }
+Session::~Session() {
+    try {
+        flush();
+    } catch (const AppError&) {
+        // A message that cannot reach the disk has been removed; nobody is left to tell.
+    }
+}
+
+void Session::signOff() {
+    try {
+        flush();
+    } catch (const AppError&) {
+    }
+    sessionId_ = 0;
+}
 
 QString Session::send(const Message& m) {
+    const QString name = queue(m);
+    flush();
+    return name;
+}
+
+QString Session::queue(const Message& m) {
     if (sessionId_ == 0)
         throw AppError(NoSession, QStringLiteral("No mail session is open"));
     if (!isValidAddress(m.recipAddress))
@@ -334,26 +356,66 @@ QString Session::send(const Message& m) {
         throw isDiskFull(e) ? diskFull(folder, e) : notWritable(folder, e);
     }
     int e = 0;
-    bool ok = posix_io::writeAll(fd, bytes.constData(), size_t(bytes.size()), &e);
-    if (ok && ::fsync(fd) != 0) {
-        e = errno;
-        ok = false;
-    }
-    if (::close(fd) != 0 && ok) {
-        e = errno;
-        ok = false;
-    }
-    if (ok && ::rename(tmpName.constData(), QFile::encodeName(fresh).constData()) != 0) {
-        e = errno;
-        ok = false;
-    }
-    if (!ok) {
+    if (!posix_io::writeAll(fd, bytes.constData(), size_t(bytes.size()), &e)) {
+        ::close(fd);
         ::unlink(tmpName.constData());
         throw isDiskFull(e) ? diskFull(folder, e) : notWritable(folder, e);
     }
-    // The rename itself reaches the disk, so a handed-over message survives a crash.
-    syncFolder(folder + QStringLiteral("/new"));
+    // The disk starts on the data now, so the flush of the batch mostly finds it written.
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    pending_.push_back({fd, tmpName, QFile::encodeName(fresh)});
+    if (int(pending_.size()) >= kBatch)
+        flush();
     return name;
+}
+
+void Session::flush() {
+    if (pending_.empty())
+        return;
+    std::vector<Pending> batch;
+    batch.swap(pending_);
+    const size_t n = batch.size();
+
+    // The batch's flushes are waited on together: the file system joins them into few commits.
+    std::vector<int> errs(n, 0);
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t i; (i = next++) < n;)
+            if (::fsync(batch[i].fd) != 0)
+                errs[i] = errno;
+    };
+    const size_t threads = std::min<size_t>(n, 8);
+    std::vector<std::thread> pool;
+    pool.reserve(threads - 1);
+    for (size_t t = 1; t < threads; ++t)
+        pool.emplace_back(worker);
+    worker();
+    for (std::thread& t : pool)
+        t.join();
+
+    int first = 0;
+    bool moved = false;
+    for (size_t i = 0; i < n; ++i) {
+        Pending& p = batch[i];
+        int e = errs[i];
+        if (::close(p.fd) != 0 && e == 0)
+            e = errno;
+        if (e == 0 && ::rename(p.tmpName.constData(), p.newName.constData()) != 0)
+            e = errno;
+        if (e != 0) {
+            ::unlink(p.tmpName.constData());
+            if (first == 0)
+                first = e;
+        } else {
+            moved = true;
+        }
+    }
+    const QString folder = profile_.folder;
+    // The renames themselves reach the disk, so a handed-over message survives a crash.
+    if (moved)
+        syncFolder(folder + QStringLiteral("/new"));
+    if (first != 0)
+        throw isDiskFull(first) ? diskFull(folder, first) : notWritable(folder, first);
 }
 
 }  // namespace outbox

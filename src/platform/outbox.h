@@ -3,10 +3,14 @@
 // signed on before messages are handed over and signed off when the program closes. The
 // outbox is a Maildir: every message is a complete MIME message written into tmp/, flushed to
 // disk and only then renamed into new/, where a mail program looks; a failed hand-over leaves
-// nothing behind.
+// nothing behind. A long run queues its messages: they are written at once and brought to disk
+// a batch at a time, the batch's flushes waited on together and new/ synced once per batch.
 #include "platform/errors.h"
 
+#include <QByteArray>
 #include <QString>
+
+#include <vector>
 
 namespace outbox {
 
@@ -53,7 +57,8 @@ class Session {
 public:
     Session() = default;
     explicit Session(Profile profile);
-    virtual ~Session() = default;
+    // Queued messages are brought into new/ first.
+    virtual ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -61,6 +66,7 @@ public:
     // NotWritable when the folder cannot be made or written, BadAddress for a sender address
     // that is not valid. Signing on an open session changes nothing.
     virtual void signOn();
+    // Brings the queued messages into new/ first; an error of that flush is not reported here.
     virtual void signOff();
     // 0 while no session is open.
     long SessionID() const { return sessionId_; }
@@ -71,9 +77,31 @@ public:
     // BadMessage, NotWritable, 61 for a full disk. On an error nothing of the message stays.
     virtual QString send(const Message& message);
 
+    // Hands one message over as part of a batch: built and written into tmp/ at once, with the
+    // errors of send(); it reaches new/ at the next flush(), which runs by itself when the batch
+    // is full. Returns the name it will have in new/.
+    virtual QString queue(const Message& message);
+    // Every queued message on disk and in new/ when this returns. When a file cannot be brought
+    // to disk, that message is removed, the others still reach new/, and the first error is
+    // thrown (NotWritable, 61).
+    virtual void flush();
+    // Messages queued and not yet flushed.
+    int queued() const { return int(pending_.size()); }
+
+    // Messages a batch holds before it is flushed by itself.
+    static constexpr int kBatch = 64;
+
 protected:
     long sessionId_ = 0;
     Profile profile_;
+
+private:
+    struct Pending {
+        int fd;
+        QByteArray tmpName;
+        QByteArray newName;
+    };
+    std::vector<Pending> pending_;
 };
 
 }  // namespace outbox

@@ -98,6 +98,13 @@ bool SeqReader::readLine(QByteArray& out) {
     }
 }
 
+bool SeqReader::readLineSlow(QByteArrayView& out) {
+    if (!readLine(spill_))
+        return false;
+    out = spill_;
+    return true;
+}
+
 QByteArray SeqReader::input(qsizetype n) {
     if (n < 0)
         throw AppError(err::InvalidCall);

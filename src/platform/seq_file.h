@@ -8,6 +8,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <cstring>
 #include <memory>
 
 namespace seq {
@@ -40,6 +41,19 @@ public:
     QByteArray lineInput();
     // As lineInput into out (its storage reused); false at the end instead of 62.
     bool readLine(QByteArray& out);
+    // As readLine, the line left where it lies in the read buffer: no copy unless it crosses
+    // a block. The view holds until the next read.
+    bool readLine(QByteArrayView& out) {
+        if (cur_ != end_) [[likely]] {
+            const auto* cr = static_cast<const char*>(std::memchr(cur_, '\r', size_t(end_ - cur_)));
+            if (cr && cr + 1 != end_) [[likely]] {
+                out = QByteArrayView(cur_, cr - cur_);
+                cur_ = cr[1] == '\n' ? cr + 2 : cr + 1;
+                return true;
+            }
+        }
+        return readLineSlow(out);
+    }
 
     // Exactly n bytes; 62 when fewer are left.
     QByteArray input(qsizetype n);
@@ -67,12 +81,14 @@ public:
 private:
     bool fill();
     [[gnu::cold]] char readByteSlow();
+    bool readLineSlow(QByteArrayView& out);
 
     const char* cur_ = nullptr;
     const char* end_ = nullptr;
     int fd_ = -1;
     qint64 taken_ = 0;  // bytes read from the file into the buffer so far
     std::unique_ptr<char[]> buf_;
+    QByteArray spill_;  // a line that crosses a block
     QString path_;
 };
 

@@ -83,6 +83,8 @@ public:
     bool readLine(QByteArray& line) { return in_->readLine(line); }
     // As readLine, into line's storage; 62 past the end.
     void readNext(QByteArray& line);
+    // As readLine, the line a view of the read buffer that holds until the next read.
+    bool readLine(QByteArrayView& line) { return in_->readLine(line); }
     // One character; 62 past the end.
     char readChar() { return in_->readByte(); }
 

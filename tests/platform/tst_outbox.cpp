@@ -11,9 +11,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QRandomGenerator>
+
 #include <csignal>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -62,6 +66,8 @@ private slots:
     void folderNotWritable_data();
     void folderNotWritable();
     void diskFull();
+    void queuedReachNewAtFlush();
+    void killedMidSend();
     void profile_data();
     void profile();
 
@@ -288,6 +294,87 @@ void TestOutbox::diskFull() {
     const QList<OutboxMail> mails = readOutbox(box_);
     QCOMPARE(mails.size(), 1);
     QCOMPARE(mails[0].to, QStringLiteral("ravi@example.com"));
+}
+
+// Queued messages wait in tmp/ until their batch is flushed; a full batch flushes itself; a
+// refused message in the middle of a batch leaves the others to be flushed.
+void TestOutbox::queuedReachNewAtFlush() {
+    outbox::Session s({box_, kFrom});
+    s.signOn();
+    outbox::Message m = message();
+    m.attachmentPathName = put(*dir_, QStringLiteral("BC_K17.PRN"), allBytes(4));
+    QStringList keys;
+    for (int i = 0; i < outbox::Session::kBatch - 1; ++i)
+        keys << s.queue(m);
+    QCOMPARE(s.queued(), outbox::Session::kBatch - 1);
+    QCOMPARE(maildirFiles(box_, QStringLiteral("new")), QStringList());
+    keys << s.queue(m);  // the batch is full
+    QCOMPARE(s.queued(), 0);
+    QCOMPARE(maildirFiles(box_, QStringLiteral("tmp")), QStringList());
+    QCOMPARE(maildirFiles(box_, QStringLiteral("new")).size(), outbox::Session::kBatch);
+
+    keys << s.queue(m);
+    outbox::Message gone = message(QStringLiteral("asha@example.com"));
+    gone.attachmentPathName = dir_->filePath(QStringLiteral("MISSING.PRN"));
+    QVERIFY_THROWS_EXCEPTION(AppError, s.queue(gone));
+    keys << s.queue(m);
+    QCOMPARE(s.queued(), 2);
+    s.flush();
+    QCOMPARE(s.queued(), 0);
+    QCOMPARE(maildirFiles(box_, QStringLiteral("tmp")), QStringList());
+    QStringList inNew = maildirFiles(box_, QStringLiteral("new"));
+    inNew.sort();
+    keys.sort();
+    QCOMPARE(inNew, keys);
+
+    // Signing off brings what is still queued into new/.
+    const QString last = s.queue(m);
+    s.signOff();
+    QVERIFY(maildirFiles(box_, QStringLiteral("new")).contains(last));
+}
+
+// A sending process killed at any point leaves in new/ only messages that are whole.
+void TestOutbox::killedMidSend() {
+    const QByteArray bytes = allBytes(80);  // 20 KB
+    const QString file = put(*dir_, QStringLiteral("BC_K17.PRN"), bytes);
+    qsizetype whole = 0;
+    for (int round = 0; round < 6; ++round) {
+        const QString box = dir_->filePath(QStringLiteral("Box%1").arg(round));
+        const int flushEvery = 1 + int(QRandomGenerator::global()->bounded(90));
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            try {
+                outbox::Session s({box, kFrom});
+                s.signOn();
+                outbox::Message m = message();
+                m.attachmentPathName = file;
+                for (int i = 1;; ++i) {
+                    s.queue(m);
+                    if (i % flushEvery == 0)
+                        s.flush();
+                }
+            } catch (...) {
+            }
+            ::_exit(1);
+        }
+        ::usleep(useconds_t(50000 + QRandomGenerator::global()->bounded(400000)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        QVERIFY(WIFSIGNALED(status));
+
+        const QList<OutboxMail> mails = readOutbox(box);
+        QCOMPARE(mails.size(), maildirFiles(box, QStringLiteral("new")).size());
+        for (const OutboxMail& got : mails) {
+            QCOMPARE(got.defects, QStringList());
+            QCOMPARE(got.text, QStringLiteral("Dear client\n"));
+            QCOMPARE(got.attachments.size(), 1);
+            QCOMPARE(got.attachments[0].data, bytes);
+        }
+        whole += mails.size();
+    }
+    QVERIFY(whole > 0);  // the kills did not all come before the first flush
 }
 
 void TestOutbox::profile_data() {

@@ -88,6 +88,16 @@ private slots:
             viaReadLine << line;
         QCOMPARE(viaReadLine, lines);
         QVERIFY(!again.readLine(line));
+
+        // Views into the read buffer: each one read before the next read.
+        SeqReader views(path);
+        QByteArrayList viaView;
+        QByteArrayView view;
+        while (views.readLine(view))
+            viaView << view.toByteArray();
+        QCOMPARE(viaView, lines);
+        QCOMPARE(views.pos(), qint64(data.size()));
+        QVERIFY(!views.readLine(view));
     }
 
     void longLineWithoutLineEnd() {
