@@ -354,6 +354,8 @@ QString cancelledEntryProblems(const QString& menuName, const QString& prefix) {
     if (!world.ui.boxes.isEmpty())
         problems << QStringLiteral("a box: ") + world.ui.boxes[0].text;
     return problems.join(u'\n');
+}
+
 QString caseOption(const QString& caseDir, const QString& key, const QString& otherwise) {
     return readOptions(QDir(caseDir).filePath(QStringLiteral("case.txt"))).value(key, otherwise);
 }
