@@ -107,7 +107,7 @@ private:
     bool cleared_ = false;
 };
 
-// Reads the print file's lines in the spec's form; pass gets each line to test (a test that
+// Reads the print file's lines in the form its settings name; pass gets each line to test (a test that
 // reads further lines leaves the last one read in line).
 using Pass = std::function<void(ConvertRun&, QByteArray& line)>;
 

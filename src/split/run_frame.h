@@ -191,7 +191,7 @@ private:
 // dialog, beforePrefix when given (only rs, ui and printFile() of the run are there yet; false
 // ends the run there without a further word, SplitDone as it was), the prefix dialog, the
 // targets emptied, the print file opened (and spared by every deletion until the run ends),
-// the body, then the closing message and SplitDone 1, or the error path of the spec's failure
+// the body, then the closing message and SplitDone 1, or the error path of the settings' failure
 // style.
 void runSplit(RunState& rs, Ui& ui, const SplitterSpec& spec,
               const std::function<void(SplitRun&)>& body,
