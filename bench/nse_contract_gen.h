@@ -5,7 +5,8 @@
 // the three stamp-duty lines each followed by the line merged into it).
 #include "print_gen.h"
 
-namespace bench {
+// Kept apart from the other generators: it has a line writer of its own.
+namespace bench::nse {
 
 inline GeneratedFile writeNseContractFile(const QString& nativePath, qint64 targetBytes,
                                           quint32 seed = 63) {
@@ -69,4 +70,4 @@ inline GeneratedFile writeNseContractFile(const QString& nativePath, qint64 targ
     return w.done();
 }
 
-}  // namespace bench
+}  // namespace bench::nse

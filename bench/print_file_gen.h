@@ -5,6 +5,8 @@
 // line 11th. Vyaj badla statements: a title line first, then pages with the heading 2nd and
 // the code line 4th. Clients are numbered from 1; their codes are a letter and five digits
 // (A00001 ... A99999, B00000, ...), six characters as the master holds them.
+#include "bse_contract_gen.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QRandomGenerator>
@@ -13,16 +15,6 @@
 #include <stdexcept>
 
 namespace bench {
-
-inline QByteArray clientCode(int n) {
-    return QByteArray(1, char('A' + n / 100000)) + QByteArray::number(n % 100000).rightJustified(5, '0');
-}
-
-struct GeneratedFile {
-    qint64 bytes = 0;
-    int clients = 0;
-    int pages = 0;
-};
 
 enum class Report { BseContract, OutstandingBadla, VyajBadla };
 

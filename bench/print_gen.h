@@ -8,7 +8,8 @@
 
 #include <stdexcept>
 
-namespace bench {
+// Kept apart from the other generators: it has a line writer of its own.
+namespace bench::nse {
 
 // Clients are numbered from 1; their codes are a letter and five digits (A00001 ... A99999,
 // B00000, ...), six characters as the master holds them.
@@ -102,4 +103,4 @@ inline QByteArray at(QByteArray l, int col, const QByteArray& text) {
     return l;
 }
 
-}  // namespace bench
+}  // namespace bench::nse

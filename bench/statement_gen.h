@@ -4,7 +4,8 @@
 // as those of the contract generators, so that times per MB compare.
 #include "print_gen.h"
 
-namespace bench {
+// Kept apart from the other generators: it has a line writer of its own.
+namespace bench::nse {
 
 
 // Report 44: per client a report-number line, the code block naming him, his deliveries and
@@ -90,4 +91,4 @@ inline GeneratedFile writeSaudaSummaryFile(const QString& nativePath, qint64 tar
     return w.done();
 }
 
-}  // namespace bench
+}  // namespace bench::nse

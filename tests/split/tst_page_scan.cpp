@@ -123,7 +123,7 @@ private slots:
         if (label.isEmpty())
             return;
         const QString prefix = e->spec->prefix;
-        for (const QString code : {QStringLiteral("A12"), QStringLiteral("C30"), QStringLiteral("K17")}) {
+        for (const QString& code : {QStringLiteral("A12"), QStringLiteral("C30"), QStringLiteral("K17")}) {
             const QByteArray own = w.files(QStringLiteral("C:\\REPORTS")).value(prefix + u'_' + code + QStringLiteral(".PRN"));
             for (qsizetype at = own.indexOf(label); at >= 0; at = own.indexOf(label, at + 1)) {
                 // A blank code continues the client before.
