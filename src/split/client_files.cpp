@@ -101,14 +101,6 @@ bool lookupClient(OutputFolder& folder, const QString& Scode) {
     return logged;
 }
 
-void unknownClient(OutputFolder& folder, const QString& Scode) {
-    logMissingCode(folder, Scode);
-    RunState& rs = folder.runState();
-    rs.ClientMailFile = localFile(rs);
-    rs.ClientPrintFile.clear();
-    rs.EmailFlag = false;
-}
-
 void writePage(OutputFolder& folder, Ui& ui, const QString& mfile, const ClientTargets& to,
                const QByteArray& header, const QByteArray& piece, bool clearFirst) {
     const QString* targets[2] = {&to.mailFile, &to.printFile};

@@ -123,11 +123,6 @@ void logMissingCode(OutputFolder& folder, const QString& Scode);
 // line to the missing-code log.
 bool lookupClient(OutputFolder& folder, const QString& Scode);
 
-// The text of a client whom the print file does not name: it goes to the shared local file,
-// and the code as it stands (possibly empty) to the missing-code log.
-void unknownClient(OutputFolder& folder, const QString& Scode);
-// Appends the missing-code log's line for the code.
-void logMissingCode(OutputFolder& folder, const QString& code);
 
 // Wfile through the run's view of the output folder: mfile is the print file as status texts
 // show it; clearFirst is DelOption "Y".

@@ -195,7 +195,7 @@ void splitNseContract(SplitRun& run) {
         if (labelled)
             run.claim(key);
         else
-            run.lookupUnknown(key);
+            run.ownerUnknown(key);
     }
 
     // The last client's text is written too.

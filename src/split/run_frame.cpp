@@ -161,13 +161,10 @@ bool SplitRun::hasTargets() const {
 
 void SplitRun::ownerUnknown(QByteArrayView code) {
     last_.reset();
-    unknownOwner(*folder_, text::trimBlanks(text::fromLatin1(code)));
+    clientCode_ = text::trimBlanks(code);
+    unknownOwner(*folder_, text::fromLatin1(clientCode_));
 }
 
-void SplitRun::lookupUnknown(QByteArrayView code) {
-    clientCode_ = text::trimBlanks(code);
-    ownerUnknown(clientCode_);
-}
 
 bool SplitRun::hasClient() const { return !rs.ClientMailFile.isEmpty(); }
 
@@ -180,7 +177,7 @@ void SplitRun::claim(QByteArrayView code) {
     if (!text::trimBlanks(code).isEmpty())
         lookup(code);
     else if (!hasClient())
-        lookupUnknown(code);
+        ownerUnknown(code);
 }
 
 void SplitRun::write(const QByteArray& header, const QByteArray& piece) {
@@ -217,7 +214,7 @@ void SplitRun::logMissing(QByteArrayView code) {
 
 void SplitRun::writeClaimed(const QByteArray& header, const QByteArray& piece) {
     if (!hasClient())
-        lookupUnknown({});
+        ownerUnknown({});
     write(header, piece);
 }
 

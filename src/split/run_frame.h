@@ -119,9 +119,6 @@ public:
     // Text whose owner the layout leaves unknown (a blank code, no code at all): the shared
     // local file is the target, and the code, trimmed, goes to the missing-code log.
     void ownerUnknown(QByteArrayView code);
-    // The text from here belongs to nobody the print file names: the shared local file, with
-    // the code (trimmed, possibly empty) in the missing-code log.
-    void lookupUnknown(QByteArrayView code);
 
     // The client whose text is being gathered: set by a lookup, gone once the targets are
     // emptied.
