@@ -1,0 +1,128 @@
+#include "frame/amount.h"
+#include "platform/errors.h"
+
+#include <QTest>
+
+using amount::Fixed;
+
+class TstAmount : public QObject {
+    Q_OBJECT
+private slots:
+    void fixedFromText_data();
+    void fixedFromText();
+    void sumsAreExact();
+    void overflow();
+    void formatDouble_data();
+    void formatDouble();
+    void formatFixed_data();
+    void formatFixed();
+    void plainNumber_data();
+    void plainNumber();
+};
+
+void TstAmount::fixedFromText_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<qint64>("units");
+    QTest::newRow("four places") << QByteArray("12.3456") << qint64(123456);
+    QTest::newRow("fifth place half rounds away") << QByteArray("0.00005") << qint64(1);
+    QTest::newRow("negative half rounds away") << QByteArray("-0.00005") << qint64(-1);
+    QTest::newRow("below half") << QByteArray("1.00004") << qint64(10000);
+    QTest::newRow("blank") << QByteArray("   ") << qint64(0);
+    QTest::newRow("comma stops the number") << QByteArray("1,500.25") << qint64(10000);
+    QTest::newRow("leading blanks and sign") << QByteArray("  -45.5") << qint64(-455000);
+    QTest::newRow("binary-inexact decimal") << QByteArray("1.0005") << qint64(10005);
+}
+
+void TstAmount::fixedFromText() {
+    QFETCH(QByteArray, text);
+    QFETCH(qint64, units);
+    QCOMPARE(amount::fixedFromText(text).units, units);
+}
+
+void TstAmount::sumsAreExact() {
+    // Ten thousand rows of 0.1 sum to exactly 1000, where doubles drift.
+    Fixed sum;
+    for (int i = 0; i < 10000; ++i)
+        sum += amount::fixedFromField("0.1");
+    QCOMPARE(sum.units, qint64(10000000));
+    QCOMPARE(amount::fixedFromField("1,23,456.50").units, qint64(1234565000));
+    QCOMPARE(amount::fixedFromField("").units, qint64(0));
+    QCOMPARE((amount::fixedFromText("10") - amount::fixedFromText("25")).abs().units, qint64(150000));
+}
+
+void TstAmount::overflow() {
+    try {
+        amount::fixedFromDouble(1e20);
+        QFAIL("no overflow");
+    } catch (const AppError& e) {
+        QCOMPARE(e.number, 6);
+    }
+}
+
+void TstAmount::formatDouble_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("indian grouping") << 123456789.5 << QByteArray("#,##,##,##0.00") << QByteArray("12,34,56,789.50");
+    QTest::newRow("four digits") << 1234.0 << QByteArray("#,##,##,##0.00") << QByteArray("1,234.00");
+    QTest::newRow("three digits") << 999.999 << QByteArray("##,##,##0.00") << QByteArray("1,000.00");
+    QTest::newRow("zero") << 0.0 << QByteArray("#,##,##,##0.00") << QByteArray("0.00");
+    QTest::newRow("negative") << -1234567.0 << QByteArray("##,##,##0.00") << QByteArray("-12,34,567.00");
+    QTest::newRow("half away on the decimal value") << 1.005 << QByteArray("0.00") << QByteArray("1.01");
+    QTest::newRow("negative half away") << -0.125 << QByteArray("0.00") << QByteArray("-0.13");
+    QTest::newRow("rounds to zero, no sign") << -0.001 << QByteArray("0.00") << QByteArray("0.00");
+    QTest::newRow("no grouping, four places") << 1234567.12345 << QByteArray("#######0.0000") << QByteArray("1234567.1235");
+    QTest::newRow("more digits than places") << 123456789.0 << QByteArray("######0.0000") << QByteArray("123456789.0000");
+    QTest::newRow("whole pattern") << 2.5 << QByteArray("0") << QByteArray("3");
+    QTest::newRow("hash shows no zero") << 0.0 << QByteArray("#") << QByteArray("");
+    QTest::newRow("grouped four places") << 1234567.5 << QByteArray("##,##,##0.0000") << QByteArray("12,34,567.5000");
+    QTest::newRow("small value") << 0.0000001 << QByteArray("0.0000") << QByteArray("0.0000");
+    QTest::newRow("large value") << 1e15 << QByteArray("#,##,##,##0.00") << QByteArray("1,00,00,00,00,00,00,000.00");
+}
+
+void TstAmount::formatDouble() {
+    QFETCH(double, value);
+    QFETCH(QByteArray, pattern);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(amount::formatPattern(value, pattern), expected);
+}
+
+void TstAmount::formatFixed_data() {
+    QTest::addColumn<qint64>("units");
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("exact half away") << qint64(1250) << QByteArray("##,##,##0.00") << QByteArray("0.13");
+    QTest::newRow("negative half away") << qint64(-1250) << QByteArray("##,##,##0.00") << QByteArray("-0.13");
+    QTest::newRow("four places kept") << qint64(123456789) << QByteArray("##,##,##0.0000") << QByteArray("12,345.6789");
+    QTest::newRow("carry into the whole part") << qint64(99999950) << QByteArray("##,##,##0.00") << QByteArray("10,000.00");
+}
+
+void TstAmount::formatFixed() {
+    QFETCH(qint64, units);
+    QFETCH(QByteArray, pattern);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(amount::formatPattern(Fixed{units}, pattern), expected);
+}
+
+void TstAmount::plainNumber_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("whole") << 1500.0 << QByteArray("1500");
+    QTest::newRow("fraction") << 12.5 << QByteArray("12.5");
+    QTest::newRow("zero") << 0.0 << QByteArray("0");
+    QTest::newRow("negative zero") << -0.0 << QByteArray("0");
+    QTest::newRow("below one") << -0.25 << QByteArray("-0.25");
+    QTest::newRow("fifteen digits") << 0.1 + 0.2 << QByteArray("0.3");
+    QTest::newRow("large, no exponent") << 1e17 << QByteArray("100000000000000000");
+    QTest::newRow("small, no exponent") << 0.000012 << QByteArray("0.000012");
+}
+
+void TstAmount::plainNumber() {
+    QFETCH(double, value);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(amount::plainNumber(value), expected);
+    QCOMPARE(amount::plainNumber(amount::fixedFromField("1,500.2500")), QByteArray("1500.25"));
+}
+
+QTEST_GUILESS_MAIN(TstAmount)
+#include "tst_amount.moc"
