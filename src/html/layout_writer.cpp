@@ -131,6 +131,39 @@ const BlockWriter kNfoNote{"Select * from contract where left(L2,6)='NFONOT'  or
 const BlockWriter kBfoNote{"Select * from contract where left(L2,6)='BFONOT'  order by l2",
                            "BFONOT Records Not Found", {{"BFONOT021", "For : %1"}}};
 
+const BlockWriter kRepHead1{"Select * from contract where left(L2,3)='RH1'  order by l2",
+                            "Report Header1 Records Not Found", {{"RH12", "%1", 12}, {"RH14", "%2"}}};
+const BlockWriter kRepHead2{"Select * from contract where left(L2,3)='RH2' order by l2",
+                            "Report Header2 Records Not Found", {{"RH203", "%1"}, {"RH205", "%2"}, {"RH207", "%3"}}};
+const BlockWriter kCodeName{"Select * from contract where left(L2,6)='CLCODE' order by l2",
+                            "Client Code Name Records Not Found",
+                            {{"CLCODE3", "Client Code : %1"}, {"CLCODE5", "Name : %2"}}};
+const BlockWriter kHead44{"Select * from contract where left(L2,3)='44H' ORDER BY L2", "44 Header Records Not Found"};
+const BlockWriter kHead45{"Select * from contract where left(L2,3)='45H' ORDER BY L2", "45 Header Records Not Found"};
+const BlockWriter kHeadPtyLed{"Select * from contract where left(L2,2)='LH' ORDER BY L2",
+                              "PtyLedger Header Records Not Found"};
+
+const BlockWriter kBillHtml{"Select * from contract where left(L2,4)='BHTM' ORDER BY L2", "HTML Records Not Found",
+                            {}, true};
+const BlockWriter kBillBrokerDetail{"Select * from contract where left(L2,5)='BLBRK' ORDER BY L2",
+                                    "BILL Broker Detail Records Not Found"};
+const BlockWriter kBillCLientName{"Select * from contract where left(L2,6)='BLCODE' ORDER BY L2",
+                                  "BIll Client Name Records Not Found", {{"BLCODE03", "%1   %2"}}};
+const BlockWriter kAdd1BillNo{"Select * from contract where left(L2,6)='BLADD1' ORDER BY L2",
+                              "Address & BILL No. Records Not Found", {{"BLADD103", "%1"}, {"BLADD106", "%2"}}};
+const BlockWriter kAdd2BillDt{"Select * from contract where left(L2,6)='BLADD2' ORDER BY L2",
+                              "Bill Date Records Not Found", {{"BLADD203", "%1"}, {"BLADD205", "%2"}}};
+const BlockWriter kAdd3BillSettNo{"Select * from contract where left(L2,6)='BLADD3' ORDER BY L2",
+                                  "Settlement No. Records Not Found", {{"BLADD303", "%1"}, {"BLADD305", "%2"}}};
+const BlockWriter kAdd4BillSettFromTo{"Select * from contract where left(L2,6)='BLADD4' ORDER BY L2",
+                                      "Sett.From To Records Not Found", {{"BLADD403", "%1"}, {"BLADD405", "%2"}}};
+const BlockWriter kBillPanNo{"Select * from contract where left(L2,5)='BLPAN' ORDER BY L2", "PANNO Records Not Found",
+                             {{"BLPAN003", "%1"}}};
+const BlockWriter kFOBillHeader{"Select * from contract where left(L2,6)='FBHEAD' ORDER BY L2",
+                                "FO BILL HEADER Records Not Found"};
+const BlockWriter kBillHeader{"Select * from contract where left(L2,3)='BLH' ORDER BY L2",
+                              "BILL HEADER Records Not Found"};
+
 }  // namespace
 
 void Html1(PageFiles& pf, const QString& nFile, const Value& TITLE) { writeBlock(pf, kHtml1, nFile, {TITLE}); }
@@ -180,5 +213,57 @@ void NfoNote(PageFiles& pf, const Value& coname, const QString& nFile) {
 void BfoNote(PageFiles& pf, const Value& coname, const QString& nFile) {
     writeBlock(pf, kBfoNote, nFile, {coname});
 }
+
+
+void RepHead1(PageFiles& pf, const Value& Rh1, const Value& Rh2, const Value& Rh3, const QString& nFile) {
+    writeBlock(pf, kRepHead1, nFile, {Rh1, Rh2, Rh3});
+}
+void RepHead2(PageFiles& pf, const Value& Rh1, const Value& Rh2, const Value& Rh3, const QString& nFile) {
+    writeBlock(pf, kRepHead2, nFile, {Rh1, Rh2, Rh3});
+}
+void CodeName(PageFiles& pf, const Value& Code, const Value& Name, const QString& nFile) {
+    writeBlock(pf, kCodeName, nFile, {Code, Name});
+}
+void Head44(PageFiles& pf, const QString& nFile) { writeBlock(pf, kHead44, nFile); }
+void Head45(PageFiles& pf, const QString& nFile) { writeBlock(pf, kHead45, nFile); }
+void HeadPtyLed(PageFiles& pf, const QString& nFile) { writeBlock(pf, kHeadPtyLed, nFile); }
+
+void writeStatementHead(PageFiles& pf, const QString& nFile, const Value& title, const Value& firmName,
+                        ReportHead& head, const Value& code, const Value& name,
+                        void (*columnHeader)(PageFiles&, const QString&)) {
+    Html1(pf, nFile, title);
+    CompanyName(pf, firmName, nFile);
+    RepHead1(pf, head.first[0], head.first[1], head.first[2], nFile);
+    for (QByteArray& v : head.first)
+        v.clear();
+    RepHead2(pf, head.second[0], head.second[1], head.second[2], nFile);
+    for (QByteArray& v : head.second)
+        v.clear();
+    CodeName(pf, code, name, nFile);
+    columnHeader(pf, nFile);
+}
+
+void BillHtml(PageFiles& pf, const QString& nFile, const Value& TITLE) { writeBlock(pf, kBillHtml, nFile, {TITLE}); }
+void BillBrokerDetail(PageFiles& pf, const QString& nFile) { writeBlock(pf, kBillBrokerDetail, nFile); }
+void BillCLientName(PageFiles& pf, const Value& Code, const Value& Name, const QString& nFile) {
+    writeBlock(pf, kBillCLientName, nFile, {Code, Name});
+}
+void Add1BillNo(PageFiles& pf, const Value& ADD1, const Value& BILLNO, const QString& nFile) {
+    writeBlock(pf, kAdd1BillNo, nFile, {ADD1, BILLNO});
+}
+void Add2BillDt(PageFiles& pf, const Value& ADD2, const Value& BillDt, const QString& nFile) {
+    writeBlock(pf, kAdd2BillDt, nFile, {ADD2, BillDt});
+}
+void Add3BillSettNo(PageFiles& pf, const Value& ADD3, const Value& SETTNO, const QString& nFile) {
+    writeBlock(pf, kAdd3BillSettNo, nFile, {ADD3, SETTNO});
+}
+void Add4BillSettFromTo(PageFiles& pf, const Value& ADD4, const Value& SETTFrmTo, const QString& nFile) {
+    writeBlock(pf, kAdd4BillSettFromTo, nFile, {ADD4, SETTFrmTo});
+}
+void BillPanNo(PageFiles& pf, const Value& CLPANNO, const QString& nFile) {
+    writeBlock(pf, kBillPanNo, nFile, {CLPANNO});
+}
+void FOBillHeader(PageFiles& pf, const QString& nFile) { writeBlock(pf, kFOBillHeader, nFile); }
+void BillHeader(PageFiles& pf, const QString& nFile) { writeBlock(pf, kBillHeader, nFile); }
 
 }  // namespace html

@@ -61,4 +61,41 @@ void nFootNote(PageFiles& pf, const Value& coname, const QString& nFile);
 void NfoNote(PageFiles& pf, const Value& coname, const QString& nFile);
 void BfoNote(PageFiles& pf, const Value& coname, const QString& nFile);
 
+// The statement family: the two report-head blocks, the client's code and name, and each
+// statement's column header. RepHead1 fills its "RH12" record as a cell template (5 when the
+// record is too short for the value); Rh3 is not written.
+void RepHead1(PageFiles& pf, const Value& Rh1, const Value& Rh2, const Value& Rh3, const QString& nFile);
+void RepHead2(PageFiles& pf, const Value& Rh1, const Value& Rh2, const Value& Rh3, const QString& nFile);
+void CodeName(PageFiles& pf, const Value& Code, const Value& Name, const QString& nFile);
+void Head44(PageFiles& pf, const QString& nFile);
+void Head45(PageFiles& pf, const QString& nFile);
+void HeadPtyLed(PageFiles& pf, const QString& nFile);
+
+// The report-head values a statement converter takes from its "DATE :" line and the line
+// after it; each set is emptied once it is in a page's head, so that a second client of the
+// same printed page gets an empty report head.
+struct ReportHead {
+    QByteArray first[3];
+    QByteArray second[3];
+};
+
+// A new statement page's head, in the order every statement writes it: Html1 with the title,
+// CompanyName with the firm's name, both report heads (emptied afterwards), the client's code
+// and name untrimmed, then the statement's own column header.
+void writeStatementHead(PageFiles& pf, const QString& nFile, const Value& title, const Value& firmName,
+                        ReportHead& head, const Value& code, const Value& name,
+                        void (*columnHeader)(PageFiles&, const QString&));
+
+// The bill family. BillHtml creates the page as Html1 does, from its own set.
+void BillHtml(PageFiles& pf, const QString& nFile, const Value& TITLE);
+void BillBrokerDetail(PageFiles& pf, const QString& nFile);
+void BillCLientName(PageFiles& pf, const Value& Code, const Value& Name, const QString& nFile);
+void Add1BillNo(PageFiles& pf, const Value& ADD1, const Value& BILLNO, const QString& nFile);
+void Add2BillDt(PageFiles& pf, const Value& ADD2, const Value& BillDt, const QString& nFile);
+void Add3BillSettNo(PageFiles& pf, const Value& ADD3, const Value& SETTNO, const QString& nFile);
+void Add4BillSettFromTo(PageFiles& pf, const Value& ADD4, const Value& SETTFrmTo, const QString& nFile);
+void BillPanNo(PageFiles& pf, const Value& CLPANNO, const QString& nFile);
+void FOBillHeader(PageFiles& pf, const QString& nFile);
+void BillHeader(PageFiles& pf, const QString& nFile);
+
 }  // namespace html

@@ -72,6 +72,32 @@ private slots:
             nFootNote(p, "ACME", kPage);
             ContCompName(p, "NOT USED", kPage);
         }) << "fo_nse.HTM";
+        QTest::newRow("statement") << Write([](PageFiles& p) {
+            ReportHead head{{"DATE : 01/04/2005", "CONFIRMATION & BILL", "unused"},
+                            {"ACME SECURITIES", "MUMBAI <FORT>", "44"}};
+            writeStatementHead(p, kPage, "Report No.44 OF CLIENT CODE=A001  ", "ACME & SONS", head,
+                               "A001  ", "RAM   ", Head44);
+            for (const QByteArray& v : head.first)
+                QVERIFY(v.isEmpty());
+            for (const QByteArray& v : head.second)
+                QVERIFY(v.isEmpty());
+            Head45(p, kPage);
+            HeadPtyLed(p, kPage);
+        }) << "statement.HTM";
+        QTest::newRow("bill") << Write([](PageFiles& p) {
+            BillHtml(p, kPage, "BILL & CO");
+            CompanyName(p, "ACME", kPage);
+            BillBrokerDetail(p, kPage);
+            BillCLientName(p, "A001", "RAM", kPage);
+            Add1BillNo(p, "12 MG ROAD", "B-17", kPage);
+            Add2BillDt(p, "FORT", "02/01/2004", kPage);
+            Add3BillSettNo(p, "MUMBAI", "2004001", kPage);
+            Add4BillSettFromTo(p, "400001", "02/01/2004 TO 05/01/2004", kPage);
+            BillPanNo(p, "AAAPA1234A", kPage);
+            BillHeader(p, kPage);
+            FOBillHeader(p, kPage);
+            BillHtml(p, kPage, "again");  // an existing page: nothing
+        }) << "bill.HTM";
     }
     void goldenPages() {
         QFETCH(Write, write);
@@ -113,6 +139,21 @@ private slots:
         row("nFootNote", [](PageFiles& p) { nFootNote(p, "A", kPage); }, "NFNOTE Records Not Found");
         row("NfoNote", [](PageFiles& p) { NfoNote(p, "A", kPage); }, "NFONOT Records Not Found");
         row("BfoNote", [](PageFiles& p) { BfoNote(p, "A", kPage); }, "BFONOT Records Not Found");
+        row("RepHead1", [](PageFiles& p) { RepHead1(p, "A", "B", "C", kPage); }, "Report Header1 Records Not Found");
+        row("RepHead2", [](PageFiles& p) { RepHead2(p, "A", "B", "C", kPage); }, "Report Header2 Records Not Found");
+        row("CodeName", [](PageFiles& p) { CodeName(p, "A", "B", kPage); }, "Client Code Name Records Not Found");
+        row("Head44", [](PageFiles& p) { Head44(p, kPage); }, "44 Header Records Not Found");
+        row("Head45", [](PageFiles& p) { Head45(p, kPage); }, "45 Header Records Not Found");
+        row("HeadPtyLed", [](PageFiles& p) { HeadPtyLed(p, kPage); }, "PtyLedger Header Records Not Found");
+        row("BillBrokerDetail", [](PageFiles& p) { BillBrokerDetail(p, kPage); }, "BILL Broker Detail Records Not Found");
+        row("BillCLientName", [](PageFiles& p) { BillCLientName(p, "A", "B", kPage); }, "BIll Client Name Records Not Found");
+        row("Add1BillNo", [](PageFiles& p) { Add1BillNo(p, "A", "B", kPage); }, "Address & BILL No. Records Not Found");
+        row("Add2BillDt", [](PageFiles& p) { Add2BillDt(p, "A", "B", kPage); }, "Bill Date Records Not Found");
+        row("Add3BillSettNo", [](PageFiles& p) { Add3BillSettNo(p, "A", "B", kPage); }, "Settlement No. Records Not Found");
+        row("Add4BillSettFromTo", [](PageFiles& p) { Add4BillSettFromTo(p, "A", "B", kPage); }, "Sett.From To Records Not Found");
+        row("BillPanNo", [](PageFiles& p) { BillPanNo(p, "A", kPage); }, "PANNO Records Not Found");
+        row("FOBillHeader", [](PageFiles& p) { FOBillHeader(p, kPage); }, "FO BILL HEADER Records Not Found");
+        row("BillHeader", [](PageFiles& p) { BillHeader(p, kPage); }, "BILL HEADER Records Not Found");
     }
     void emptySetAndMissingPage() {
         QFETCH(Write, write);
@@ -132,6 +173,7 @@ private slots:
             PageFiles p(w.rs, w.ui);
             write(p);
             Html1(p, kPage, "T");  // an existing page: nothing, not even with no "h1" set
+            BillHtml(p, kPage, "T");
         }
         QCOMPARE(w.ui.boxTexts(), QStringList{message});
         QCOMPARE(w.ui.boxes[0].title, QString());
@@ -148,6 +190,42 @@ private slots:
         PageFiles p(w.rs, w.ui);
         Add1ContNo(p, "A", "C", kPage);
         QCOMPARE(w.fileBytes(kPage), QByteArray("<ADD11>\r\n<add13>\r\nA<ADD13>\r\nA<ADD130>\r\nC<ADD15>\r\n<ADD1X>\r\n"));
+    }
+
+    // The statement and bill sub-tags: a longer tag that begins with a sub-tag gets its value,
+    // letter case counting (the set's order ignores it).
+    void statementAndBillSubTags() {
+        SplitWorld w;
+        for (const char* l2 : {"BLADD103", "BLADD1030", "BLADD106", "BLADD10", "bladd103"})
+            addRecord(w, QLatin1String(l2), QStringLiteral("<%1>").arg(QLatin1String(l2)));
+        for (const char* l2 : {"RH203", "RH205", "RH207", "RH2070", "RH20"})
+            addRecord(w, QLatin1String(l2), QStringLiteral("<%1>").arg(QLatin1String(l2)));
+        for (const char* l2 : {"CLCODE3", "CLCODE5", "CLCODE35"})
+            addRecord(w, QLatin1String(l2), QStringLiteral("<%1>").arg(QLatin1String(l2)));
+        addRecord(w, QStringLiteral("RH14"), QStringLiteral("<RH14>"));
+        w.putFile(kPage, {});
+        PageFiles p(w.rs, w.ui);
+        Add1BillNo(p, "A", "N", kPage);
+        RepHead2(p, "1", "2", "3", kPage);
+        CodeName(p, "A001", "RAM", kPage);
+        RepHead1(p, "d", "x", "never", kPage);
+        QCOMPARE(w.fileBytes(kPage), QByteArray("<BLADD10>\r\nA<BLADD103>\r\n<bladd103>\r\nA<BLADD1030>\r\nN<BLADD106>\r\n"
+                                                "<RH20>\r\n1<RH203>\r\n2<RH205>\r\n3<RH207>\r\n3<RH2070>\r\n"
+                                                "Client Code : A001<CLCODE3>\r\nClient Code : A001<CLCODE35>\r\nName : RAM<CLCODE5>\r\n"
+                                                "x<RH14>\r\n"));
+        QVERIFY(w.ui.boxes.isEmpty());
+    }
+
+    // A bill page with an empty "BHTM" set stays empty and the next writers append to it.
+    void billHtmlEmptySet() {
+        SplitWorld w;
+        addRecord(w, QStringLiteral("BLH1"), QStringLiteral("<TABLE>"));
+        PageFiles p(w.rs, w.ui);
+        BillHtml(p, kPage, "T");
+        QCOMPARE(w.ui.boxTexts(), QStringList{"HTML Records Not Found"});
+        QVERIFY(p.exists(kPage));
+        BillHeader(p, kPage);
+        QCOMPARE(w.fileBytes(kPage), QByteArray("<TABLE>\r\n"));
     }
 
     void html1_data() {
@@ -212,7 +290,7 @@ private slots:
         QCOMPARE(w.ui.boxTexts(), QStringList{"X' OR '1'='1 Detail Records Not Found"});
     }
 
-    // A row that fills a cell template (as a statement head does): a template too short for
+    // RepHead1 fills its "RH12" record as a cell template: a template too short for
     // its value fails with 5 once the lines before it are on the page.
     void fillingRow() {
         SplitWorld w;
@@ -220,16 +298,14 @@ private slots:
         addRecord(w, QStringLiteral("RH12"), QStringLiteral("<td>DATE :</font></td>"));
         addRecord(w, QStringLiteral("RH14"), QStringLiteral("</td>"));
         w.putFile(kPage, {});
-        const BlockWriter head{"Select * from contract where left(L2,3)='RH1'  order by l2",
-                               "Report Header1 Records Not Found", {{"RH12", "%1", 12}, {"RH14", "%2"}}};
         PageFiles p(w.rs, w.ui);
-        writeBlock(p, head, kPage, {"01/04/2005", "A&B", "unused"});
+        RepHead1(p, "01/04/2005", "A&B", "unused", kPage);
         QCOMPARE(w.fileBytes(kPage), QByteArray("<TABLE>\r\n<td>DATE :01/04/2005</font></td>\r\nA&amp;B</td>\r\n"));
 
         w.rs.ContractDb->execute(QStringLiteral("UPDATE contract SET L1 = '<td></td>' WHERE L2 = 'RH12'"));
         PageFiles again(w.rs, w.ui);
         try {
-            writeBlock(again, head, kPage, {"01/04/2005", "x"});
+            RepHead1(again, "01/04/2005", "x", {}, kPage);
             QFAIL("filled a template without room");
         } catch (const AppError& e) {
             QCOMPARE(e.number, int(err::InvalidCall));
