@@ -13,6 +13,7 @@
 #include "page_scan_gen.h"
 #include "print_file_gen.h"
 #include "statement_gen.h"
+#include "zentrix_gen.h"
 
 #include "frame/run_state.h"
 #include "platform/dao.h"
@@ -30,6 +31,7 @@
 #include "split/vyaj_badla.h"
 #include "split_special/kpx_intimation.h"
 #include "split_special/quillon_intimation.h"
+#include "split_special/zentrix_ledger.h"
 #include "support/golden.h"
 
 #include <QCoreApplication>
@@ -129,6 +131,7 @@ int main(int argc, char** argv) {
          MnuSplitfilesBSEP},
         {"kpx", [](const QString& p, qint64 n) { return bench::writeKpxIntimationFile(p, n, 38); }, MnuSplitfilesDmatKpxNew},
         {"quillon", [](const QString& p, qint64 n) { return bench::writeQuillonIntimationFile(p, n, 39); }, MnuSplitfilesDmat},
+        {"zentrixledger", [](const QString& p, qint64 n) { return bench::writeZentrixLedgerFile(p, n); }, MnuSplitfilesPLZ},
     };
     std::vector<const Splitter*> runs;
     for (const QByteArray& wanted : name.split(',')) {

@@ -35,10 +35,10 @@ const SplitSendEntry kEntries[] = {
     {"MnuSendfileSplitSendDmatCnf", "MnuSplitfilesDmatCnf", false},
     {"MnuSendfileSplitSendDmatKpx", "SplitDmatKpx", true},
     {"MnuSendfileSplitSendDmat", "MnuSplitfilesDmat", true},
-    {"MnuSendfileSplitSendPLZ", "MnuSplitfilesPLZ", false},
-    {"MnuSendfileSplitSendCLSum", "MnuSplitfilesCLSum", false},
-    {"MnuSendfileSplitSendCLDet", "MnuSplitfilesCLDet", false},
-    {"MnuSendfileSplitSendCLBill", "MnuSplitfilesCLBill", false},
+    {"MnuSendfileSplitSendPLZ", "MnuSplitfilesPLZ", true},
+    {"MnuSendfileSplitSendCLSum", "MnuSplitfilesCLSum", true},
+    {"MnuSendfileSplitSendCLDet", "MnuSplitfilesCLDet", true},
+    {"MnuSendfileSplitSendCLBill", "MnuSplitfilesCLBill", true},
 };
 
 // The selector's folder list takes a folder without its closing backslash, except a drive's root.

@@ -3,6 +3,8 @@
 #include "split/run_frame.h"
 #include "split_special/kpx_intimation.h"
 #include "split_special/quillon_intimation.h"
+#include "split_special/zentrix_bill.h"
+#include "split_special/zentrix_ledger.h"
 
 namespace split_special {
 
@@ -47,10 +49,6 @@ const SplitterSpec kOldCdsl = lines("HD", kPrnUpper, kBillTests);
 const SplitterSpec kNewCdsl = scan("HD");
 const SplitterSpec kKelvaraHolding = lines("HD", kPrnTxt, kBillTests);
 const SplitterSpec kKelvaraTransaction = lines("TR", kPrnTxt, kBillTests);
-const SplitterSpec kZentrixLedger = lines("PL", kPrnLower, kBillTests);
-const SplitterSpec kZentrixSummary = lines("SM", kPrnLower, kBillTests);
-const SplitterSpec kZentrixDetail = lines("CL", kPrnLower, kBillTests);
-const SplitterSpec kZentrixBill = lines("BL", kPrnLower, kBillTests);
 
 }  // namespace
 
@@ -61,6 +59,26 @@ const SplitterSpec& kpxIntimationSpec() {
 
 const SplitterSpec& quillonIntimationSpec() {
     static const SplitterSpec spec = lines("DM", kPrnTxt, kBillTests);
+    return spec;
+}
+
+const SplitterSpec& zentrixLedgerSpec() {
+    static const SplitterSpec spec = lines("PL", kPrnLower, kBillTests);
+    return spec;
+}
+
+const SplitterSpec& zentrixSummarySpec() {
+    static const SplitterSpec spec = lines("SM", kPrnLower, kBillTests);
+    return spec;
+}
+
+const SplitterSpec& zentrixDetailSpec() {
+    static const SplitterSpec spec = lines("CL", kPrnLower, kBillTests);
+    return spec;
+}
+
+const SplitterSpec& zentrixBillSpec() {
+    static const SplitterSpec spec = lines("BL", kPrnLower, kBillTests);
     return spec;
 }
 
@@ -80,10 +98,11 @@ const split::SplitterEntry kSplitters[] = {
     {"MnuSplitfilesWJ", &kNewCdsl},
     {"MnuSplitfilesHold", &kKelvaraHolding},
     {"MnuSplitfilesTrn", &kKelvaraTransaction},
-    {"MnuSplitfilesPLZ", &kZentrixLedger},
-    {"MnuSplitfilesCLSum", &kZentrixSummary},
-    {"MnuSplitfilesCLDet", &kZentrixDetail},
-    {"MnuSplitfilesCLBill", &kZentrixBill},
+    {"MnuSplitfilesPLZ", &zentrixLedgerSpec(), splitZentrixLedger},
+    {"MnuSplitfilesCLSum", &zentrixSummarySpec(), splitZentrixSummary},
+    // Client detail sets ReportNo as well as its prefix before the summary's run.
+    {"MnuSplitfilesCLDet", &zentrixDetailSpec(), nullptr, MnuSplitfilesCLDet},
+    {"MnuSplitfilesCLBill", &zentrixBillSpec(), splitZentrixBill},
     {"SplitDmatKpx", &kpxIntimationSpec(), splitKpxIntimationOld, nullptr, false},
 };
 

@@ -362,6 +362,28 @@ void TestSplitSend::otherSplittersRoad_data() {
         << "MnuSendfileSplitSendVBadla" << vyaj
         << QStringList{"VB_B22.PRN", "VB_K17.PRN", "VB_Z99.PRN"}
         << QStringList{"VB_B22.PRN", "VB_B22.PRN", "VB_K17.PRN"};
+
+    // The hidden Zentrix entries; their splitters name every client's file after his code,
+    // without the master, and the prefix the run left picks the files.
+    const QStringList zentrix{"A05", "B22", "K17", "Z99"};
+    auto named = [&](const char* prefix) {
+        QStringList out;
+        for (const QString& c : zentrix)
+            out << QLatin1String(prefix) + u'_' + c + QStringLiteral(".PRN");
+        return out;
+    };
+    auto sentOf = [](const char* prefix) {
+        const QString b22 = QLatin1String(prefix) + QStringLiteral("_B22.PRN");
+        return QStringList{b22, b22, QLatin1String(prefix) + QStringLiteral("_K17.PRN")};
+    };
+    QTest::newRow("Party Ledger (Zentrix) (hidden)")
+        << "MnuSendfileSplitSendPLZ" << fixture(QStringLiteral("zentrix_ledger.prn")) << named("PL") << sentOf("PL");
+    QTest::newRow("Client Summary (Zentrix) (hidden)")
+        << "MnuSendfileSplitSendCLSum" << fixture(QStringLiteral("zentrix_summary.prn")) << named("SM") << sentOf("SM");
+    QTest::newRow("Client Detail (Zentrix) (hidden)")
+        << "MnuSendfileSplitSendCLDet" << fixture(QStringLiteral("zentrix_summary.prn")) << named("CL") << sentOf("CL");
+    QTest::newRow("Normal Bill (Zentrix) (hidden)")
+        << "MnuSendfileSplitSendCLBill" << fixture(QStringLiteral("zentrix_bill.prn")) << named("BL") << sentOf("BL");
 }
 
 void TestSplitSend::otherSplittersRoad() {

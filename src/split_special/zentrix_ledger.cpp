@@ -1,0 +1,207 @@
+#include "split_special/zentrix_ledger.h"
+
+#include "frame/run_state.h"
+#include "frame/ui.h"
+#include "platform/text.h"
+#include "split/run_frame.h"
+#include "split_special/own_files.h"
+#include "split_special/special_names.h"
+
+namespace split_special {
+
+namespace {
+
+constexpr QByteArrayView kCrLf("\r\n");
+constexpr QByteArrayView kContinued("Continued...");
+constexpr QByteArrayView kEndOfReport("*** End of Report ***");
+
+bool isDateLine(QByteArrayView line) { return text::fieldIs(line, 1, "Date :"); }
+bool isPageEnd(QByteArrayView line) { return line.endsWith(kContinued); }
+bool isAccountLine(QByteArrayView line) { return text::fieldIs(line, 1, "Account :"); }
+QByteArrayView accountCode(QByteArrayView line) { return text::fieldView(line, 11, 6); }
+
+// One account's stretch of text at a time, and whose it is.
+class LedgerSplit {
+public:
+    explicit LedgerSplit(split::SplitRun& run) : run_(run), files_(run) {}
+
+    void split() {
+        QByteArray line = run_.readLine();
+        control_ = line;
+        control_ += kCrLf;
+        while (held_ || !run_.atEnd()) {
+            if (!held_) {
+                run_.readNext(line);
+                run_.testFormat(line);
+            }
+            held_ = false;
+            pass(line);
+        }
+        // The last account's text, also without an end-of-report line.
+        writeAccount();
+    }
+
+private:
+    void read(QByteArray& line) { run_.readNext(line); }
+    void add(QByteArrayView piece) {
+        text_ += piece;
+        headOnly_ = false;
+    }
+    void addLine(QByteArrayView line) {
+        add(line);
+        text_ += kCrLf;
+    }
+
+    // The steps of one pass; each one that reads on leaves the last line read for the next.
+    void pass(QByteArray& line) {
+        if (text::fieldIs(line, 44, "Month Total")) {
+            add(line);
+            read(line);
+            read(line);
+            add(" ");
+            addLine(text::fieldView(line, 56, 26));
+            read(line);
+            read(line);
+        }
+        for (QByteArrayView balance : {QByteArrayView("Mth.End Bal"), QByteArrayView("C/f.Balance")})
+            if (text::fieldIs(line, 44, balance))
+                balanceFigures(line);
+        if (text::fieldIs(line, 44, "Cl.Balance"))
+            balanceFigures(line);
+        if (isAccountLine(line)) {
+            const QByteArrayView code = accountCode(line);
+            // Text gathered for another account goes there first; a page header that no
+            // account line has claimed yet is this account's.
+            if ((!named_ || code != code_) && !headOnly_) {
+                writeAccount();
+                text_.clear();
+            }
+            add(text::fieldView(line, 1, 41));
+            setAccount(code);
+            read(line);
+        }
+        if (text::fieldIs(line, 44, "Op.Balance")) {
+            addLine(text::fieldView(line, 42, 40));
+            read(line);
+            read(line);
+        }
+        if (isDateLine(line)) {
+            // A page that ended without "Continued...": its text goes to its owner before the
+            // next page's header starts a text.
+            if (!headOnly_)
+                writeAccount();
+            text_ = pageHeader(line);
+            headOnly_ = true;
+            read(line);
+        } else if (!isPageEnd(line)) {
+            addLine(line);
+        }
+        if (text::containsNoCase(line, kEndOfReport)) {
+            writeAccount();
+            text_.clear();
+            headOnly_ = false;
+        }
+        if (isPageEnd(line))
+            pageBreak(line);
+    }
+
+    // "Mth.End Bal", "C/f.Balance", "Cl.Balance": only the line after the marked one.
+    void balanceFigures(QByteArray& line) {
+        read(line);
+        addLine(line);
+        read(line);
+        read(line);
+    }
+
+    // From a "Date :" line: four empty lines, then that line and the 3rd, 6th, 7th, 8th, 9th
+    // and 10th after it. The 10th is left as the current line.
+    QByteArray pageHeader(QByteArray& line) {
+        QByteArray header("\r\n\r\n\r\n\r\n");
+        text::appendLine(header, line);
+        for (int skip : {3, 3, 1, 1, 1, 1}) {
+            for (int n = 0; n < skip; ++n)
+                read(line);
+            text::appendLine(header, line);
+        }
+        return header;
+    }
+
+    // The current line ends a page with "Continued...".
+    void pageBreak(QByteArray& line) {
+        // The page's last lines, up to the next page's header, or up to another account's line
+        // where a page lacks its header: that line starts the next pass.
+        while (!isDateLine(line)) {
+            if (isAccountLine(line) && (!named_ || accountCode(line) != code_)) {
+                held_ = true;
+                return;
+            }
+            if (run_.atEnd()) {
+                // The file ends inside the break: the account's text is complete as it stands.
+                if (!isPageEnd(line))
+                    addLine(line);
+                return;
+            }
+            if (!isPageEnd(line))
+                addLine(line);
+            read(line);
+        }
+        QByteArray waiting = pageHeader(line);
+        read(line);
+        waiting += text::fieldView(line, 1, 43);
+        read(line);
+        const QByteArrayView code = accountCode(line);
+        if (!named_ || code != code_) {
+            writeAccount();
+            text_ = waiting;
+            headOnly_ = false;
+            setAccount(code);
+            return;
+        }
+        read(line);
+        add(waiting);
+        addLine(text::fieldView(line, 41, 40));
+        read(line);
+    }
+
+    void setAccount(QByteArrayView code) {
+        code_ = code.toByteArray();
+        named_ = true;
+        run_.ui.setStatus(QStringLiteral("Spliting your ") + run_.printFile() + QStringLiteral(" into ") +
+                          files_.target(code_));
+    }
+
+    // The text gathered so far to the current account's file, or to the shared local file when
+    // no account owns it; blank text is nobody's and goes nowhere.
+    void writeAccount() {
+        if (isBlankText(text_))
+            return;
+        QByteArray body;
+        body.reserve(text_.size() + 2);
+        body += text_;
+        body += kCrLf;
+        if (named_)
+            files_.write(code_, control_, body);
+        else
+            files_.writeOwnerless(control_, body);
+    }
+
+    split::SplitRun& run_;
+    OwnFiles files_;
+    QByteArray control_;  // the print file's first line and CR LF: every file's first line
+    QByteArray code_;     // as the account line has it, blanks included
+    bool named_ = false;  // an account line has named the owner of the text
+    QByteArray text_;
+    // text_ is only a page header read outside a page break, still waiting for its account line
+    bool headOnly_ = false;
+    bool held_ = false;  // the current line is still to go through a pass
+};
+
+}  // namespace
+
+void splitZentrixLedger(split::SplitRun& run) { LedgerSplit(run).split(); }
+
+}  // namespace split_special
+
+void MnuSplitfilesPLZ(RunState& rs, Ui& ui) {
+    split::runSplit(rs, ui, split_special::zentrixLedgerSpec(), split_special::splitZentrixLedger);
+}
