@@ -345,6 +345,7 @@ void TestSplitSend::otherSplittersRoad_data() {
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<QStringList>("listed");
     QTest::addColumn<QStringList>("sent");  // attachment per mail, in order
+    QTest::addColumn<int>("rows");          // send-list rows
 
     QFile badla(QStringLiteral(VANTRELL_FIXTURES
                                "/split/outstanding_badla/clients_by_email_flag_and_print_group/input.prn"));
@@ -352,7 +353,7 @@ void TestSplitSend::otherSplittersRoad_data() {
     QTest::newRow("Outstanding Statement (49 Badla Option)")
         << "MnuSendfileSplitSendOutstandingBadla" << badla.readAll()
         << QStringList{"OSG1.PRN", "OS_B22.PRN", "OS_K17.PRN", "OS_LOCAL.PRN"}
-        << QStringList{"OS_B22.PRN", "OS_B22.PRN", "OS_K17.PRN"};
+        << QStringList{"OS_B22.PRN", "OS_B22.PRN", "OS_K17.PRN"} << 2;
 
     QByteArray vyaj = "VYAJ BADLA STATEMENT\r\n";
     for (const char* code : {"K17   ", "B22   ", "Z99   "})
@@ -361,10 +362,11 @@ void TestSplitSend::otherSplittersRoad_data() {
     QTest::newRow("Vyaj Badla Statement (hidden)")
         << "MnuSendfileSplitSendVBadla" << vyaj
         << QStringList{"VB_B22.PRN", "VB_K17.PRN", "VB_Z99.PRN"}
-        << QStringList{"VB_B22.PRN", "VB_B22.PRN", "VB_K17.PRN"};
+        << QStringList{"VB_B22.PRN", "VB_B22.PRN", "VB_K17.PRN"} << 2;
 
     // The hidden Zentrix entries; their splitters name every client's file after his code,
-    // without the master, and the prefix the run left picks the files.
+    // without the master, and the prefix the run left picks the files: every client of the
+    // master gets his own, with or without the e-mail flag.
     const QStringList zentrix{"A05", "B22", "K17", "Z99"};
     auto named = [&](const char* prefix) {
         QStringList out;
@@ -373,17 +375,18 @@ void TestSplitSend::otherSplittersRoad_data() {
         return out;
     };
     auto sentOf = [](const char* prefix) {
-        const QString b22 = QLatin1String(prefix) + QStringLiteral("_B22.PRN");
-        return QStringList{b22, b22, QLatin1String(prefix) + QStringLiteral("_K17.PRN")};
+        const QString p = QLatin1String(prefix);
+        return QStringList{p + QStringLiteral("_A05.PRN"), p + QStringLiteral("_B22.PRN"),
+                           p + QStringLiteral("_B22.PRN"), p + QStringLiteral("_K17.PRN")};
     };
     QTest::newRow("Party Ledger (Zentrix) (hidden)")
-        << "MnuSendfileSplitSendPLZ" << fixture(QStringLiteral("zentrix_ledger.prn")) << named("PL") << sentOf("PL");
+        << "MnuSendfileSplitSendPLZ" << fixture(QStringLiteral("zentrix_ledger.prn")) << named("PL") << sentOf("PL") << 3;
     QTest::newRow("Client Summary (Zentrix) (hidden)")
-        << "MnuSendfileSplitSendCLSum" << fixture(QStringLiteral("zentrix_summary.prn")) << named("SM") << sentOf("SM");
+        << "MnuSendfileSplitSendCLSum" << fixture(QStringLiteral("zentrix_summary.prn")) << named("SM") << sentOf("SM") << 3;
     QTest::newRow("Client Detail (Zentrix) (hidden)")
-        << "MnuSendfileSplitSendCLDet" << fixture(QStringLiteral("zentrix_summary.prn")) << named("CL") << sentOf("CL");
+        << "MnuSendfileSplitSendCLDet" << fixture(QStringLiteral("zentrix_summary.prn")) << named("CL") << sentOf("CL") << 3;
     QTest::newRow("Normal Bill (Zentrix) (hidden)")
-        << "MnuSendfileSplitSendCLBill" << fixture(QStringLiteral("zentrix_bill.prn")) << named("BL") << sentOf("BL");
+        << "MnuSendfileSplitSendCLBill" << fixture(QStringLiteral("zentrix_bill.prn")) << named("BL") << sentOf("BL") << 3;
 }
 
 void TestSplitSend::otherSplittersRoad() {
@@ -391,6 +394,7 @@ void TestSplitSend::otherSplittersRoad() {
     QFETCH(QByteArray, input);
     QFETCH(QStringList, listed);
     QFETCH(QStringList, sent);
+    QFETCH(int, rows);
     Road r;
     r.putFile(kPrintFile, input);
     r.ui.openAnswers = {kPrintFile};
@@ -398,7 +402,7 @@ void TestSplitSend::otherSplittersRoad() {
     r.run(menuName);
 
     QCOMPARE(r.ui.boxTexts(), (QStringList{QStringLiteral("Your ") + kPrintFile + QStringLiteral(" file is \r\nSuccessfully Splited"),
-                                           kQuestion, closingA(2)}));
+                                           kQuestion, closingA(rows)}));
     QCOMPARE(entries(r.selector()->lstselect), listed);
     const QList<OutboxMail> mails = readOutbox(r.outbox());
     QCOMPARE(mails.size(), sent.size());

@@ -53,8 +53,13 @@ public:
         for (int i = 2; i <= 15; ++i)
             line("  HEAD LINE " + QByteArray::number(i));
         const int clients = 1 + int(r_.bounded(5u));
+        QByteArray last;
         for (int c = 0; c < clients; ++c) {
-            const QByteArray code = chance(8) ? QByteArray("      ") : QByteArray(codes[r_.bounded(4u)]);
+            // The same client's line right after his own is his heading repeated, not a client.
+            QByteArray code = last;
+            while (code == last)
+                code = chance(8) ? QByteArray("      ") : QByteArray(codes[r_.bounded(4u)]);
+            last = code;
             const QByteArray client = "  Client :    " + code + " CLIENT NAME";
             line(client + " " + marker(owner(code), ++serial_));
             const int rows = 1 + int(r_.bounded(4u));
