@@ -8,6 +8,7 @@
 #include "split/split_commands.h"
 #include "support/golden.h"
 #include "support/mail_readers.h"
+#include "support/test_util.h"
 #include "support/window_world.h"
 
 #include <QAction>
@@ -21,16 +22,6 @@ const QString kCase = QStringLiteral("clients_by_email_flag_and_print_group");
 
 QString caseDir(const QString& splitter) {
     return QStringLiteral(VANTRELL_FIXTURES "/split/") + splitter + u'/' + kCase;
-}
-
-QMap<QString, QByteArray> folderFiles(const QString& path) {
-    QMap<QString, QByteArray> out;
-    for (const QFileInfo& fi : QDir(path).entryInfoList(QDir::Files)) {
-        QFile f(fi.filePath());
-        f.open(QIODevice::ReadOnly);
-        out.insert(fi.fileName(), f.readAll());
-    }
-    return out;
 }
 
 // An installed program folder with the case's client master and its print file in C:\PRN,

@@ -2,6 +2,7 @@
 // RevarOru ", the open dialog, the prefix dialog and the closing box, on the print file of
 // each splitter's main golden case; the files each entry leaves are the golden case's.
 #include "split_special/special_splitters.h"
+#include "support/test_util.h"
 #include "support/window_world.h"
 
 #include <QAction>
@@ -12,16 +13,6 @@
 namespace {
 
 QString caseDir(const QString& rel) { return QStringLiteral(VANTRELL_FIXTURES "/split_special/") + rel; }
-
-QMap<QString, QByteArray> folderFiles(const QString& path) {
-    QMap<QString, QByteArray> out;
-    for (const QFileInfo& fi : QDir(path).entryInfoList(QDir::Files)) {
-        QFile f(fi.filePath());
-        if (f.open(QIODevice::ReadOnly))
-            out.insert(fi.fileName(), f.readAll());
-    }
-    return out;
-}
 
 }  // namespace
 

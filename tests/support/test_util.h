@@ -3,7 +3,9 @@
 #include "platform/errors.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QString>
 
 #include <functional>
@@ -29,4 +31,15 @@ inline void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(path));
+}
+
+// Name -> bytes of every file in a native folder (empty when it does not exist).
+inline QMap<QString, QByteArray> folderFiles(const QString& nativeFolder) {
+    QMap<QString, QByteArray> out;
+    for (const QFileInfo& fi : QDir(nativeFolder).entryInfoList(QDir::Files)) {
+        QFile f(fi.filePath());
+        if (f.open(QIODevice::ReadOnly))
+            out.insert(fi.fileName(), f.readAll());
+    }
+    return out;
 }
