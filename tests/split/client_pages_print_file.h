@@ -1,0 +1,95 @@
+#pragma once
+// The print file of the reports whose pages carry the client's code at a fixed line of their
+// head (outstanding statement badla option, vyaj badla statement), for the routing grammars:
+// the report's first line and the page head above the heading (nobody's), then the heading,
+// the code line and the statement's lines (the client's), mutated as real files go wrong:
+// pages without a form feed, blank codes, codes off by a blank, heads longer or shorter than
+// the look-ahead, a client met again later, text after the last page.
+#include "support/routing.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QRandomGenerator>
+
+namespace routing_pages {
+
+struct Layout {
+    QByteArray firstLine;        // the report's first line, the header of every file
+    QList<QByteArray> pageHead;  // the head above the heading
+    QByteArray heading;
+    QList<QByteArray> underHeading;  // the lines between the heading and the code line
+    qsizetype codeColumn;
+    QByteArray afterCode;  // the line under the code line, which the splitter drops
+    QList<QByteArray> codes;  // some the master lacks, some no file name can hold
+};
+
+class PrintFile {
+public:
+    PrintFile(const Layout& l, quint32 seed) : l_(l), r_(seed) {}
+
+    QByteArray make() {
+        line(l_.firstLine);
+        const int clients = 1 + int(r_.bounded(5u));
+        for (int c = 0; c < clients; ++c)
+            client();
+        if (chance(8)) {  // the report's own end after the last page: still the last client's
+            const int n = 1 + int(r_.bounded(6u));
+            for (int i = 0; i < n; ++i)
+                owned("   End of statement", owner_);
+        }
+        return out_;
+    }
+
+private:
+    bool chance(int percent) { return int(r_.bounded(100u)) < percent; }
+    void line(const QByteArray& l) { out_ += l + "\r\n"; }
+    // A client's line: its marker stands right of every column the splitter reads.
+    void owned(const QByteArray& l, const QByteArray& owner, const QByteArray& end = {}) {
+        line(l.leftJustified(64, ' ') + marker_(owner) + end);
+    }
+    QByteArray marker_(const QByteArray& owner) { return routing::marker(owner, ++serial_); }
+
+    void client() {
+        const QByteArray code = l_.codes[int(r_.bounded(quint32(l_.codes.size())))];
+        const bool blankCode = chance(8);
+        owner_ = blankCode ? routing::NoOwner : code;
+        QByteArray field = blankCode ? QByteArray() : code;
+        if (chance(10))
+            field.prepend(' ');  // the code off by a blank
+        const int pages = 1 + int(r_.bounded(3u));
+        for (int p = 0; p < pages; ++p) {
+            // A page joined to the one before may come without its head.
+            if (!(joined_ && chance(40))) {
+                int headLines = int(l_.pageHead.size());
+                if (chance(10))  // a head longer or shorter than the look-ahead
+                    headLines += chance(50) ? -1 - int(r_.bounded(quint32(headLines))) : 1 + int(r_.bounded(3u));
+                for (int i = 0; i < headLines; ++i)
+                    line(i < l_.pageHead.size() ? l_.pageHead[i] : QByteArray("   Segment : Capital Market"));
+            }
+            owned(l_.heading, owner_);
+            for (const QByteArray& u : l_.underHeading)
+                owned(u, owner_);
+            owned(QByteArray(l_.codeColumn - 1, ' ') + field.leftJustified(6, ' ') + "   CLIENT " + code, owner_);
+            line(l_.afterCode);
+            const int rows = int(r_.bounded(5u));
+            for (int i = 0; i < rows; ++i)
+                owned("  RELIANCE INDUSTRIES       100     512.50", owner_);
+            QByteArray end = "\f";
+            if (chance(12))
+                end.clear();  // the next page follows without a form feed
+            else if (chance(5))
+                end += "  ";  // blanks after the form feed: no page end either
+            joined_ = !end.endsWith('\f');
+            owned("                                                  Page " + QByteArray::number(p + 1), owner_, end);
+        }
+    }
+
+    const Layout& l_;
+    QRandomGenerator r_;
+    QByteArray out_;
+    QByteArray owner_ = routing::NoOwner;
+    int serial_ = 0;
+    bool joined_ = false;
+};
+
+}  // namespace routing_pages
