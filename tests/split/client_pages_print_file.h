@@ -9,7 +9,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QRandomGenerator>
 
 namespace routing_pages {
 
@@ -23,17 +22,17 @@ struct Layout {
     QList<QByteArray> codes;  // some the master lacks, some no file name can hold
 };
 
-class PrintFile {
+class PrintFile : routing::PrintFileBase {
 public:
-    PrintFile(const Layout& l, quint32 seed) : l_(l), r_(seed) {}
+    PrintFile(const Layout& l, quint32 seed) : PrintFileBase(seed), l_(l) {}
 
     QByteArray make() {
         line(l_.firstLine);
-        const int clients = 1 + int(r_.bounded(5u));
+        const int clients = 1 + pick(5);
         for (int c = 0; c < clients; ++c)
             client();
         if (chance(8)) {  // the report's own end after the last page: still the last client's
-            const int n = 1 + int(r_.bounded(6u));
+            const int n = 1 + pick(6);
             for (int i = 0; i < n; ++i)
                 owned("   End of statement", owner_);
         }
@@ -41,28 +40,25 @@ public:
     }
 
 private:
-    bool chance(int percent) { return int(r_.bounded(100u)) < percent; }
-    void line(const QByteArray& l) { out_ += l + "\r\n"; }
     // A client's line: its marker stands right of every column the splitter reads.
     void owned(const QByteArray& l, const QByteArray& owner, const QByteArray& end = {}) {
-        line(l.leftJustified(64, ' ') + marker_(owner) + end);
+        PrintFileBase::owned(l, owner, 64, end);
     }
-    QByteArray marker_(const QByteArray& owner) { return routing::marker(owner, ++serial_); }
 
     void client() {
-        const QByteArray code = l_.codes[int(r_.bounded(quint32(l_.codes.size())))];
+        const QByteArray code = l_.codes[pick(int(l_.codes.size()))];
         const bool blankCode = chance(8);
         owner_ = blankCode ? routing::NoOwner : code;
         QByteArray field = blankCode ? QByteArray() : code;
         if (chance(10))
             field.prepend(' ');  // the code off by a blank
-        const int pages = 1 + int(r_.bounded(3u));
+        const int pages = 1 + pick(3);
         for (int p = 0; p < pages; ++p) {
             // A page joined to the one before may come without its head.
             if (!(joined_ && chance(40))) {
                 int headLines = int(l_.pageHead.size());
                 if (chance(10))  // a head longer or shorter than the look-ahead
-                    headLines += chance(50) ? -1 - int(r_.bounded(quint32(headLines))) : 1 + int(r_.bounded(3u));
+                    headLines += chance(50) ? -1 - pick(headLines) : 1 + pick(3);
                 for (int i = 0; i < headLines; ++i)
                     line(i < l_.pageHead.size() ? l_.pageHead[i] : QByteArray("   Segment : Capital Market"));
             }
@@ -71,7 +67,7 @@ private:
                 owned(u, owner_);
             owned(QByteArray(l_.codeColumn - 1, ' ') + field.leftJustified(6, ' ') + "   CLIENT " + code, owner_);
             line(l_.afterCode);
-            const int rows = int(r_.bounded(5u));
+            const int rows = pick(5);
             for (int i = 0; i < rows; ++i)
                 owned("  RELIANCE INDUSTRIES       100     512.50", owner_);
             QByteArray end = "\f";
@@ -85,10 +81,7 @@ private:
     }
 
     const Layout& l_;
-    QRandomGenerator r_;
-    QByteArray out_;
     QByteArray owner_ = routing::NoOwner;
-    int serial_ = 0;
     bool joined_ = false;
 };
 

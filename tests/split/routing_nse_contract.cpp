@@ -7,11 +7,7 @@
 #include "split/nse_contract.h"
 #include "support/routing.h"
 
-#include <QRandomGenerator>
-
 namespace {
-
-using routing::marker;
 
 const char* const kCodes[] = {"K17", "B22", "A05", "C31", "D44", "X99"};
 
@@ -23,20 +19,20 @@ const char* const kBody[] = {
     "   Net amount payable by the client           51301.25",
 };
 
-class NsePrintFile {
+class NsePrintFile : routing::PrintFileBase {
 public:
-    explicit NsePrintFile(quint32 seed) : r_(seed) {}
+    explicit NsePrintFile(quint32 seed) : PrintFileBase(seed) {}
 
     QByteArray make() {
         if (chance(2))
             line("To,  K17    MR RAVI KUMAR");  // a client line as the report's first line
         else
             line("\x1b@NSE CONTRACT NOTES 02/01/2004");
-        const int clients = 1 + int(r_.bounded(5u));
+        const int clients = 1 + pick(5);
         for (int c = 0; c < clients; ++c)
             client();
         if (chance(10)) {  // the report's own end after the last page: still the last client's
-            const int n = 1 + int(r_.bounded(16u));
+            const int n = 1 + pick(16);
             for (int i = 0; i < n; ++i)
                 owned("   End of report", owner_);
         }
@@ -44,11 +40,9 @@ public:
     }
 
 private:
-    bool chance(int percent) { return int(r_.bounded(100u)) < percent; }
-    void line(const QByteArray& l) { out_ += l + "\r\n"; }
     // A client's line: its marker stands right of every column the splitter reads.
     void owned(const QByteArray& l, const QByteArray& owner, const QByteArray& end = {}) {
-        line(l.leftJustified(82, ' ') + marker(owner, ++serial_) + end);
+        PrintFileBase::owned(l, owner, 82, end);
     }
 
     // Thirteen lines, so that the look-ahead's 14th line is the client's; some files have
@@ -56,7 +50,7 @@ private:
     void head() {
         int lines = 13;
         if (chance(10))
-            lines += chance(50) ? -1 - int(r_.bounded(3u)) : 1 + int(r_.bounded(3u));
+            lines += chance(50) ? -1 - pick(3) : 1 + pick(3);
         shortHead_ = lines < 13;
         const char* const kHead[] = {
             "                         ACME SHARE BROKERS LIMITED",
@@ -80,7 +74,7 @@ private:
     void table() {
         const QByteArray sep = QByteArray(1, char(195)) + QByteArray(185, char(196));
         line(sep);
-        const int rows = 1 + int(r_.bounded(3u));
+        const int rows = 1 + pick(3);
         for (int i = 0; i < rows; ++i) {
             line(QByteArray(" 0000101       10:01   2001     10:01:07 RELIANCE INDUSTRIES").leftJustified(186, ' '));
             line("  (order under the row)");
@@ -100,14 +94,14 @@ private:
     }
 
     void client() {
-        const QByteArray code = kCodes[r_.bounded(6u)];
+        const QByteArray code = kCodes[pick(6)];
         const bool blankCode = chance(8);
         const QByteArray own = blankCode ? routing::NoOwner : code;
         QByteArray field = blankCode ? QByteArray() : code;
         if (chance(10))
             field.prepend(' ');  // the code off by a blank
         const QByteArray key = field.leftJustified(6, ' ');
-        const int pages = 1 + int(r_.bounded(3u));
+        const int pages = 1 + pick(3);
         for (int p = 0; p < pages; ++p) {
             // A page joined to the one before may come without a head of its own.
             shortHead_ = false;
@@ -126,7 +120,7 @@ private:
             } else {
                 owned("To,  " + key + " MR CLIENT " + code, owner_);
             }
-            const int lines = int(r_.bounded(6u));
+            const int lines = pick(6);
             for (int i = 0; i < lines; ++i) {
                 // A table or stamp lines that a short head brings into the look-ahead are
                 // copied there as they stand, and the rest of the table is read as a table
@@ -136,7 +130,7 @@ private:
                 else if (!shortHead_ && chance(5))
                     stamps();
                 else
-                    owned(kBody[r_.bounded(5u)], owner_);
+                    owned(kBody[pick(5)], owner_);
             }
             QByteArray end = "\f";
             if (chance(12))
@@ -149,10 +143,7 @@ private:
         }
     }
 
-    QRandomGenerator r_;
-    QByteArray out_;
     QByteArray owner_ = routing::NoOwner;
-    int serial_ = 0;
     bool joined_ = false;
     bool shortHead_ = false;
 };
@@ -160,11 +151,7 @@ private:
 routing::Grammar nseContract() {
     routing::Grammar g;
     g.name = QStringLiteral("nse_contract");
-    g.master = {{QStringLiteral("K17"), true, {}},
-                {QStringLiteral("B22"), true, QStringLiteral("G1")},
-                {QStringLiteral("A05"), false, QStringLiteral("G1")},
-                {QStringLiteral("C31"), true, {}},
-                {QStringLiteral("D44"), false, {}}};
+    g.master = routing::usualMaster();
     g.generate = [](quint32 seed) { return NsePrintFile(seed).make(); };
     g.command = MnuSplitfilesNSE;
     return g;

@@ -27,11 +27,7 @@ const routing_pages::Layout& layout() {
 routing::Grammar outstandingBadla() {
     routing::Grammar g;
     g.name = QStringLiteral("outstanding_badla");
-    g.master = {{QStringLiteral("K17"), true, {}},
-                {QStringLiteral("B22"), true, QStringLiteral("G1")},
-                {QStringLiteral("A05"), false, QStringLiteral("G1")},
-                {QStringLiteral("C31"), true, {}},
-                {QStringLiteral("D44"), false, {}}};
+    g.master = routing::usualMaster();
     g.generate = [](quint32 seed) { return routing_pages::PrintFile(layout(), seed).make(); };
     g.command = MnuSplitfilesOutstandingBadla;
     return g;

@@ -8,20 +8,16 @@
 #include "split/sauda_summary.h"
 #include "support/routing.h"
 
-#include <QRandomGenerator>
-
 namespace {
-
-using routing::marker;
 
 const char* const kCodes[] = {"K17", "B22", "A05", "C31", "D44", "X99"};
 
-class SaudaPrintFile {
+class SaudaPrintFile : routing::PrintFileBase {
 public:
-    explicit SaudaPrintFile(quint32 seed) : r_(seed) {}
+    explicit SaudaPrintFile(quint32 seed) : PrintFileBase(seed) {}
 
     QByteArray make() {
-        const int clients = 1 + int(r_.bounded(5u));
+        const int clients = 1 + pick(5);
         for (int c = 0; c < clients; ++c)
             client();
         if (chance(15)) {  // the grand total after the last client: nobody's, dropped
@@ -33,15 +29,11 @@ public:
     }
 
 private:
-    bool chance(int percent) { return int(r_.bounded(100u)) < percent; }
-    void line(const QByteArray& l) { out_ += l + "\r\n"; }
     // A client's line: its marker stands right of every column the splitter reads.
-    void owned(const QByteArray& l, const QByteArray& end = {}) {
-        line(l.leftJustified(112, ' ') + marker(owner_, ++serial_) + end);
-    }
+    void owned(const QByteArray& l, const QByteArray& end = {}) { PrintFileBase::owned(l, owner_, 112, end); }
     // A line whose columns 100-110 hold "PROFIT/LOSS": its marker comes after them.
     void profit(const QByteArray& lead, const QByteArray& end) {
-        line(lead.leftJustified(99, ' ') + "PROFIT/LOSS      12.00 " + marker(owner_, ++serial_) + end);
+        PrintFileBase::owned(lead.leftJustified(99, ' ') + "PROFIT/LOSS      12.00", owner_, 123, end);
     }
 
     // The page's head: its 8th line is the script heading, its 11th the client line.
@@ -64,13 +56,13 @@ private:
     void clientLine(const QByteArray& field) { line(field.leftJustified(6, ' ') + " CLIENT"); }
 
     void scrips() {
-        const int rows = 1 + int(r_.bounded(4u));
+        const int rows = 1 + pick(4);
         for (int i = 0; i < rows; ++i)
             owned("      SCRIP 1                     100         50          1234.50");
     }
 
     void client() {
-        const QByteArray code = kCodes[r_.bounded(6u)];
+        const QByteArray code = kCodes[pick(6)];
         // A blank code after a page end at a client's end names nobody; on a page joined to
         // a client without totals it would go on with him.
         const bool blankCode = next_ == Next::Page && !joined_ && chance(8);
@@ -86,7 +78,7 @@ private:
             clientLine(field);
             break;
         }
-        const int pages = 1 + int(r_.bounded(3u));
+        const int pages = 1 + pick(3);
         for (int p = 0; p < pages; ++p) {
             if (p > 0) {
                 owned("      SCRIP 9                     100         50          1234.50", "\f");
@@ -108,7 +100,7 @@ private:
 
     // The client's totals in one of the three forms, or none at all: the next client joins.
     void end() {
-        const unsigned form = r_.bounded(4u);
+        const unsigned form = pick(4);
         joined_ = form == 0;
         if (form == 0) {
             next_ = Next::Page;  // no totals: the next client's page follows
@@ -137,10 +129,7 @@ private:
     // client's end, the lines that follow its dropped head), or two lines below the totals.
     enum class Next { Page, Line };
 
-    QRandomGenerator r_;
-    QByteArray out_;
     QByteArray owner_;
-    int serial_ = 0;
     int page_ = 0;
     Next next_ = Next::Page;
     bool joined_ = false;
@@ -149,11 +138,7 @@ private:
 routing::Grammar saudaSummary() {
     routing::Grammar g;
     g.name = QStringLiteral("sauda_summary");
-    g.master = {{QStringLiteral("K17"), true, {}},
-                {QStringLiteral("B22"), true, QStringLiteral("G1")},
-                {QStringLiteral("A05"), false, QStringLiteral("G1")},
-                {QStringLiteral("C31"), true, {}},
-                {QStringLiteral("D44"), false, {}}};
+    g.master = routing::usualMaster();
     g.generate = [](quint32 seed) { return SaudaPrintFile(seed).make(); };
     g.command = MnuSplitfilesSummary;
     return g;

@@ -2,23 +2,18 @@
 // three report numbers; the confirmation entry here): the report's first lines and every
 // page's head (nobody's), then each client's code or date block, his lines and his client
 // total (the client's), mutated as real files go wrong: a statement without its client total
-// joined to the next, a block whose page end writes the page, a page without a block, blank
-// codes, codes with trailing blanks, a client line in the report's head, another report's
-// number.
+// joined to the next, a block whose page end writes the page, blank codes, codes with
+// trailing blanks, a client line in the report's head, another report's number.
 #include "split/statement_split.h"
 #include "support/routing.h"
 
-#include <QRandomGenerator>
-
 namespace {
-
-using routing::marker;
 
 const char* const kCodes[] = {"K17", "B22", "A05", "C31", "D44", "X99"};
 
-class StatementPrintFile {
+class StatementPrintFile : routing::PrintFileBase {
 public:
-    explicit StatementPrintFile(quint32 seed) : r_(seed) {}
+    explicit StatementPrintFile(quint32 seed) : PrintFileBase(seed) {}
 
     QByteArray make() {
         line("CONFIRMATION   Statement as on 02/01/2004");
@@ -26,7 +21,7 @@ public:
             line("-CODE-  -NAME-                -ADDRESS-");  // a block among the first lines
         else
             line("   Period 01/01/2004 to 02/01/2004");
-        const int clients = 1 + int(r_.bounded(5u));
+        const int clients = 1 + pick(5);
         for (int c = 0; c < clients; ++c)
             client();
         if (chance(20))  // the report's own end, after the last client total: nobody's
@@ -35,12 +30,8 @@ public:
     }
 
 private:
-    bool chance(int percent) { return int(r_.bounded(100u)) < percent; }
-    void line(const QByteArray& l) { out_ += l + "\r\n"; }
     // A client's line: its marker stands right of every column the splitter reads.
-    void owned(const QByteArray& l, const QByteArray& end = {}) {
-        line(l.leftJustified(64, ' ') + marker(owner_, ++serial_) + end);
-    }
+    void owned(const QByteArray& l, const QByteArray& end = {}) { PrintFileBase::owned(l, owner_, 64, end); }
 
     void head() {
         line(chance(3) ? "                    ACME SHARE BROKERS LTD                 REPORT NO.: 48"
@@ -64,7 +55,7 @@ private:
     }
 
     void client() {
-        const QByteArray code = kCodes[r_.bounded(6u)];
+        const QByteArray code = kCodes[pick(6)];
         // A blank code names nobody; only after a client total can the layout tell that it
         // is not the client before going on.
         const bool blankCode = !open_ && chance(8);
@@ -72,7 +63,7 @@ private:
         QByteArray field = blankCode ? QByteArray() : code;
         if (chance(10))
             field += ' ';  // trailing blanks after the code
-        const int pages = 1 + int(r_.bounded(3u));
+        const int pages = 1 + pick(3);
         for (int p = 0; p < pages; ++p) {
             if (!(p == 0 && open_ && chance(50)))
                 head();
@@ -82,7 +73,7 @@ private:
             block(field, blockPage);
             if (blockPage)
                 block(field, false);
-            const int rows = int(r_.bounded(5u));
+            const int rows = pick(5);
             for (int i = 0; i < rows; ++i)
                 owned("INE001  SCRIP 1                 100  delivered");
             if (p + 1 < pages)
@@ -95,21 +86,14 @@ private:
         }
     }
 
-    QRandomGenerator r_;
-    QByteArray out_;
     QByteArray owner_;
-    int serial_ = 0;
     bool open_ = false;
 };
 
 routing::Grammar statements() {
     routing::Grammar g;
     g.name = QStringLiteral("statement_split");
-    g.master = {{QStringLiteral("K17"), true, {}},
-                {QStringLiteral("B22"), true, QStringLiteral("G1")},
-                {QStringLiteral("A05"), false, QStringLiteral("G1")},
-                {QStringLiteral("C31"), true, {}},
-                {QStringLiteral("D44"), false, {}}};
+    g.master = routing::usualMaster();
     g.generate = [](quint32 seed) { return StatementPrintFile(seed).make(); };
     g.command = MnuSplitFilesConfirmation;
     return g;

@@ -8,21 +8,17 @@
 #include "split_special/kpx_intimation.h"
 #include "support/routing.h"
 
-#include <QRandomGenerator>
-
 namespace {
-
-using routing::marker;
 
 const char* const kCodes[] = {"A00001", "B00002", "C00003", "D00004", "E00005"};
 
-class KpxPrintFile {
+class KpxPrintFile : routing::PrintFileBase {
 public:
-    explicit KpxPrintFile(quint32 seed) : r_(seed) {}
+    explicit KpxPrintFile(quint32 seed) : PrintFileBase(seed) {}
 
     QByteArray make() {
         line("\x1b@\x1bM");
-        const int letters = 1 + int(r_.bounded(5u));
+        const int letters = 1 + pick(5);
         for (int n = 0; n < letters; ++n)
             letter(n == letters - 1);
         if (chance(8)) {  // the report's own end after the last letter: still the last client's
@@ -33,13 +29,9 @@ public:
     }
 
 private:
-    bool chance(int percent) { return int(r_.bounded(100u)) < percent; }
-    void line(const QByteArray& l) { out_ += l + "\r\n"; }
     // A line of the client's that the splitter copies as it stands: its marker stands right of
     // every column the splitter reads.
-    void owned(const QByteArray& l, const QByteArray& end = {}) {
-        line(l.leftJustified(140, ' ') + marker(owner_, ++serial_) + end);
-    }
+    void owned(const QByteArray& l, const QByteArray& end = {}) { PrintFileBase::owned(l, owner_, 140, end); }
 
     void head() {
         if (!first_)
@@ -63,7 +55,7 @@ private:
     }
 
     void letter(bool last) {
-        const QByteArray code = kCodes[r_.bounded(5u)];
+        const QByteArray code = kCodes[pick(5)];
         const bool blankCode = chance(8);
         const QByteArray field = blankCode ? QByteArray(6, ' ') : code;
         // The same client as the letter before continues his file: his pages join.
@@ -83,7 +75,7 @@ private:
         const QByteArray rule =
             "+-------------+-------------+------------+---------+---------+-------------+-------------+--------------------------------+------------+";
         owned(rule);
-        const int rows = 1 + int(r_.bounded(3u));
+        const int rows = 1 + pick(3);
         for (int i = 0; i < rows; ++i) {
             owned(rule);
             line(" INE002A01018  RELIANCE IND  100          02/01/04  03/01/04  INS000001     1201090000009 DELIVERY                         EXECUTED");
@@ -100,7 +92,7 @@ private:
         line("  Signature of the                                                   Client");
         line("  ____________________________");
         line("  Signature of the                                                   Client / Authorised Person");
-        const int body = int(r_.bounded(3u));
+        const int body = pick(3);
         for (int i = 0; i < body; ++i)
             owned("  Thanking you,");
         // A letter end without its form feed: the next letter's head follows at once.
@@ -108,10 +100,7 @@ private:
         owned("                                        For KPX DP", feed ? "\f" : "");
     }
 
-    QRandomGenerator r_;
-    QByteArray out_;
     QByteArray owner_;
-    int serial_ = 0;
     bool first_ = true;
 };
 
