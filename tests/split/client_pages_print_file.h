@@ -31,11 +31,7 @@ public:
         const int clients = 1 + pick(5);
         for (int c = 0; c < clients; ++c)
             client();
-        if (chance(8)) {  // the report's own end after the last page: still the last client's
-            const int n = 1 + pick(6);
-            for (int i = 0; i < n; ++i)
-                owned("   End of statement", owner_);
-        }
+        reportEnd(8, 6, "   End of statement", owner_, 64);
         return out_;
     }
 

@@ -31,11 +31,7 @@ public:
         const int clients = 1 + pick(5);
         for (int c = 0; c < clients; ++c)
             client();
-        if (chance(10)) {  // the report's own end after the last page: still the last client's
-            const int n = 1 + pick(16);
-            for (int i = 0; i < n; ++i)
-                owned("   End of report", owner_);
-        }
+        reportEnd(10, 16, "   End of report", owner_, 82);
         return out_;
     }
 

@@ -50,6 +50,14 @@ protected:
         line(l.leftJustified(width, ' ') + marker(owner, ++serial_) + end);
     }
 
+    // Now and then (percent), 1 to most lines after the report's last page: still its last
+    // client's.
+    void reportEnd(int percent, int most, const QByteArray& l, const QByteArray& owner, int width) {
+        if (chance(percent))
+            for (int n = 1 + pick(most); n > 0; --n)
+                owned(l, owner, width);
+    }
+
     QRandomGenerator r_;
     QByteArray out_;
     int serial_ = 0;
