@@ -23,6 +23,7 @@ int readLines(SplitRun& run, QByteArray& text, int n, QByteArray& last) {
 void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray text,
                       const ClientPageHooks& hooks) {
     QByteArray field;  // the current client's code field, untrimmed
+    bool named = false;  // a code line was read: the text is that field's, blank or not
     QByteArray line;
     QByteArray ahead;
     QByteArray last;
@@ -43,13 +44,13 @@ void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray 
             QByteArray block = line + "\r\n";
             const int read = readLines(run, block, layout.linesToCodeLine, last);
             const QByteArray newField = read == layout.linesToCodeLine ? codeOf(last) : QByteArray();
-            const QByteArray oldCode = text::trimBlanks(QByteArrayView(field));
             // Another client's heading while this one's text is gathered: his text goes to
-            // him first.
-            if (!oldCode.isEmpty() && text::trimBlanks(QByteArrayView(newField)) != oldCode)
+            // him first (a blank field's to nobody's file, never to the next client).
+            if (named && text::trimBlanks(QByteArrayView(newField)) != text::trimBlanks(QByteArrayView(field)))
                 handOver();
             text += block;
             field = newField;
+            named = true;
             hooks.takeClient(field, false);
             // The line after the code line is never copied; it is the current line.
             if (read < layout.linesToCodeLine || !run.readLine(line))
@@ -62,15 +63,22 @@ void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray 
         if (line.isEmpty() || line.back() != '\f')
             continue;
 
-        // Look ahead into the next page's head.
+        // Look ahead into the next page's head: its last line names the client; a heading
+        // among those lines names him at its code line, though the head be shorter or longer.
         ahead.resize(0);
         last = line;
-        readLines(run, ahead, layout.lookAheadLines, last);
+        for (int read = 0, want = layout.lookAheadLines; read < want && run.readLine(last); ++read) {
+            ahead += last;
+            ahead += "\r\n";
+            if (layout.isHeading(last))
+                want = read + layout.linesToCodeLine + 1;
+        }
         const QByteArray next = codeOf(last);
         if (next != field) {
             handOver();
             text.swap(ahead);  // ahead's storage is reused by the next look-ahead
             field = next;
+            named = true;
             hooks.takeClient(field, true);
         } else {
             text += ahead;

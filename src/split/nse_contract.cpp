@@ -85,11 +85,9 @@ void splitNseContract(SplitRun& run) {
 
     QByteArray contract;  // the current client's lines since the last write
     QByteArray key;       // columns 6-11 of the current client's "To," line, untrimmed
-    // The key came from a look-ahead that met no "To," line: nobody's, until the page's own
-    // "To," line names its client.
+    // The key came from a look-ahead that met no "To," line: nobody's, until a "To," line
+    // names a client.
     bool keyIsGuess = false;
-    // Where the page being read begins in the contract text, while the key is a guess.
-    qsizetype pageStart = 0;
     QByteArray line;
     QByteArray next;
     QByteArray ahead;
@@ -114,7 +112,8 @@ void splitNseContract(SplitRun& run) {
             run.readNext(line);
         }
 
-        if (startsWith(line, kTee)) {
+        // A table right after another is a table too.
+        while (startsWith(line, kTee)) {
             text::appendLine(contract, line);
             for (;;) {
                 run.readNext(line);
@@ -136,51 +135,44 @@ void splitNseContract(SplitRun& run) {
         }
 
         const bool toLine = isToLine(line);
-        if (toLine) {
-            if (keyIsGuess) {
-                // The pages before this one had no "To," line of their own: nobody's.
-                if (pageStart > 0) {
-                    run.write(header, contract.first(pageStart));
-                    contract.remove(0, pageStart);
-                }
-            } else if (run.isOtherClient(clientKey(line)) && !contract.isEmpty()) {
-                // Another client begins while the current one's text is gathered: his text
-                // goes to him first.
-                run.write(header, contract);
-                contract.resize(0);
-            }
+        const bool blankKey = toLine && text::trimBlanks(QByteArrayView(clientKey(line))).isEmpty();
+        // A "To," line met while text is gathered: what came before it goes to its own owner
+        // first when that is another client, nobody (a page that named no one), or when the
+        // line itself names nobody.
+        if (toLine && !contract.isEmpty() && (keyIsGuess || blankKey || run.isOtherClient(clientKey(line)))) {
+            run.writeClaimed(header, contract);
+            contract.resize(0);
         }
         text::appendLine(contract, line);
         if (toLine) {
             key = clientKey(line);
             keyIsGuess = false;
-            run.claim(key);
+            if (blankKey)
+                run.ownerUnknown(key);
+            else
+                run.claim(key);
         }
 
         if (!text::isPageEnd(line))
             continue;
 
-        // Look ahead into the next page as far as its "To," line.
+        // Look ahead into the next page as far as its "To," line: the 14th line decides; a
+        // "To," line above it names the page's client all the same and ends the look-ahead,
+        // so that a second client's "To," line is met by the main loop.
         ahead.resize(0);
-        aheadKey.resize(0);
         bool labelled = false;
         int read = 0;
-        for (; read < kLookAheadLines && !run.atEnd(); ++read) {
+        while (read < kLookAheadLines && !labelled && !run.atEnd()) {
             run.readNext(line);
-            if (isToLine(line)) {
-                aheadKey = clientKey(line);
-                labelled = true;
-            }
+            ++read;
+            labelled = isToLine(line);
             text::appendLine(ahead, line);
         }
         if (read == 0)
             break;  // nothing follows the page end
-        // The 14th line decides; a "To," line above it names the page's client all the same.
-        if (!labelled)
-            aheadKey = clientKey(line);
+        aheadKey = clientKey(line);
 
         if (aheadKey == key && !(labelled && keyIsGuess)) {
-            pageStart = contract.size();
             contract += ahead;
             continue;
         }
@@ -190,7 +182,6 @@ void splitNseContract(SplitRun& run) {
         rs.ClientMailFile.clear();
         rs.ClientPrintFile.clear();
         key = aheadKey;
-        pageStart = 0;
         keyIsGuess = !labelled;
         if (labelled)
             run.claim(key);

@@ -2,7 +2,6 @@
 
 #include "frame/run_state.h"
 #include "platform/text.h"
-#include "split/client_files.h"
 #include "split/client_pages.h"
 #include "split/run_frame.h"
 
@@ -27,7 +26,6 @@ const SplitterSpec& outstandingBadlaSpec() {
 }
 
 void splitOutstandingBadla(SplitRun& run) {
-    RunState& rs = run.rs;
     const QByteArray header = run.readLine();
     ClientPageHooks hooks;
     hooks.takeClient = [&](const QByteArray& field, bool atPageEnd) {
@@ -38,11 +36,8 @@ void splitOutstandingBadla(SplitRun& run) {
     hooks.write = [&](const QByteArray& field, const QByteArray& text) {
         // Text that no client line names (before the first heading, or under a blank client
         // field) goes to the shared local file, logged, never to a client's own file.
-        if (text::trimBlanks(QByteArrayView(field)).isEmpty()) {
-            run.logMissing(field);
-            rs.ClientMailFile = localFile(rs);
-            rs.ClientPrintFile.clear();
-        }
+        if (text::trimBlanks(QByteArrayView(field)).isEmpty())
+            run.ownerUnknown(field);
         run.write(header, text);
     };
     splitClientPages(run, kLayout, {}, hooks);

@@ -73,6 +73,7 @@ using namespace kpx;
 constexpr QByteArrayView kCrLf = "\r\n";
 
 bool startsWeHave(QByteArrayView line) { return text::field(line, 3, 7) == "We have"; }
+bool isClientLine(QByteArrayView line) { return text::containsNoCase(line, "Client :"); }
 bool isTotalInstructions(QByteArrayView line) {
     return text::field(line, 3, 18) == "Total Instructions";
 }
@@ -121,7 +122,7 @@ private:
             line = next();
             if (isRepeat(line))
                 line = next();
-            if (text::containsNoCase(line, "Client :")) {
+            if (isClientLine(line)) {
                 pair_ = line;
                 second_ = next();
                 return;
@@ -182,6 +183,12 @@ private:
         while (!run_.atEnd()) {
             run_.readLine(line);
             run_.testFormat(line);
+            if (isClientLine(line)) {
+                // The letter before ended without its form feed: this line opens the next.
+                if (!pageEnd(&line))
+                    return;
+                continue;
+            }
             if (text::containsNoCase(line, "SecurityName")) {
                 add(text_, line);
                 line = next();
@@ -221,18 +228,23 @@ private:
             writeClient();
     }
 
-    // After a line ending in a form feed: the next page's head, client line and opening lines.
+    // After a line ending in a form feed: the next page's head, client line and opening lines;
+    // or, given the next letter's client line met in the letter before, its opening lines.
     // False at the end of the input (the current client written).
-    bool pageEnd() {
+    bool pageEnd(const QByteArray* clientPair = nullptr) {
         QByteArray line;
-        bool found = false;
-        const int passes = old_ ? 7 : 20;
+        bool found = clientPair != nullptr;
+        if (found) {
+            pair_ = *clientPair;
+            second_ = next();
+        }
+        const int passes = found ? 0 : old_ ? 7 : 20;
         for (int pass = 0; pass < passes && !run_.atEnd(); ++pass) {
             run_.readLine(line);
             // A repeated last line ends the file as read through.
             if (isRepeat(line) && !run_.readLine(line))
                 break;
-            if (!old_ && text::containsNoCase(line, "Client :")) {
+            if (!old_ && isClientLine(line)) {
                 pair_ = line;
                 second_ = next();
                 found = true;
@@ -255,7 +267,7 @@ private:
             }
             return false;
         }
-        if (old_) {
+        if (old_ && !found) {
             add(pageHead_, next());
             add(pageHead_, next());
             pair_ = next();

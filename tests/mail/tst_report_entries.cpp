@@ -1,6 +1,6 @@
 // The report entries of "Split Files in PRN format" and "Split and Send Files" as a new user
 // meets them: the real main window, its menu, the open dialog, the prefix dialog and the boxes,
-// on the print file of each splitter's main golden case. The files each entry leaves are the
+// on the print file of a golden case of each splitter (its main case unless the row names one). The files each entry leaves are the
 // golden case's, byte for byte; a split-and-send entry puts one mail per client address with
 // the client's own file into the outbox.
 #include "mail/mail_commands.h"
@@ -18,10 +18,12 @@
 
 namespace {
 
-const QString kCase = QStringLiteral("clients_by_email_flag_and_print_group");
-
+// The golden case of a splitter of tests/fixtures/split: its main case, or the one named
+// after a "/".
 QString caseDir(const QString& splitter) {
-    return QStringLiteral(VANTRELL_FIXTURES "/split/") + splitter + u'/' + kCase;
+    const QString path = splitter.contains(u'/') ? splitter
+                                                  : splitter + QStringLiteral("/clients_by_email_flag_and_print_group");
+    return QStringLiteral(VANTRELL_FIXTURES "/split/") + path;
 }
 
 // An installed program folder with the case's client master and its print file in C:\PRN,
@@ -80,6 +82,13 @@ private slots:
         QTest::newRow("Cummulative without New Page") << "MnuSplitfilesCumD32N" << "cumulative_report" << "CM";
         QTest::newRow("Estimated Bill") << "MnuSplitfilesEstiBill" << "estimated_bill" << "EB";
         QTest::newRow("Party Ledger") << "MnuSplitfilesParty" << "party_ledger" << "PL";
+        QTest::newRow("Contract (NSE)") << "MnuSplitfilesNSE" << "nse_contract" << "NC";
+        QTest::newRow("Confirmation Files (44)") << "MnuSplitFilesConfirmation" << "statements" << "CN";
+        QTest::newRow("Sauda Summary (45)") << "MnuSplitfilesSummary" << "sauda_summary" << "SM";
+        QTest::newRow("Delivery Statement (48)")
+            << "MnuSplitfilesDelivery" << "statements/report_number_in_small_letters" << "DL";
+        QTest::newRow("Outstanding Statement (49 Fax Option)")
+            << "MnuSplitfilesOutstandingNormal" << "statements/outstanding_statement" << "OS";
     }
     void fileMenu() {
         QFETCH(QString, entry);
@@ -106,6 +115,7 @@ private slots:
         QTest::newRow("Bill Register") << "MnuSendfileSplitSendBillreg" << "bill_register" << "BR";
         QTest::newRow("Party Ledger") << "MnuSendfileSplitSendParty" << "party_ledger" << "PL";
         QTest::newRow("Estimated Bill") << "MnuSendfileSplitSendEstBill" << "estimated_bill" << "EB";
+        QTest::newRow("Contract (NSE)") << "MnuSendfileSplitSendNSE" << "nse_contract" << "NC";
     }
     void splitAndSend() {
         QFETCH(QString, entry);

@@ -1,19 +1,16 @@
 #include "frame/run_state.h"
 #include "split/nse_contract.h"
 #include "support/golden.h"
+#include "support/splitter_suite.h"
 
 #include <QTest>
 
-class TstNseContract : public QObject {
+class TstNseContract : public SplitterSuite {
     Q_OBJECT
-private slots:
-    void golden_data() { golden::addCaseRows(QStringLiteral("split"), QStringLiteral("nse_contract")); }
-    void golden() {
-        QFETCH(QString, caseDir);
-        const QString problems = golden::runCase(caseDir, MnuSplitfilesNSE);
-        QVERIFY2(problems.isEmpty(), qPrintable(problems));
-    }
+public:
+    TstNseContract() : SplitterSuite(QStringLiteral("nse_contract"), MnuSplitfilesNSE) {}
 
+private slots:
     // A full-width row keeps its bytes between the bars, which replace columns 1, 15, 23, 32,
     // 41, 75, 87, 103, 112, 146, 158 and 174 and close it at 187; a short row still gets all
     // thirteen bars.

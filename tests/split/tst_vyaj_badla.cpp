@@ -3,28 +3,16 @@
 #include "split/vyaj_badla.h"
 #include "support/fake_host.h"
 #include "support/golden.h"
+#include "support/splitter_suite.h"
 
 #include <QTest>
 
-class TstVyajBadla : public QObject {
+class TstVyajBadla : public SplitterSuite {
     Q_OBJECT
+public:
+    TstVyajBadla() : SplitterSuite(QStringLiteral("vyaj_badla"), MnuVyajBadla) {}
+
 private slots:
-    void golden_data() { golden::addCaseRows(QStringLiteral("split"), QStringLiteral("vyaj_badla")); }
-    void golden() {
-        QFETCH(QString, caseDir);
-        const QString problems = golden::runCase(caseDir, MnuVyajBadla);
-        QVERIFY2(problems.isEmpty(), qPrintable(problems));
-    }
-
-    // Bytes of no report: one message, nothing outside the output folder (whatever the
-    // codes at columns 8-13 hold), success only with SplitDone 1.
-    void binaryJunk_data() { golden::addJunkRows(); }
-    void binaryJunk() {
-        QFETCH(quint32, seed);
-        const QString problems = golden::junkRunProblems(MnuVyajBadla, seed);
-        QVERIFY2(problems.isEmpty(), qPrintable(problems));
-    }
-
     // The entry is hidden and disabled, but its command is connected for whoever calls it.
     void hiddenEntryRunsTheSplitter() {
         SplitWorld world;

@@ -11,7 +11,6 @@
 #include "support/golden.h"
 
 #include <QFile>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -125,25 +124,8 @@ private slots:
     void binaryJunk() {
         QFETCH(int, entry);
         QFETCH(quint32, seed);
-        SplitWorld w;
-        w.addClient(QStringLiteral("K17"), true);
-        QRandomGenerator gen(seed);
-        QByteArray junk(256 * 1024, Qt::Uninitialized);
-        for (char& c : junk) {
-            // Plenty of line ends and page ends among the noise.
-            const quint32 r = gen.bounded(64u);
-            c = r == 0 ? '\r' : r == 1 ? '\f' : r == 2 ? '\n' : char(gen.bounded(256u));
-        }
-        w.putFile(QStringLiteral("C:\\PRN\\JUNK.PRN"), junk);
-        w.ui.openAnswers.push_back(QStringLiteral("C:\\PRN\\JUNK.PRN"));
-        const auto before = w.driveC();
-        kEntries[entry].command(w.rs, w.ui);
-        QCOMPARE(w.ui.boxes.size(), 1);
-        const bool success = w.ui.boxes[0].text.startsWith(QStringLiteral("Your C:\\PRN\\JUNK.PRN"));
-        QCOMPARE(w.rs.SplitDone, success ? 1 : 0);
-        for (auto [rel, bytes] : w.driveC().asKeyValueRange())
-            if (!rel.startsWith(QStringLiteral("REPORTS/")))
-                QVERIFY2(before.value(rel) == bytes, qPrintable(rel));
+        const QString problems = golden::runOnBadInput(golden::junkBytes(seed), kEntries[entry].command);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));
     }
 };
 

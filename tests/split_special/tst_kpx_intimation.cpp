@@ -1,6 +1,7 @@
 #include "frame/run_state.h"
 #include "split_special/kpx_intimation.h"
 #include "support/golden.h"
+#include "support/splitter_suite.h"
 
 #include <QTest>
 
@@ -20,16 +21,13 @@ QByteArray lower(QByteArray l) { return l.toLower(); }
 
 }  // namespace
 
-class TstKpxIntimation : public QObject {
+class TstKpxIntimation : public SplitterSuite {
     Q_OBJECT
-private slots:
-    void golden_data() { golden::addCaseRows(QStringLiteral("split_special"), QStringLiteral("kpx_intimation")); }
-    void golden() {
-        QFETCH(QString, caseDir);
-        const QString problems = golden::runCase(caseDir, MnuSplitfilesDmatKpxNew);
-        QVERIFY2(problems.isEmpty(), qPrintable(problems));
-    }
+public:
+    TstKpxIntimation()
+        : SplitterSuite(QStringLiteral("kpx_intimation"), MnuSplitfilesDmatKpxNew, QStringLiteral("split_special")) {}
 
+private slots:
     void goldenOld_data() {
         golden::addCaseRows(QStringLiteral("split_special"), QStringLiteral("kpx_intimation_old"));
     }

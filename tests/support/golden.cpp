@@ -298,40 +298,6 @@ void addCaseRows(const QString& area, const QString& splitter) {
         QTest::newRow(qPrintable(name)) << dir.filePath(name);
 }
 
-void addJunkRows() {
-    QTest::addColumn<quint32>("seed");
-    for (quint32 seed : {1u, 2u, 3u, 4u})
-        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
-}
-
-QString junkRunProblems(const Command& command, quint32 seed, const QStringList& clients) {
-    SplitWorld w;
-    for (const QString& code : clients)
-        w.addClient(code, true);
-    QRandomGenerator gen(seed);
-    QByteArray junk(256 * 1024, Qt::Uninitialized);
-    for (char& c : junk) {
-        const quint32 r = gen.bounded(64u);
-        c = r == 0 ? '\r' : r == 1 ? '\f' : r == 2 ? '\n' : char(gen.bounded(256u));
-    }
-    const QString path = QStringLiteral("C:\\PRN\\JUNK.PRN");
-    w.putFile(path, junk);
-    w.ui.openAnswers.push_back(path);
-    const QMap<QString, QByteArray> before = w.driveC();
-    command(w.rs, w.ui);
-
-    QStringList problems;
-    if (w.ui.boxes.size() != 1)
-        return QStringLiteral("%1 boxes shown").arg(w.ui.boxes.size());
-    const bool success = w.ui.boxes[0].text.startsWith(QStringLiteral("Your ") + path);
-    if (w.rs.SplitDone != (success ? 1 : 0))
-        problems << QStringLiteral("SplitDone %1 after \"%2\"").arg(w.rs.SplitDone).arg(w.ui.boxes[0].text);
-    for (auto [rel, bytes] : w.driveC().asKeyValueRange())
-        if (!rel.startsWith(QStringLiteral("REPORTS/")) && before.value(rel) != bytes)
-            problems << QStringLiteral("changed outside the output folder: ") + rel;
-    return problems.join(u'\n');
-}
-
 QString cancelledEntryProblems(const QString& menuName, const QString& prefix) {
     SplitWorld world;
     FakeHost host(world.rs, world.ui);
@@ -490,17 +456,20 @@ QString runCase(const QString& caseDir, const Command& command) {
     return problems.join(u'\n');
 }
 
+QByteArray junkBytes(quint32 seed) {
+    QRandomGenerator gen(seed);
+    QByteArray junk(256 * 1024, Qt::Uninitialized);
+    for (char& c : junk) {
+        const quint32 r = gen.bounded(64u);
+        c = r == 0 ? '\r' : r == 1 ? '\f' : r == 2 ? '\n' : char(gen.bounded(256u));
+    }
+    return junk;
+}
+
 void addBadInputRows(const QString& splitter) {
     QTest::addColumn<QByteArray>("input");
-    for (quint32 seed : {1u, 2u, 3u, 4u}) {
-        QRandomGenerator gen(seed);
-        QByteArray junk(256 * 1024, Qt::Uninitialized);
-        for (char& c : junk) {
-            const quint32 r = gen.bounded(64u);
-            c = r == 0 ? '\r' : r == 1 ? '\f' : r == 2 ? '\n' : char(gen.bounded(256u));
-        }
-        QTest::newRow(qPrintable(QStringLiteral("random bytes, seed %1").arg(seed))) << junk;
-    }
+    for (quint32 seed : {1u, 2u, 3u, 4u})
+        QTest::newRow(qPrintable(QStringLiteral("random bytes, seed %1").arg(seed))) << junkBytes(seed);
     const QDir dir(QStringLiteral(VANTRELL_FIXTURES "/split"));
     for (const QString& other : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         bool ok = false;

@@ -87,13 +87,6 @@ using Command = std::function<void(RunState&, Ui&)>;
 // Runs the case and compares; returns the differences, empty when it matches.
 QString runCase(const QString& caseDir, const Command& command);
 
-// Runs the command on 256 KB of random bytes (plenty of line and page ends among them) with
-// the client master given; the run must end with one box, SplitDone 1 only with the success
-// message, and nothing changed outside the output folder. Returns the problems, empty when none.
-QString junkRunProblems(const Command& command, quint32 seed, const QStringList& clients = {});
-// Seeds for a table of junk runs.
-void addJunkRows();
-
 // Runs a File menu entry as the splitting library connects it, its open dialog cancelled: the
 // run starts from its default prefix and the PRN filter, shows nothing and leaves SplitDone 0.
 // Returns the problems, empty when none.
@@ -104,9 +97,11 @@ QString caseOption(const QString& caseDir, const QString& key, const QString& ot
 // The outcome text of a run (the form of outcome.txt).
 QString outcomeText(const RunState& rs, const ScriptedUi& ui);
 
+// 256 KB of random bytes from the seed, with plenty of line and page ends among them.
+QByteArray junkBytes(quint32 seed);
 // Input that is no report of the splitter: rows with the column "input" (bytes), one per seed
-// of random bytes (with plenty of line and page ends among them) and one per other splitter's
-// main case (its clients_by_email_flag_and_print_group/input.prn under tests/fixtures/split).
+// of junk bytes and one per other splitter's main case (its
+// clients_by_email_flag_and_print_group/input.prn under tests/fixtures/split).
 void addBadInputRows(const QString& splitter);
 // Runs the command on the input: one box, SplitDone 1 only with the success message, nothing
 // changed outside the output folder. Returns the problems, empty when there are none.

@@ -58,6 +58,14 @@ QByteArray markerCode(QByteArrayView line) {
     return line.sliced(at + 1, end - at - 1).toByteArray();
 }
 
+QList<MasterClient> usualMaster() {
+    return {{QStringLiteral("K17"), true, {}},
+            {QStringLiteral("B22"), true, QStringLiteral("G1")},
+            {QStringLiteral("A05"), false, QStringLiteral("G1")},
+            {QStringLiteral("C31"), true, {}},
+            {QStringLiteral("D44"), false, {}}};
+}
+
 const std::vector<Grammar>& grammars() { return registry(); }
 
 const Grammar* grammar(const QString& name) {

@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
 
@@ -34,11 +35,43 @@ QByteArray marker(const QByteArray& code, int serial);
 // The code of the first marker in the line, empty when it carries none.
 QByteArray markerCode(QByteArrayView line);
 
+// What a grammar makes its print files with: the seed's choices, the bytes so far and the
+// markers' serial numbers.
+class PrintFileBase {
+protected:
+    explicit PrintFileBase(quint32 seed) : r_(seed) {}
+    bool chance(int percent) { return int(r_.bounded(100u)) < percent; }
+    // 0 to n - 1.
+    int pick(int n) { return int(r_.bounded(quint32(n))); }
+    void line(const QByteArray& l) { out_ += l + "\r\n"; }
+    // A line of the owner's: the text in width columns, then its marker, right of every column
+    // the splitter reads, then end (a form feed, blanks).
+    void owned(const QByteArray& l, const QByteArray& owner, int width, const QByteArray& end = {}) {
+        line(l.leftJustified(width, ' ') + marker(owner, ++serial_) + end);
+    }
+
+    // Now and then (percent), 1 to most lines after the report's last page: still its last
+    // client's.
+    void reportEnd(int percent, int most, const QByteArray& l, const QByteArray& owner, int width) {
+        if (chance(percent))
+            for (int n = 1 + pick(most); n > 0; --n)
+                owned(l, owner, width);
+    }
+
+    QRandomGenerator r_;
+    QByteArray out_;
+    int serial_ = 0;
+};
+
 struct MasterClient {
     QString code;
     bool emailFile = true;
     QString printGroup;  // empty: none
 };
+
+// The usual master of a grammar: K17 and C31 with their own files, B22 in print group G1, A05
+// in that group without the e-mail flag, D44 without the flag; other codes are missing.
+QList<MasterClient> usualMaster();
 
 struct Grammar {
     QString name;

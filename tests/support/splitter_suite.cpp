@@ -5,10 +5,10 @@
 
 #include <utility>
 
-SplitterSuite::SplitterSuite(QString splitter, golden::Command command)
-    : splitter_(std::move(splitter)), command_(std::move(command)) {}
+SplitterSuite::SplitterSuite(QString splitter, golden::Command command, QString area)
+    : splitter_(std::move(splitter)), command_(std::move(command)), area_(std::move(area)) {}
 
-void SplitterSuite::golden_data() { golden::addCaseRows(QStringLiteral("split"), splitter_); }
+void SplitterSuite::golden_data() { golden::addCaseRows(area_, splitter_); }
 
 void SplitterSuite::golden() {
     QFETCH(QString, caseDir);

@@ -1,5 +1,5 @@
 #pragma once
-// The cases every splitter's test runs: its golden cases under tests/fixtures/split/<splitter>
+// The cases every splitter's test runs: its golden cases under tests/fixtures/<area>/<splitter>
 // and the bad input of golden::addBadInputRows. A splitter's test adds its own slots by
 // deriving from it.
 #include "support/golden.h"
@@ -10,7 +10,7 @@
 class SplitterSuite : public QObject {
     Q_OBJECT
 public:
-    SplitterSuite(QString splitter, golden::Command command);
+    SplitterSuite(QString splitter, golden::Command command, QString area = QStringLiteral("split"));
 
 private slots:
     void golden_data();
@@ -23,6 +23,7 @@ private slots:
 private:
     QString splitter_;
     golden::Command command_;
+    QString area_;
 };
 
 // The main of a test that runs only the shared cases.

@@ -1,0 +1,158 @@
+// The routing grammar of the NSE contract note: the report's first line and every page's head
+// (nobody's), then the "To," line and the contract's lines (the client's), with the stamp lines
+// and trade tables that the splitter rebuilds (left unmarked: their output is not their input),
+// mutated as real files go wrong: pages without a form feed, blank codes, codes off by a blank,
+// heads longer or shorter than the look-ahead, pages without a "To," line, text after the last
+// page.
+#include "split/nse_contract.h"
+#include "support/routing.h"
+
+namespace {
+
+const char* const kCodes[] = {"K17", "B22", "A05", "C31", "D44", "X99"};
+
+const char* const kBody[] = {
+    "     12 Dalal Street, Fort, Mumbai",
+    "   Brokerage and charges as per the rules of the exchange",
+    "   RELIANCE INDUSTRIES LTD    B        100     512.50       51.25",
+    "   STATE BANK OF INDIA        S         50     566.25       28.31",
+    "   Net amount payable by the client           51301.25",
+};
+
+class NsePrintFile : routing::PrintFileBase {
+public:
+    explicit NsePrintFile(quint32 seed) : PrintFileBase(seed) {}
+
+    QByteArray make() {
+        if (chance(2))
+            line("To,  K17    MR RAVI KUMAR");  // a client line as the report's first line
+        else
+            line("\x1b@NSE CONTRACT NOTES 02/01/2004");
+        const int clients = 1 + pick(5);
+        for (int c = 0; c < clients; ++c)
+            client();
+        reportEnd(10, 16, "   End of report", owner_, 82);
+        return out_;
+    }
+
+private:
+    // A client's line: its marker stands right of every column the splitter reads.
+    void owned(const QByteArray& l, const QByteArray& owner, const QByteArray& end = {}) {
+        PrintFileBase::owned(l, owner, 82, end);
+    }
+
+    // Thirteen lines, so that the look-ahead's 14th line is the client's; some files have
+    // more or fewer.
+    void head() {
+        int lines = 13;
+        if (chance(10))
+            lines += chance(50) ? -1 - pick(3) : 1 + pick(3);
+        shortHead_ = lines < 13;
+        const char* const kHead[] = {
+            "                         ACME SHARE BROKERS LIMITED",
+            "   Member : National Stock Exchange of India Ltd.     SEBI Regn. No. INB230000000",
+            "   Regd. Office : 12 Dalal Street, Fort, Mumbai 400 001               Subject to Mumbai Jurisdiction",
+            "   Tel : 022-22720000   Fax : 022-22720001",
+            "   Trade Code : 0707    Clearing No. : 07",
+            "   ================================================================================",
+            "                      CONTRACT NOTE CUM BILL",
+            "Contract No. : N000101                Trade Date : 02/01/2004",
+            "Settlement No: 2004001             Settlement Date : 06/01/2004",
+            "--------------------------------------------------------------------------------",
+            "Order No.  Order Time  Trade No.  Trade Time",
+            "--------------------------------------------------------------------------------",
+        };
+        for (int i = 0; i < lines; ++i)
+            line(i < 12 ? kHead[i] : "   Exchange : NSE    Segment : Capital Market");
+    }
+
+    // A trade table: its rows are redrawn and the line under each is dropped.
+    void table() {
+        const QByteArray sep = QByteArray(1, char(195)) + QByteArray(185, char(196));
+        line(sep);
+        const int rows = 1 + pick(3);
+        for (int i = 0; i < rows; ++i) {
+            line(QByteArray(" 0000101       10:01   2001     10:01:07 RELIANCE INDUSTRIES").leftJustified(186, ' '));
+            line("  (order under the row)");
+        }
+        line(sep);
+        line(QByteArray(" 0000101       10:01   2001     10:01:07 TOTAL").leftJustified(186, ' '));
+        line("  (line under the total)");
+    }
+
+    void stamps() {
+        line(QByteArray(124, ' ') + "Stamp as required under       STAMP-AMT-1");
+        line(QByteArray(186, 'N'));
+        line(QByteArray(127, ' ') + "schedule 1 to the             STAMP-AMT-2");
+        line(QByteArray(186, 'N'));
+        line(QByteArray(127, ' ') + "Indian Stamp Act");
+        line(QByteArray(186, 'N'));
+    }
+
+    void client() {
+        const QByteArray code = kCodes[pick(6)];
+        const bool blankCode = chance(8);
+        const QByteArray own = blankCode ? routing::NoOwner : code;
+        QByteArray field = blankCode ? QByteArray() : code;
+        if (chance(10))
+            field.prepend(' ');  // the code off by a blank
+        const QByteArray key = field.leftJustified(6, ' ');
+        const int pages = 1 + pick(3);
+        for (int p = 0; p < pages; ++p) {
+            // A page joined to the one before may come without a head of its own.
+            shortHead_ = false;
+            if (!(joined_ && chance(40)))
+                head();
+            if (p == 0 || chance(40)) {
+                owner_ = own;
+                owned("To,  " + key + " MR CLIENT " + code, owner_);
+            } else if (chance(75)) {
+                // A continuation page: the client's key where the look-ahead reads it.
+                owned("     " + key + " (continued)", owner_);
+            } else if (!joined_) {
+                // A page without anything of its client where the look-ahead reads: whose it
+                // is nobody can tell, so the shared local file is as good as the client's.
+                owned("   continued trade without a label", owner_);
+            } else {
+                owned("To,  " + key + " MR CLIENT " + code, owner_);
+            }
+            const int lines = pick(6);
+            for (int i = 0; i < lines; ++i) {
+                // A table or stamp lines that a short head brings into the look-ahead are
+                // copied there as they stand, and the rest of the table is read as a table
+                // of its own: none on such pages.
+                if (!shortHead_ && chance(8))
+                    table();
+                else if (!shortHead_ && chance(5))
+                    stamps();
+                else
+                    owned(kBody[pick(5)], owner_);
+            }
+            QByteArray end = "\f";
+            if (chance(12))
+                end.clear();  // the next page follows without a form feed
+            else if (chance(5))
+                end += "  ";  // blanks after the form feed: no page end either
+            joined_ = !end.endsWith('\f');
+            owned("                                                           Page " + QByteArray::number(p + 1),
+                  owner_, end);
+        }
+    }
+
+    QByteArray owner_ = routing::NoOwner;
+    bool joined_ = false;
+    bool shortHead_ = false;
+};
+
+routing::Grammar nseContract() {
+    routing::Grammar g;
+    g.name = QStringLiteral("nse_contract");
+    g.master = routing::usualMaster();
+    g.generate = [](quint32 seed) { return NsePrintFile(seed).make(); };
+    g.command = MnuSplitfilesNSE;
+    return g;
+}
+
+const routing::RegisterGrammar registered(nseContract);
+
+}  // namespace
