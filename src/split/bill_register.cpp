@@ -38,18 +38,26 @@ void splitBillRegister(SplitRun& run) {
     run.readLine();
 
     enum class Search { NetLine, Other, End };
-    // Reads up to n lines for the net line; the line where it stops is held.
+    // Reads up to n lines for the net line; the line where it stops is held. A client row
+    // ends the search too: a block closed without its net line is followed by the next
+    // client's rows, which are his, not lines to drop.
+    QByteArray searched;  // the lines a search read and dropped
     auto search = [&](int n) {
+        searched.resize(0);
         for (int i = 0; i < n; ++i) {
+            if (i > 0)
+                text::appendLine(searched, line);
             if (!run.readLine(line))
                 return Search::End;
             if (isNetLine(line))
                 return Search::NetLine;
+            if (isClientRow(line))
+                return Search::Other;
         }
         return Search::Other;
     };
     auto changeClient = [&] {
-        run.write(header, text);
+        run.writeOwned(header, text);
         text.resize(0);
         run.clearTargets();
         key = clientKey(line).toByteArray();
@@ -70,10 +78,13 @@ void splitBillRegister(SplitRun& run) {
     auto afterClosing = [&](int n, bool always) {
         switch (search(n)) {
         case Search::End:
-            // What was gathered is the closing client's.
-            run.write(header, text);
+            // What was gathered is the closing client's. What the search read after it is
+            // not known to be his: with no net line to end it, it is text after the last
+            // block.
+            run.writeOwned(header, text);
             text.resize(0);
             run.clearTargets();
+            run.writeOwned(header, searched);
             ended = true;
             return false;
         case Search::NetLine:
@@ -138,7 +149,7 @@ void splitBillRegister(SplitRun& run) {
 
         if (closeWithNet) {
             // The net line ends the block it closes; the next client is known from his rows.
-            run.write(header, text);
+            run.writeOwned(header, text);
             text.resize(0);
             run.clearTargets();
             key.clear();
@@ -150,9 +161,9 @@ void splitBillRegister(SplitRun& run) {
         }
     }
 
-    // The last client's text is written too.
+    // The last client's text is written too, and text after the last block to the local file.
     if (!text.isEmpty())
-        run.write(header, text);
+        run.writeOwned(header, text);
 }
 
 }  // namespace split

@@ -52,7 +52,7 @@ void splitCumulativeReport(SplitRun& run) {
         if (clientLine && run.hasTargets() && !text.isEmpty() &&
             !text::trimBlanks(clientField(line)).isEmpty() && !sameCode(current, clientField(line))) {
             // Another client begins before this one's total: his text goes to him first.
-            run.write(header, text);
+            run.writeOwned(header, text);
             text.resize(0);
         }
         copy(text, line);
@@ -69,7 +69,7 @@ void splitCumulativeReport(SplitRun& run) {
             if (!run.readLine(line))
                 break;
             copy(text, line);
-            run.write(header, text);
+            run.writeOwned(header, text);
             text.resize(0);
             run.clearTargets();
         }
@@ -80,9 +80,11 @@ void splitCumulativeReport(SplitRun& run) {
             for (int i = 0; i < kPageHeadLines && run.readLine(head); ++i)
                 if (isClientLine(head))
                     headClient = clientField(head).toByteArray();
-            run.write(header, text);
+            run.writeOwned(header, text);
             text.resize(0);
-            if (headClient && !sameCode(current, *headClient)) {
+            // A head whose client line is blank names nobody new: the client goes on.
+            if (headClient && !text::trimBlanks(QByteArrayView(*headClient)).isEmpty() &&
+                !sameCode(current, *headClient)) {
                 run.clearTargets();
                 current = *headClient;
                 run.lookup(current);
@@ -90,9 +92,9 @@ void splitCumulativeReport(SplitRun& run) {
         }
     }
 
-    // The last client's text is written too.
+    // The last client's text is written too, and text after the last client to the local file.
     if (!text.isEmpty())
-        run.write(header, text);
+        run.writeOwned(header, text);
 }
 
 }  // namespace split

@@ -32,6 +32,8 @@ void splitEstimatedBill(SplitRun& run) {
     // Every bill after the first begins with the report's two head lines.
     const QByteArray nextBill = head1 + "\r\n" + head2 + "\r\n";
     QByteArray text = nextBill + run.readLine() + "\r\n";
+    // The report's head lines that begin text: nobody's own.
+    qsizetype headLength = text.size();
     int totals = 0;
     QByteArray code;  // the current bill's client, trimmed; empty before its client line
     QByteArray line;
@@ -40,8 +42,9 @@ void splitEstimatedBill(SplitRun& run) {
     auto endBill = [&] {
         // A bill whose last piece was written at its last total line has nothing left.
         if (!text.isEmpty())
-            run.write(billHeader(), text);
+            run.writeOwned(billHeader(), text, headLength);
         text = nextBill;
+        headLength = text.size();
         run.clearTargets();
         totals = 0;
         code.clear();
@@ -65,8 +68,9 @@ void splitEstimatedBill(SplitRun& run) {
         text += kCrLf;
 
         if (text::fieldIs(line, 35, "* T O T A L *") && ++totals >= kPieceTotals) {
-            run.write({}, text);
+            run.writeOwned({}, text, headLength);
             text.resize(0);
+            headLength = 0;
         }
 
         if (isClosingLine(line)) {
@@ -78,9 +82,10 @@ void splitEstimatedBill(SplitRun& run) {
         }
     }
 
-    // A last bill without its closing line is written too.
+    // A last bill without its closing line is written too, and text after the last bill to
+    // the local file.
     if (!text.isEmpty())
-        run.write(billHeader(), text);
+        run.writeOwned(billHeader(), text, headLength);
 }
 
 }  // namespace split

@@ -33,13 +33,6 @@ SplitterSpec scanSpec(const char* prefix) {
 
 PageScan::PageScan(SplitRun& r, qsizetype keyLength) : run(r), keyLength_(keyLength) {}
 
-bool PageScan::onlyBlankLines(QByteArrayView text) {
-    for (char c : text)
-        if (c != ' ' && c != '\r' && c != '\n')
-            return false;
-    return true;
-}
-
 void PageScan::takeKey() { key_ = page.first(qMin(keyLength_, page.size())); }
 
 void PageScan::lookupLast6(QByteArrayView text) {
@@ -75,10 +68,15 @@ void PageScan::writePagesBefore(QByteArray& text, qsizetype from) {
     text.remove(0, lastFeed + 1);
 }
 
-void PageScan::writeRest(QByteArray& text, QByteArrayView trailer) {
+void PageScan::writeRest(QByteArray& text) {
     writePagesBefore(text, text.size());
-    if (!onlyBlankLines(text))
-        writePage(text, trailer);
+    if (!onlyBlankLines(text)) {
+        // What follows the last page is no page: it is written as it stands, without the
+        // first character that a page not beginning with the key loses.
+        if (!run.hasTargets())
+            run.ownerUnknown(code_);
+        run.write(text.startsWith(key_) ? QByteArray() : key_, text);
+    }
     text.resize(0);
 }
 

@@ -45,10 +45,9 @@ public:
     // current client, and removes them from text.
     void writePagesBefore(QByteArray& text, qsizetype from);
     // Text left at the end of the input without the next client's code: its pages go to the
-    // current client; a rest of nothing but blanks and line ends is not written.
-    void writeRest(QByteArray& text, QByteArrayView trailer = {});
-    // Nothing but blanks and line ends.
-    static bool onlyBlankLines(QByteArrayView text);
+    // current client, and so does what follows the last form feed, whole; a rest of nothing
+    // but blanks and line ends is not written.
+    void writeRest(QByteArray& text);
 
 private:
     qsizetype keyLength_;

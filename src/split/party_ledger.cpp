@@ -41,7 +41,7 @@ void splitPartyLedger(SplitRun& run) {
             // own client first. An account without a code is nobody's and does not go with
             // the one before it.
             if (!code.isEmpty() && newCode != code) {
-                run.write(head, text);
+                run.writeOwned(head, text);
                 text.resize(0);
                 run.clearTargets();
             }
@@ -63,7 +63,7 @@ void splitPartyLedger(SplitRun& run) {
             text += line;
             if (run.readLine(line) && !line.isEmpty())
                 text += line.back();
-            run.write(head, text);
+            run.writeOwned(head, text);
             text.resize(0);
             run.clearTargets();
             code.clear();
@@ -73,9 +73,10 @@ void splitPartyLedger(SplitRun& run) {
         append(line);
     }
 
-    // The last account's text is written too.
+    // The last account's text is written too, and text after the last account to the local
+    // file.
     if (!text.isEmpty())
-        run.write(head, text);
+        run.writeOwned(head, text);
 }
 
 }  // namespace split

@@ -87,9 +87,9 @@ void splitPreprintedContract(SplitRun& run) {
         if (!field) {
             // The input ends before the next page's code is complete: whose text this is
             // cannot be told.
-            if (!PageScan::onlyBlankLines(next))
+            if (!onlyBlankLines(next))
                 run.ownerUnknown(text::trimBlanks(QByteArrayView(next).last(qMin<qsizetype>(6, next.size()))));
-            s.writeRest(next, QByteArrayView(&kShiftIn, 1));
+            s.writeRest(next);
             break;
         }
         if (text::trimBlanks(QByteArrayView(*field)) == text::trimBlanks(QByteArrayView(current))) {

@@ -218,6 +218,19 @@ void SplitRun::writeClaimed(const QByteArray& header, const QByteArray& piece) {
     write(header, piece);
 }
 
+void SplitRun::writeOwned(const QByteArray& header, const QByteArray& piece, qsizetype ownFrom) {
+    if (!hasTargets() && !onlyBlankLines(QByteArrayView(piece).sliced(qMin(ownFrom, piece.size()))))
+        ownerUnknown({});
+    write(header, piece);
+}
+
+bool onlyBlankLines(QByteArrayView text) {
+    for (char c : text)
+        if (c != ' ' && c != '\r' && c != '\n')
+            return false;
+    return true;
+}
+
 // ---- the course of a run ---------------------------------------------------------------
 
 void runSplit(RunState& rs, Ui& ui, const SplitterSpec& spec,

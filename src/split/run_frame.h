@@ -57,6 +57,9 @@ struct SplitterSpec {
     bool idleStatusAtEnd = true;
 };
 
+// Nothing but blanks and line ends.
+bool onlyBlankLines(QByteArrayView text);
+
 // The first test (in the order E, B, A, R) that the line fails, or 0.
 unsigned failedFormatTest(QByteArrayView line, unsigned tests, QByteArrayView reportNo);
 
@@ -136,6 +139,10 @@ public:
     void write(const ClientTargets& to, const QByteArray& header, const QByteArray& piece);
     // As write; text that no client line has claimed goes to the local file, with a log line.
     void writeClaimed(const QByteArray& header, const QByteArray& piece);
+    // As write, for the text gathered since the last write of a line splitter: without a
+    // client (a missing or blank client line, text after the last block) it goes to the local
+    // file with a log line, unless the text from ownFrom on is no more than blank lines.
+    void writeOwned(const QByteArray& header, const QByteArray& piece, qsizetype ownFrom = 0);
     const QString& delOption() const { return delOption_; }
     // Empties ClientMailFile and ClientPrintFile: text met now goes nowhere until a lookup.
     void clearTargets();

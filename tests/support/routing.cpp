@@ -172,6 +172,9 @@ QStringList Runner::check(const QByteArray& input, const Outcome& o, qint64* lea
         const QStringList* readers = readersOf(name);
         for (QByteArrayView line : linesOf(bytes, false)) {
             written.insert(line);
+            // A form feed that a splitter puts after a closing line joins the next line.
+            if (line.startsWith('\f'))
+                written.insert(line.sliced(1));
             if (!readers)
                 continue;
             const QByteArray code = markerOf(line).toUpper();

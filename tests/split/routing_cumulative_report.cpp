@@ -1,0 +1,125 @@
+// The routing grammar of the cumulative report without new page: the report head (everybody's),
+// each client's line, his scrip lines and his total (the client's), page breaks with the next
+// page's head of 12 lines (nobody's), mutated as real files go wrong: a blank or missing client
+// line, a client whose line falls in a page head, a page head that repeats the client or names
+// none, a client without his total, text after the last client.
+#include "split/cumulative_report.h"
+#include "support/routing.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+using routing::marker;
+
+const char* const kCodes[] = {"K17", "B22", "A05", "C31", "D44", "X99"};
+
+class CumulativeFile {
+public:
+    explicit CumulativeFile(quint32 seed) : r_(seed) {}
+
+    QByteArray make() {
+        line("                         ACME SHARE BROKERS LIMITED");
+        line("                   CUMMULATIVE REPORT (D32)");
+        line("   From 01/04/2004 To 30/04/2004");
+        line(QByteArray(78, '-'));
+        line("SCRIP                       BUY QTY   SELL QTY        NET");
+        line(QByteArray(78, '-'));
+        for (int i = 0; i < 3; ++i)
+            line("");
+        const int clients = 1 + int(r_.bounded(5u));
+        for (int c = 0; c < clients; ++c)
+            client();
+        if (totalled_ && chance(15))  // the report's own total: nobody's
+            owned("** GRAND TOTAL **               900        400        500", routing::NoOwner);
+        return out_;
+    }
+
+private:
+    bool chance(int percent) { return int(r_.bounded(100u)) < percent; }
+    void line(const QByteArray& l) { out_ += l + "\r\n"; }
+    void owned(const QByteArray& l, const QByteArray& owner) {
+        line(l.leftJustified(60) + marker(owner, ++serial_));
+    }
+    QByteArray clientLine(const QByteArray& code) {
+        return "CLIENT   " + code.leftJustified(6) + " CLIENT " + code;
+    }
+
+    // A page break: the foot line ends with the form feed; the next page's head is 12 lines,
+    // one of them the client's line again (or another's, or none).
+    void pageBreak(const QByteArray& headClient) {
+        line("                                        Page 1\f");
+        line("                         ACME SHARE BROKERS LIMITED");
+        line("                   CUMMULATIVE REPORT (D32)   Page 2");
+        line("   From 01/04/2004 To 30/04/2004");
+        line(QByteArray(78, '-'));
+        line("SCRIP                       BUY QTY   SELL QTY        NET");
+        line(QByteArray(78, '-'));
+        line(headClient.isNull() ? QByteArray() : clientLine(headClient));
+        for (int i = 0; i < 5; ++i)
+            line("");
+    }
+
+    void client() {
+        const QByteArray code = kCodes[r_.bounded(6u)];
+        // A client's line may fall in the head of a new page (only after a client who ended).
+        const bool inHead = totalled_ && chance(15);
+        // Without a client line, or with a blank one, nobody can tell whose lines follow, unless
+        // the client before has not ended yet: his lines go on.
+        const int kind = inHead ? 0 : int(r_.bounded(100u));
+        const bool missing = kind >= 92;
+        const bool blank = kind >= 86 && !missing;
+        QByteArray owner = code;
+        if (missing || blank)
+            owner = totalled_ ? routing::NoOwner : owner_;
+        if (inHead) {
+            pageBreak(code);
+        } else if (!missing) {
+            line(clientLine(blank ? QByteArray() : code));
+            line(QByteArray(40, '-'));  // the line after the client line: dropped
+        }
+        owner_ = owner;
+        const int rows = 1 + int(r_.bounded(5u));
+        for (int i = 0; i < rows; ++i) {
+            owned("RELIANCE INDUSTRIES          100          0        100", owner);
+            if (i + 1 < rows && chance(10)) {
+                // The next page's head repeats the client's line, or shows none.
+                pageBreak(chance(70) && owner != routing::NoOwner ? (blank || missing ? code_ : code)
+                                                                   : QByteArray());
+            }
+        }
+        // Lines of nobody without a total could not be told from the lines before the next
+        // client's line, which are his.
+        totalled_ = owner == routing::NoOwner || !chance(10);
+        if (totalled_) {
+            owned("** CLIENT TOTAL **              500        200        300", owner);
+            owned(QByteArray(58, '='), owner);
+        }
+        if (!(missing || blank))
+            code_ = code;
+    }
+
+    QRandomGenerator r_;
+    QByteArray out_;
+    QByteArray owner_;
+    QByteArray code_;  // the code of the last client line
+    int serial_ = 0;
+    bool totalled_ = true;
+};
+
+routing::Grammar cumulativeReport() {
+    routing::Grammar g;
+    g.name = QStringLiteral("cumulative_report");
+    g.master = {{QStringLiteral("K17"), true, {}},
+                {QStringLiteral("B22"), true, QStringLiteral("G1")},
+                {QStringLiteral("A05"), false, QStringLiteral("G1")},
+                {QStringLiteral("C31"), true, {}},
+                {QStringLiteral("D44"), false, {}}};
+    g.generate = [](quint32 seed) { return CumulativeFile(seed).make(); };
+    g.command = MnuSplitfilesCumD32N;
+    return g;
+}
+
+const routing::RegisterGrammar registered(cumulativeReport);
+
+}  // namespace

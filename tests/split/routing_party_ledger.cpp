@@ -1,0 +1,96 @@
+// The routing grammar of the party ledger: the report's first line (everybody's), each account's
+// line, opening balance, entries and closing balance, and the page head before the next account
+// (the next account's client), mutated as real files go wrong: a blank or missing account line,
+// an account without its opening or closing balance, text after the last account.
+#include "split/party_ledger.h"
+#include "support/routing.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+using routing::marker;
+
+const char* const kCodes[] = {"K17", "B22", "A05", "C31", "D44", "X99"};
+
+class PartyLedgerFile {
+public:
+    explicit PartyLedgerFile(quint32 seed) : r_(seed) {}
+
+    QByteArray make() {
+        line("                 ACME SHARE BROKERS LIMITED    PARTY LEDGER  REPORT NO.: 42");
+        const int accounts = 1 + int(r_.bounded(5u));
+        for (int a = 0; a < accounts; ++a)
+            account(a == 0);
+        if (closed_ && chance(15))  // after the last account: nobody's
+            owned("END OF LEDGER", routing::NoOwner);
+        return out_;
+    }
+
+private:
+    bool chance(int percent) { return int(r_.bounded(100u)) < percent; }
+    void line(const QByteArray& l) { out_ += l + "\r\n"; }
+    void owned(const QByteArray& l, const QByteArray& owner) {
+        line(l.leftJustified(60) + marker(owner, ++serial_));
+    }
+
+    void account(bool first) {
+        const QByteArray code = kCodes[r_.bounded(6u)];
+        // Only an account line tells a new account from the rest of an unclosed one.
+        const int kind = closed_ ? int(r_.bounded(100u)) : 0;
+        const bool missing = kind >= 94;
+        const bool blank = kind >= 88 && !missing;
+        const QByteArray owner = missing || blank ? routing::NoOwner : code;
+        // The page head before the account (the file's second line for the first one); it
+        // goes on with an unclosed account before it.
+        owned(first ? "   From 01/04/2004 To 30/04/2004" : "   page head", closed_ ? owner : owner_);
+        owner_ = owner;
+        if (!missing) {
+            owned("ACCOUNT : " + (blank ? QByteArray() : code).leftJustified(6) + " CLIENT " + code, owner);
+            line(QByteArray(60, '-'));  // dropped
+        }
+        if (!chance(10)) {
+            owned("01/04/2004           * OPENING BALANCE *        1000.00", owner);
+            line(QByteArray(60, '-'));  // dropped
+        }
+        for (int e = 1 + int(r_.bounded(4u)); e > 0; --e)
+            owned("02/04/2004  BILL 000100            125.00", owner);
+        // An account of nobody without its closing balance could not be told from the next.
+        closed_ = owner == routing::NoOwner || !chance(10);
+        if (!closed_)
+            return;
+        // The closing balance ends with the last character of the line after it: only when
+        // that line is empty does it stand in the output as it stands here.
+        const QByteArray closing = "30/04/2004           * CLOSING BALANCE *        1250.00";
+        if (chance(50)) {
+            owned(closing, owner);
+            line("");
+        } else {
+            line(closing);
+            line("                                        Page 1\f");
+        }
+    }
+
+    QRandomGenerator r_;
+    QByteArray out_;
+    QByteArray owner_;
+    int serial_ = 0;
+    bool closed_ = true;
+};
+
+routing::Grammar partyLedger() {
+    routing::Grammar g;
+    g.name = QStringLiteral("party_ledger");
+    g.master = {{QStringLiteral("K17"), true, {}},
+                {QStringLiteral("B22"), true, QStringLiteral("G1")},
+                {QStringLiteral("A05"), false, QStringLiteral("G1")},
+                {QStringLiteral("C31"), true, {}},
+                {QStringLiteral("D44"), false, {}}};
+    g.generate = [](quint32 seed) { return PartyLedgerFile(seed).make(); };
+    g.command = MnuSplitfilesParty;
+    return g;
+}
+
+const routing::RegisterGrammar registered(partyLedger);
+
+}  // namespace
