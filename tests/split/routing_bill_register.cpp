@@ -7,29 +7,21 @@
 #include "split/bill_register.h"
 #include "support/routing.h"
 
-#include <QRandomGenerator>
-
 namespace {
 
 using routing::marker;
 
-const char* const kCodes[] = {"K17", "B22", "A05", "C31", "D44", "X99"};
 const QByteArray kNetLine = "       NET TO PAY";
 
-class BillRegisterFile {
+class BillRegisterFile : routing::PrintFileWriter {
 public:
-    explicit BillRegisterFile(quint32 seed) : r_(seed) {}
+    explicit BillRegisterFile(quint32 seed) : PrintFileWriter(seed) {}
 
     QByteArray make() {
-        line("                         ACME SHARE BROKERS LIMITED");
-        line("                 BILL REGISTER FOR SETTLEMENT 2004001 (57)");
-        line("   Period : 01/04/2004 To 07/04/2004");
-        line(QByteArray(78, '-'));
-        line("BILL NO  DATE   CODE   NAME                    PURCHASE      SALES");
-        line(QByteArray(78, '-'));
+        head("");
         for (int i = 0; i < 5; ++i)
             line("");
-        const int blocks = 1 + int(r_.bounded(6u));
+        const int blocks = 1 + upTo(6);
         for (int b = 0; b < blocks; ++b)
             block(b == 0);
         // The register's own total after the last closed block: nobody's.
@@ -39,32 +31,31 @@ public:
     }
 
 private:
-    bool chance(int percent) { return int(r_.bounded(100u)) < percent; }
-    void line(const QByteArray& l) { out_ += l + "\r\n"; }
-    void owned(const QByteArray& l, const QByteArray& owner) {
-        line(l.leftJustified(60) + marker(owner, ++serial_));
-    }
-
     void row(const QByteArray& field, const QByteArray& owner) {
         owned("  000101 /04    " + field.leftJustified(6) + " CLIENT " + field + "   1000.00", owner);
     }
 
-    void pageBreak() {
-        line("                                        Page 1\f");
+    // The register's head, as it begins the file and every page.
+    void head(const QByteArray& page) {
         line("                         ACME SHARE BROKERS LIMITED");
-        line("                 BILL REGISTER FOR SETTLEMENT 2004001 (57)   Page 2");
+        line("                 BILL REGISTER FOR SETTLEMENT 2004001 (57)" + page);
         line("   Period : 01/04/2004 To 07/04/2004");
         line(QByteArray(78, '-'));
         line("BILL NO  DATE   CODE   NAME                    PURCHASE      SALES");
         line(QByteArray(78, '-'));
+    }
+
+    void pageBreak() {
+        line("                                        Page 1\f");
+        head("   Page 2");
         line("DATE     /04    CODE");
         for (int i = 0; i < 3; ++i)
             line("");
     }
 
     void block(bool first) {
-        const QByteArray code = kCodes[r_.bounded(6u)];
-        const int rows = 1 + int(r_.bounded(4u));
+        const QByteArray code = anyCode();
+        const int rows = 1 + upTo(4);
         // Some rows lack the code; a block where all do names nobody. Only a coded row can
         // tell the next client's rows from an unclosed block's: a block after one begins
         // with a coded row.
@@ -94,28 +85,18 @@ private:
         }
         if (chance(8))
             return;  // no net line follows
-        for (int i = int(r_.bounded(4u)); i > 0; --i)
+        for (int i = upTo(4); i > 0; --i)
             line("   brokerage      12.50");  // between the closing and the net line: dropped
         owned(kNetLine + "      1302.90", owner);
     }
 
-    QRandomGenerator r_;
-    QByteArray out_;
-    int serial_ = 0;
     bool closed_ = true;
 };
 
 routing::Grammar billRegister() {
-    routing::Grammar g;
-    g.name = QStringLiteral("bill_register");
-    g.master = {{QStringLiteral("K17"), true, {}},
-                {QStringLiteral("B22"), true, QStringLiteral("G1")},
-                {QStringLiteral("A05"), false, QStringLiteral("G1")},
-                {QStringLiteral("C31"), true, {}},
-                {QStringLiteral("D44"), false, {}}};
-    g.generate = [](quint32 seed) { return BillRegisterFile(seed).make(); };
-    g.command = MnuSplitfilesBillreg;
-    return g;
+    return routing::standardGrammar(
+        QStringLiteral("bill_register"), [](quint32 seed) { return BillRegisterFile(seed).make(); },
+        MnuSplitfilesBillreg);
 }
 
 const routing::RegisterGrammar registered(billRegister);

@@ -6,28 +6,19 @@
 #include "split/cumulative_report.h"
 #include "support/routing.h"
 
-#include <QRandomGenerator>
-
 namespace {
 
 using routing::marker;
 
-const char* const kCodes[] = {"K17", "B22", "A05", "C31", "D44", "X99"};
-
-class CumulativeFile {
+class CumulativeFile : routing::PrintFileWriter {
 public:
-    explicit CumulativeFile(quint32 seed) : r_(seed) {}
+    explicit CumulativeFile(quint32 seed) : PrintFileWriter(seed) {}
 
     QByteArray make() {
-        line("                         ACME SHARE BROKERS LIMITED");
-        line("                   CUMMULATIVE REPORT (D32)");
-        line("   From 01/04/2004 To 30/04/2004");
-        line(QByteArray(78, '-'));
-        line("SCRIP                       BUY QTY   SELL QTY        NET");
-        line(QByteArray(78, '-'));
+        head("");
         for (int i = 0; i < 3; ++i)
             line("");
-        const int clients = 1 + int(r_.bounded(5u));
+        const int clients = 1 + upTo(5);
         for (int c = 0; c < clients; ++c)
             client();
         if (totalled_ && chance(15))  // the report's own total: nobody's
@@ -36,37 +27,37 @@ public:
     }
 
 private:
-    bool chance(int percent) { return int(r_.bounded(100u)) < percent; }
-    void line(const QByteArray& l) { out_ += l + "\r\n"; }
-    void owned(const QByteArray& l, const QByteArray& owner) {
-        line(l.leftJustified(60) + marker(owner, ++serial_));
-    }
     QByteArray clientLine(const QByteArray& code) {
         return "CLIENT   " + code.leftJustified(6) + " CLIENT " + code;
+    }
+
+    // The report's head, as it begins the file and every page.
+    void head(const QByteArray& page) {
+        line("                         ACME SHARE BROKERS LIMITED");
+        line("                   CUMMULATIVE REPORT (D32)" + page);
+        line("   From 01/04/2004 To 30/04/2004");
+        line(QByteArray(78, '-'));
+        line("SCRIP                       BUY QTY   SELL QTY        NET");
+        line(QByteArray(78, '-'));
     }
 
     // A page break: the foot line ends with the form feed; the next page's head is 12 lines,
     // one of them the client's line again (or another's, or none).
     void pageBreak(const QByteArray& headClient) {
         line("                                        Page 1\f");
-        line("                         ACME SHARE BROKERS LIMITED");
-        line("                   CUMMULATIVE REPORT (D32)   Page 2");
-        line("   From 01/04/2004 To 30/04/2004");
-        line(QByteArray(78, '-'));
-        line("SCRIP                       BUY QTY   SELL QTY        NET");
-        line(QByteArray(78, '-'));
+        head("   Page 2");
         line(headClient.isNull() ? QByteArray() : clientLine(headClient));
         for (int i = 0; i < 5; ++i)
             line("");
     }
 
     void client() {
-        const QByteArray code = kCodes[r_.bounded(6u)];
+        const QByteArray code = anyCode();
         // A client's line may fall in the head of a new page (only after a client who ended).
         const bool inHead = totalled_ && chance(15);
         // Without a client line, or with a blank one, nobody can tell whose lines follow, unless
         // the client before has not ended yet: his lines go on.
-        const int kind = inHead ? 0 : int(r_.bounded(100u));
+        const int kind = inHead ? 0 : upTo(100);
         const bool missing = kind >= 92;
         const bool blank = kind >= 86 && !missing;
         QByteArray owner = code;
@@ -79,7 +70,7 @@ private:
             line(QByteArray(40, '-'));  // the line after the client line: dropped
         }
         owner_ = owner;
-        const int rows = 1 + int(r_.bounded(5u));
+        const int rows = 1 + upTo(5);
         for (int i = 0; i < rows; ++i) {
             owned("RELIANCE INDUSTRIES          100          0        100", owner);
             if (i + 1 < rows && chance(10)) {
@@ -99,25 +90,15 @@ private:
             code_ = code;
     }
 
-    QRandomGenerator r_;
-    QByteArray out_;
     QByteArray owner_;
     QByteArray code_;  // the code of the last client line
-    int serial_ = 0;
     bool totalled_ = true;
 };
 
 routing::Grammar cumulativeReport() {
-    routing::Grammar g;
-    g.name = QStringLiteral("cumulative_report");
-    g.master = {{QStringLiteral("K17"), true, {}},
-                {QStringLiteral("B22"), true, QStringLiteral("G1")},
-                {QStringLiteral("A05"), false, QStringLiteral("G1")},
-                {QStringLiteral("C31"), true, {}},
-                {QStringLiteral("D44"), false, {}}};
-    g.generate = [](quint32 seed) { return CumulativeFile(seed).make(); };
-    g.command = MnuSplitfilesCumD32N;
-    return g;
+    return routing::standardGrammar(
+        QStringLiteral("cumulative_report"), [](quint32 seed) { return CumulativeFile(seed).make(); },
+        MnuSplitfilesCumD32N);
 }
 
 const routing::RegisterGrammar registered(cumulativeReport);

@@ -7,13 +7,9 @@
 #include "split/page_scan.h"
 #include "support/routing.h"
 
-#include <QRandomGenerator>
-
 namespace {
 
 using routing::marker;
-
-const char* const kCodes[] = {"K17", "B22", "A05", "C31", "D44", "X99"};
 
 // One report's page layout.
 struct LabelLayout {
@@ -23,33 +19,23 @@ struct LabelLayout {
     QByteArray beforeCode;   // what stands between the label and the code's 6 columns
 };
 
-class LabelPrintFile {
+class LabelPrintFile : routing::PrintFileWriter {
 public:
-    LabelPrintFile(const LabelLayout& l, quint32 seed) : l_(l), r_(seed) {}
+    LabelPrintFile(const LabelLayout& l, quint32 seed) : PrintFileWriter(seed), l_(l) {}
 
     QByteArray make() {
         if (chance(10)) {  // a summary page before the first label: nobody's
             out_ += "  ACME SHARE BROKERS LTD   SUMMARY\r\n";
             out_ += "TOTAL OF PAGES " + marker(routing::NoOwner, ++serial_) + "\r\n\f";
         }
-        const int pages = 1 + int(r_.bounded(8u));
+        const int pages = 1 + upTo(8);
         for (int p = 0; p < pages; ++p)
             page(p == pages - 1);
-        if (out_.endsWith('\f') && chance(10)) {
-            // Text after the last form feed: the last client's.
-            // The first line shares its line with the last page's foot.
-            out_ += chance(50) ? "\r\n" : "END OF REPORT\r\n";
-            out_ += "TOTAL PAGES 9 " + marker(owner_, ++serial_) + "\r\n";
-        } else if (out_.endsWith('\f') && chance(5)) {
-            // A file cut inside the next page's code: nobody can tell whose page it is.
-            out_ += QByteArray(l_.heading) + "\r\n" + l_.beforeLabel + l_.label + l_.beforeCode + "K1";
-        }
+        afterLastPage(owner_, QByteArray(l_.heading) + "\r\n" + l_.beforeLabel + l_.label + l_.beforeCode + "K1");
         return out_;
     }
 
 private:
-    bool chance(int percent) { return int(r_.bounded(100u)) < percent; }
-
     QByteArray labelLine(const QByteArray& code, const QByteArray& owner) {
         return l_.beforeLabel + l_.label + l_.beforeCode + code.leftJustified(6) + " " +
                marker(owner, ++serial_) + "\r\n";
@@ -61,7 +47,7 @@ private:
         out_ += QByteArray(l_.heading) + "\r\n";
         const bool labelled = owner_.isEmpty() || !chance(15);
         if (labelled) {
-            QByteArray code = kCodes[r_.bounded(6u)];
+            QByteArray code = anyCode();
             if (chance(8))
                 code = QByteArray();  // a blank code continues the client before
             if (!code.isEmpty())
@@ -70,13 +56,13 @@ private:
                 owner_ = routing::NoOwner;
             out_ += labelLine(code, owner_);
         }
-        const int rows = 1 + int(r_.bounded(4u));
+        const int rows = 1 + upTo(4);
         for (int i = 0; i < rows; ++i) {
             out_ += "RELIANCE      100    250.00 " + marker(owner_, ++serial_) + "\r\n";
             if (labelled && chance(2)) {
                 // A second label on the page: the page stays with its first label's client,
                 // or the report is refused as of the wrong format.
-                out_ += labelLine(kCodes[r_.bounded(6u)], owner_);
+                out_ += labelLine(anyCode(), owner_);
             }
         }
         out_ += "                    Page 1";
@@ -85,25 +71,13 @@ private:
     }
 
     const LabelLayout& l_;
-    QRandomGenerator r_;
-    QByteArray out_;
     QByteArray owner_;
-    int serial_ = 0;
 };
 
-const QList<routing::MasterClient> kMaster = {{QStringLiteral("K17"), true, {}},
-                                              {QStringLiteral("B22"), true, QStringLiteral("G1")},
-                                              {QStringLiteral("A05"), false, QStringLiteral("G1")},
-                                              {QStringLiteral("C31"), true, {}},
-                                              {QStringLiteral("D44"), false, {}}};
-
 routing::Grammar labelGrammar(const char* name, const LabelLayout& layout, golden::Command command) {
-    routing::Grammar g;
-    g.name = QString::fromLatin1(name);
-    g.master = kMaster;
-    g.generate = [&layout](quint32 seed) { return LabelPrintFile(layout, seed).make(); };
-    g.command = std::move(command);
-    return g;
+    return routing::standardGrammar(
+        QString::fromLatin1(name), [&layout](quint32 seed) { return LabelPrintFile(layout, seed).make(); },
+        std::move(command));
 }
 
 const LabelLayout kBill{"  ACME SHARE BROKERS LTD               NORMAL BILL", "Bill No. : 000123    ",

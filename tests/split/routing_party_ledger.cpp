@@ -5,21 +5,17 @@
 #include "split/party_ledger.h"
 #include "support/routing.h"
 
-#include <QRandomGenerator>
-
 namespace {
 
 using routing::marker;
 
-const char* const kCodes[] = {"K17", "B22", "A05", "C31", "D44", "X99"};
-
-class PartyLedgerFile {
+class PartyLedgerFile : routing::PrintFileWriter {
 public:
-    explicit PartyLedgerFile(quint32 seed) : r_(seed) {}
+    explicit PartyLedgerFile(quint32 seed) : PrintFileWriter(seed) {}
 
     QByteArray make() {
         line("                 ACME SHARE BROKERS LIMITED    PARTY LEDGER  REPORT NO.: 42");
-        const int accounts = 1 + int(r_.bounded(5u));
+        const int accounts = 1 + upTo(5);
         for (int a = 0; a < accounts; ++a)
             account(a == 0);
         if (closed_ && chance(15))  // after the last account: nobody's
@@ -28,16 +24,10 @@ public:
     }
 
 private:
-    bool chance(int percent) { return int(r_.bounded(100u)) < percent; }
-    void line(const QByteArray& l) { out_ += l + "\r\n"; }
-    void owned(const QByteArray& l, const QByteArray& owner) {
-        line(l.leftJustified(60) + marker(owner, ++serial_));
-    }
-
     void account(bool first) {
-        const QByteArray code = kCodes[r_.bounded(6u)];
+        const QByteArray code = anyCode();
         // Only an account line tells a new account from the rest of an unclosed one.
-        const int kind = closed_ ? int(r_.bounded(100u)) : 0;
+        const int kind = closed_ ? upTo(100) : 0;
         const bool missing = kind >= 94;
         const bool blank = kind >= 88 && !missing;
         const QByteArray owner = missing || blank ? routing::NoOwner : code;
@@ -53,7 +43,7 @@ private:
             owned("01/04/2004           * OPENING BALANCE *        1000.00", owner);
             line(QByteArray(60, '-'));  // dropped
         }
-        for (int e = 1 + int(r_.bounded(4u)); e > 0; --e)
+        for (int e = 1 + upTo(4); e > 0; --e)
             owned("02/04/2004  BILL 000100            125.00", owner);
         // An account of nobody without its closing balance could not be told from the next.
         closed_ = owner == routing::NoOwner || !chance(10);
@@ -71,24 +61,14 @@ private:
         }
     }
 
-    QRandomGenerator r_;
-    QByteArray out_;
     QByteArray owner_;
-    int serial_ = 0;
     bool closed_ = true;
 };
 
 routing::Grammar partyLedger() {
-    routing::Grammar g;
-    g.name = QStringLiteral("party_ledger");
-    g.master = {{QStringLiteral("K17"), true, {}},
-                {QStringLiteral("B22"), true, QStringLiteral("G1")},
-                {QStringLiteral("A05"), false, QStringLiteral("G1")},
-                {QStringLiteral("C31"), true, {}},
-                {QStringLiteral("D44"), false, {}}};
-    g.generate = [](quint32 seed) { return PartyLedgerFile(seed).make(); };
-    g.command = MnuSplitfilesParty;
-    return g;
+    return routing::standardGrammar(
+        QStringLiteral("party_ledger"), [](quint32 seed) { return PartyLedgerFile(seed).make(); },
+        MnuSplitfilesParty);
 }
 
 const routing::RegisterGrammar registered(partyLedger);

@@ -6,13 +6,9 @@
 #include "split/preprinted_contract.h"
 #include "support/routing.h"
 
-#include <QRandomGenerator>
-
 namespace {
 
 using routing::marker;
-
-const char* const kCodes[] = {"K17", "B22", "A05", "C31", "D44", "X99"};
 
 const char* const kTrades[] = {
     "RELIANCE INDUSTRIES LTD    B        100     512.50       51301.25",
@@ -20,66 +16,47 @@ const char* const kTrades[] = {
     "TATA STEEL LTD             S        250     188.40       47147.10",
 };
 
-class PreprintedFile {
+class PreprintedFile : routing::PrintFileWriter {
 public:
-    explicit PreprintedFile(quint32 seed) : r_(seed) {}
+    explicit PreprintedFile(quint32 seed) : PrintFileWriter(seed) {}
 
     QByteArray make() {
-        const int pages = 1 + int(r_.bounded(8u));
+        const int pages = 1 + upTo(8);
         for (int p = 0; p < pages; ++p)
             page(p == pages - 1);
-        if (out_.endsWith('\f') && chance(10)) {
-            // The first line shares its line with the last page's foot.
-            out_ += chance(50) ? "\r\n" : "END OF REPORT\r\n";
-            out_ += "TOTAL PAGES 9 " + marker(owner_, ++serial_) + "\r\n";
-        } else if (out_.endsWith('\f') && chance(5)) {
-            out_ += "CT0001 CONTRACT NOTE   K1";  // cut inside the code
-        }
+        afterLastPage(owner_, "CT0001 CONTRACT    K1");
         return out_;
     }
 
 private:
-    bool chance(int percent) { return int(r_.bounded(100u)) < percent; }
-
     void page(bool last) {
         if (!out_.isEmpty() && chance(20))
             out_ += "\r\n";
         // The same client's pages often follow each other.
         if (owner_.isEmpty() || owner_ == routing::NoOwner || !chance(40)) {
-            code_ = kCodes[r_.bounded(6u)];
+            code_ = anyCode();
             if (chance(8))
                 code_.clear();
             owner_ = code_.isEmpty() ? routing::NoOwner : code_;
         }
         // Columns 1-19, then the code field from column 20.
-        out_ += "CT0001 CONTRACT NOTE" + code_.leftJustified(6) + "   DATE : 02/01/2004\r\n";
+        out_ += "CT0001 CONTRACT    " + code_.leftJustified(6) + "   DATE : 02/01/2004\r\n";
         out_ += "SETTLEMENT 2004001 " + marker(owner_, ++serial_) + "\r\n";
-        const int rows = 1 + int(r_.bounded(4u));
+        const int rows = 1 + upTo(4);
         for (int i = 0; i < rows; ++i)
-            out_ += QByteArray(kTrades[r_.bounded(3u)]) + " " + marker(owner_, ++serial_) + "\r\n";
+            out_ += QByteArray(kTrades[upTo(3)]) + " " + marker(owner_, ++serial_) + "\r\n";
         out_ += "                    Page 1";
         if (!last || !chance(30))
             out_ += "\f";
     }
 
-    QRandomGenerator r_;
-    QByteArray out_;
     QByteArray code_;
     QByteArray owner_;
-    int serial_ = 0;
 };
 
 routing::Grammar preprinted(const char* name, void (*command)(RunState&, Ui&)) {
-    routing::Grammar g;
-    g.name = QString::fromLatin1(name);
-    g.master = {{QStringLiteral("K17"), true, {}},
-                {QStringLiteral("B22"), true, QStringLiteral("G1")},
-                {QStringLiteral("A05"), false, QStringLiteral("G1")},
-                {QStringLiteral("C31"), true, {}},
-                {QStringLiteral("D44"), false, {}}};
-    g.generate = [](quint32 seed) { return PreprintedFile(seed).make(); };
-    g.command = command;
-    return g;
+    return routing::standardGrammar(QString::fromLatin1(name),
+                                    [](quint32 seed) { return PreprintedFile(seed).make(); }, command);
 }
 
 const routing::RegisterGrammar bse([] { return preprinted("preprinted_bse", MnuSplitfilesBSEP); });
