@@ -13,15 +13,15 @@ using routing::marker;
 
 const QByteArray kNetLine = "       NET TO PAY";
 
-class BillRegisterFile : routing::PrintFileWriter {
+class BillRegisterFile : routing::PrintFileBase {
 public:
-    explicit BillRegisterFile(quint32 seed) : PrintFileWriter(seed) {}
+    explicit BillRegisterFile(quint32 seed) : PrintFileBase(seed) {}
 
     QByteArray make() {
         head("");
         for (int i = 0; i < 5; ++i)
             line("");
-        const int blocks = 1 + upTo(6);
+        const int blocks = 1 + pick(6);
         for (int b = 0; b < blocks; ++b)
             block(b == 0);
         // The register's own total after the last closed block: nobody's.
@@ -55,7 +55,7 @@ private:
 
     void block(bool first) {
         const QByteArray code = anyCode();
-        const int rows = 1 + upTo(4);
+        const int rows = 1 + pick(4);
         // Some rows lack the code; a block where all do names nobody. Only a coded row can
         // tell the next client's rows from an unclosed block's: a block after one begins
         // with a coded row.
@@ -85,7 +85,7 @@ private:
         }
         if (chance(8))
             return;  // no net line follows
-        for (int i = upTo(4); i > 0; --i)
+        for (int i = pick(4); i > 0; --i)
             line("   brokerage      12.50");  // between the closing and the net line: dropped
         owned(kNetLine + "      1302.90", owner);
     }

@@ -10,15 +10,15 @@ namespace {
 
 using routing::marker;
 
-class CumulativeFile : routing::PrintFileWriter {
+class CumulativeFile : routing::PrintFileBase {
 public:
-    explicit CumulativeFile(quint32 seed) : PrintFileWriter(seed) {}
+    explicit CumulativeFile(quint32 seed) : PrintFileBase(seed) {}
 
     QByteArray make() {
         head("");
         for (int i = 0; i < 3; ++i)
             line("");
-        const int clients = 1 + upTo(5);
+        const int clients = 1 + pick(5);
         for (int c = 0; c < clients; ++c)
             client();
         if (totalled_ && chance(15))  // the report's own total: nobody's
@@ -57,7 +57,7 @@ private:
         const bool inHead = totalled_ && chance(15);
         // Without a client line, or with a blank one, nobody can tell whose lines follow, unless
         // the client before has not ended yet: his lines go on.
-        const int kind = inHead ? 0 : upTo(100);
+        const int kind = inHead ? 0 : pick(100);
         const bool missing = kind >= 92;
         const bool blank = kind >= 86 && !missing;
         QByteArray owner = code;
@@ -70,7 +70,7 @@ private:
             line(QByteArray(40, '-'));  // the line after the client line: dropped
         }
         owner_ = owner;
-        const int rows = 1 + upTo(5);
+        const int rows = 1 + pick(5);
         for (int i = 0; i < rows; ++i) {
             owned("RELIANCE INDUSTRIES          100          0        100", owner);
             if (i + 1 < rows && chance(10)) {

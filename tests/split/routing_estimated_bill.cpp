@@ -9,15 +9,15 @@ namespace {
 
 using routing::marker;
 
-class EstimatedBillFile : routing::PrintFileWriter {
+class EstimatedBillFile : routing::PrintFileBase {
 public:
-    explicit EstimatedBillFile(quint32 seed) : PrintFileWriter(seed) {}
+    explicit EstimatedBillFile(quint32 seed) : PrintFileBase(seed) {}
 
     QByteArray make() {
         line("                         ACME SHARE BROKERS LIMITED");
         line("ESTIMATED BILL FOR SETTLEMENT 2004001");
         line("   (first bill only)");
-        const int bills = 1 + upTo(5);
+        const int bills = 1 + pick(5);
         for (int b = 0; b < bills; ++b)
             bill();
         if (closed_ && chance(15))  // after the last bill: nobody's
@@ -29,7 +29,7 @@ private:
     void bill() {
         const QByteArray code = anyCode();
         // Only a name line tells a new bill from the rest of an unclosed one.
-        const int kind = closed_ ? upTo(100) : 0;
+        const int kind = closed_ ? pick(100) : 0;
         const bool missing = kind >= 94;
         const bool blank = kind >= 88 && !missing;
         const QByteArray owner = missing || blank ? routing::NoOwner : code;
@@ -39,7 +39,7 @@ private:
         if (!missing)
             owned("Name     : " + (blank ? QByteArray() : code).leftJustified(6) + "  CLIENT " + code, owner);
         owned("Scrip                 Qty      Rate     Amount", owner);
-        const int totals = chance(3) ? 49 + upTo(4) : 1 + upTo(3);
+        const int totals = chance(3) ? 49 + pick(4) : 1 + pick(3);
         for (int t = 0; t < totals; ++t)
             owned("RELIANCE                          * T O T A L *         100", owner);
         // A bill of nobody without its closing line could not be told from the next bill.

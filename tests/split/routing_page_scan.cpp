@@ -19,16 +19,16 @@ struct LabelLayout {
     QByteArray beforeCode;   // what stands between the label and the code's 6 columns
 };
 
-class LabelPrintFile : routing::PrintFileWriter {
+class LabelPrintFile : routing::PrintFileBase {
 public:
-    LabelPrintFile(const LabelLayout& l, quint32 seed) : PrintFileWriter(seed), l_(l) {}
+    LabelPrintFile(const LabelLayout& l, quint32 seed) : PrintFileBase(seed), l_(l) {}
 
     QByteArray make() {
         if (chance(10)) {  // a summary page before the first label: nobody's
             out_ += "  ACME SHARE BROKERS LTD   SUMMARY\r\n";
             out_ += "TOTAL OF PAGES " + marker(routing::NoOwner, ++serial_) + "\r\n\f";
         }
-        const int pages = 1 + upTo(8);
+        const int pages = 1 + pick(8);
         for (int p = 0; p < pages; ++p)
             page(p == pages - 1);
         afterLastPage(owner_, QByteArray(l_.heading) + "\r\n" + l_.beforeLabel + l_.label + l_.beforeCode + "K1");
@@ -56,7 +56,7 @@ private:
                 owner_ = routing::NoOwner;
             out_ += labelLine(code, owner_);
         }
-        const int rows = 1 + upTo(4);
+        const int rows = 1 + pick(4);
         for (int i = 0; i < rows; ++i) {
             out_ += "RELIANCE      100    250.00 " + marker(owner_, ++serial_) + "\r\n";
             if (labelled && chance(2)) {

@@ -9,13 +9,13 @@ namespace {
 
 using routing::marker;
 
-class PartyLedgerFile : routing::PrintFileWriter {
+class PartyLedgerFile : routing::PrintFileBase {
 public:
-    explicit PartyLedgerFile(quint32 seed) : PrintFileWriter(seed) {}
+    explicit PartyLedgerFile(quint32 seed) : PrintFileBase(seed) {}
 
     QByteArray make() {
         line("                 ACME SHARE BROKERS LIMITED    PARTY LEDGER  REPORT NO.: 42");
-        const int accounts = 1 + upTo(5);
+        const int accounts = 1 + pick(5);
         for (int a = 0; a < accounts; ++a)
             account(a == 0);
         if (closed_ && chance(15))  // after the last account: nobody's
@@ -27,7 +27,7 @@ private:
     void account(bool first) {
         const QByteArray code = anyCode();
         // Only an account line tells a new account from the rest of an unclosed one.
-        const int kind = closed_ ? upTo(100) : 0;
+        const int kind = closed_ ? pick(100) : 0;
         const bool missing = kind >= 94;
         const bool blank = kind >= 88 && !missing;
         const QByteArray owner = missing || blank ? routing::NoOwner : code;
@@ -43,7 +43,7 @@ private:
             owned("01/04/2004           * OPENING BALANCE *        1000.00", owner);
             line(QByteArray(60, '-'));  // dropped
         }
-        for (int e = 1 + upTo(4); e > 0; --e)
+        for (int e = 1 + pick(4); e > 0; --e)
             owned("02/04/2004  BILL 000100            125.00", owner);
         // An account of nobody without its closing balance could not be told from the next.
         closed_ = owner == routing::NoOwner || !chance(10);

@@ -16,12 +16,12 @@ const char* const kTrades[] = {
     "TATA STEEL LTD             S        250     188.40       47147.10",
 };
 
-class PreprintedFile : routing::PrintFileWriter {
+class PreprintedFile : routing::PrintFileBase {
 public:
-    explicit PreprintedFile(quint32 seed) : PrintFileWriter(seed) {}
+    explicit PreprintedFile(quint32 seed) : PrintFileBase(seed) {}
 
     QByteArray make() {
-        const int pages = 1 + upTo(8);
+        const int pages = 1 + pick(8);
         for (int p = 0; p < pages; ++p)
             page(p == pages - 1);
         afterLastPage(owner_, "CT0001 CONTRACT    K1");
@@ -42,9 +42,9 @@ private:
         // Columns 1-19, then the code field from column 20.
         out_ += "CT0001 CONTRACT    " + code_.leftJustified(6) + "   DATE : 02/01/2004\r\n";
         out_ += "SETTLEMENT 2004001 " + marker(owner_, ++serial_) + "\r\n";
-        const int rows = 1 + upTo(4);
+        const int rows = 1 + pick(4);
         for (int i = 0; i < rows; ++i)
-            out_ += QByteArray(kTrades[upTo(3)]) + " " + marker(owner_, ++serial_) + "\r\n";
+            out_ += QByteArray(kTrades[pick(3)]) + " " + marker(owner_, ++serial_) + "\r\n";
         out_ += "                    Page 1";
         if (!last || !chance(30))
             out_ += "\f";

@@ -75,19 +75,11 @@ const Grammar* grammar(const QString& name) {
     return nullptr;
 }
 
-QList<MasterClient> standardMaster() {
-    return {{QStringLiteral("K17"), true, {}},
-            {QStringLiteral("B22"), true, QStringLiteral("G1")},
-            {QStringLiteral("A05"), false, QStringLiteral("G1")},
-            {QStringLiteral("C31"), true, {}},
-            {QStringLiteral("D44"), false, {}}};
-}
-
 Grammar standardGrammar(const QString& name, std::function<QByteArray(quint32)> generate,
                         golden::Command command) {
     Grammar g;
     g.name = name;
-    g.master = standardMaster();
+    g.master = usualMaster();
     g.generate = std::move(generate);
     g.command = std::move(command);
     return g;

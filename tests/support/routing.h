@@ -35,6 +35,10 @@ QByteArray marker(const QByteArray& code, int serial);
 // The code of the first marker in the line, empty when it carries none.
 QByteArray markerCode(QByteArrayView line);
 
+// The codes a generated file draws from: K17 with his own file, B22 in print group G1, A05 in
+// G1 without the e-mail flag, C31, D44 without the flag, and X99, whom the master lacks.
+inline const char* const Codes[] = {"K17", "B22", "A05", "C31", "D44", "X99"};
+
 // What a grammar makes its print files with: the seed's choices, the bytes so far and the
 // markers' serial numbers.
 class PrintFileBase {
@@ -43,7 +47,10 @@ protected:
     bool chance(int percent) { return int(r_.bounded(100u)) < percent; }
     // 0 to n - 1.
     int pick(int n) { return int(r_.bounded(quint32(n))); }
+    QByteArray anyCode() { return Codes[r_.bounded(6u)]; }
     void line(const QByteArray& l) { out_ += l + "\r\n"; }
+    // A line of the owner's: its marker stands right of every column a splitter reads.
+    void owned(const QByteArray& l, const QByteArray& owner, const QByteArray& end = {}) { owned(l, owner, 60, end); }
     // A line of the owner's: the text in width columns, then its marker, right of every column
     // the splitter reads, then end (a form feed, blanks).
     void owned(const QByteArray& l, const QByteArray& owner, int width, const QByteArray& end = {}) {
@@ -57,6 +64,21 @@ protected:
             for (int n = 1 + pick(most); n > 0; --n)
                 owned(l, owner, width);
     }
+
+    // After the last page of a page report, when it ends with a form feed: text of the last
+    // owner's (its first line shares the line of the page's foot, or starts on a line of its
+    // own), or the next page cut inside its code, which nobody can tell the owner of.
+    void afterLastPage(const QByteArray& owner, const QByteArray& cutInsideCode) {
+        if (!out_.endsWith('\f'))
+            return;
+        if (chance(10)) {
+            out_ += chance(50) ? "\r\n" : "END OF REPORT\r\n";
+            out_ += "TOTAL PAGES 9 " + marker(owner, ++serial_) + "\r\n";
+        } else if (chance(5)) {
+            out_ += cutInsideCode;
+        }
+    }
+
 
     QRandomGenerator r_;
     QByteArray out_;
@@ -147,46 +169,9 @@ private:
     QMap<QString, QStringList> readers_;  // upper-cased file name -> codes
 };
 
-// The codes a generated file draws from: K17 with his own file, B22 in print group G1, A05 in
-// G1 without the e-mail flag, C31, D44 without the flag, and X99, whom the master lacks.
-inline const char* const Codes[] = {"K17", "B22", "A05", "C31", "D44", "X99"};
-// The master those codes are split against.
-QList<MasterClient> standardMaster();
 // A grammar against the standard master.
 Grammar standardGrammar(const QString& name, std::function<QByteArray(quint32)> generate,
                         golden::Command command);
 
-// What a generator writes with: the seed's random choices and the file's lines.
-class PrintFileWriter {
-public:
-    explicit PrintFileWriter(quint32 seed) : r_(seed) {}
-
-protected:
-    bool chance(int percent) { return int(r_.bounded(100u)) < percent; }
-    int upTo(int n) { return int(r_.bounded(quint32(n))); }
-    QByteArray anyCode() { return Codes[r_.bounded(6u)]; }
-    void line(const QByteArray& l) { out_ += l + "\r\n"; }
-    // A line of the owner's: its marker stands right of every column a splitter reads.
-    void owned(const QByteArray& l, const QByteArray& owner, const QByteArray& end = {}) {
-        line(l.leftJustified(60) + marker(owner, ++serial_) + end);
-    }
-    // After the last page of a page report, when it ends with a form feed: text of the last
-    // owner's (its first line shares the line of the page's foot, or starts on a line of its
-    // own), or the next page cut inside its code, which nobody can tell the owner of.
-    void afterLastPage(const QByteArray& owner, const QByteArray& cutInsideCode) {
-        if (!out_.endsWith('\f'))
-            return;
-        if (chance(10)) {
-            out_ += chance(50) ? "\r\n" : "END OF REPORT\r\n";
-            out_ += "TOTAL PAGES 9 " + marker(owner, ++serial_) + "\r\n";
-        } else if (chance(5)) {
-            out_ += cutInsideCode;
-        }
-    }
-
-    QRandomGenerator r_;
-    QByteArray out_;
-    int serial_ = 0;
-};
 
 }  // namespace routing
