@@ -75,7 +75,15 @@ void ConvertRun::refuse(const QByteArray& code) {
     run.appendLine(split::missingCodeLog(rs), code + QByteArrayLiteral("  Code Not Enter in Master.."));
 }
 
+void ConvertRun::ownerless() {
+    if (clientSeen_ || ownerlessLogged_)
+        return;
+    ownerlessLogged_ = true;
+    refuse({});
+}
+
 void ConvertRun::startClient(QByteArrayView rawCode, QByteArrayView date) {
+    clientSeen_ = true;
     const QByteArray code = text::trimBlanks(rawCode);
     // A client line without a code leaves no owner for what follows: nobody's page.
     if (code.isEmpty()) {
