@@ -106,8 +106,6 @@ private:
 
 }  // namespace
 
-const ConverterSpec& foBillSpec() { return kSpec; }
-
 void FObill(RunState& rs, Ui& ui) {
     FoBill b;
     runConverter(rs, ui, kSpec, [&b](ConvertRun& run, QByteArray& line) { b.pass(run, line); });

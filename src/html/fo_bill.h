@@ -5,7 +5,6 @@ class Ui;
 
 namespace html {
 
-const struct ConverterSpec& foBillSpec();
 void FObill(RunState& rs, Ui& ui);
 
 }  // namespace html

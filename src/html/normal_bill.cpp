@@ -103,8 +103,6 @@ private:
 
 }  // namespace
 
-const ConverterSpec& normalBillSpec() { return kSpec; }
-
 void bill(RunState& rs, Ui& ui) {
     NormalBill b;
     runConverter(rs, ui, kSpec, [&b](ConvertRun& run, QByteArray& line) { b.pass(run, line); });

@@ -5,7 +5,6 @@ class Ui;
 
 namespace html {
 
-const struct ConverterSpec& normalBillSpec();
 void bill(RunState& rs, Ui& ui);
 
 }  // namespace html
