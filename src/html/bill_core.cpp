@@ -51,7 +51,7 @@ void writeHead(ConvertRun& run, const BillHead& head, const std::array<Value, 4>
 }
 
 namespace {
-bool isBlank(QByteArrayView v) { return text::trimBlanks(v).isEmpty(); }
+bool isBlank(QByteArrayView v) { return text::trimBlanks(QByteArrayView(v)).isEmpty(); }
 }  // namespace
 
 Value blank() { return Value::markup(" "); }

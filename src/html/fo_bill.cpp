@@ -9,10 +9,13 @@ namespace html {
 
 namespace {
 
+// Print-file text is bytes.
+QByteArray field(QByteArrayView l, qsizetype col, qsizetype n) { return text::field(l, col, n); }
+QByteArray trimmed(QByteArrayView v) { return text::trimBlanks(v); }
+
 using bills::bold;
 using bills::cell;
 using bills::Head;
-using text::field;
 using text::fieldIs;
 
 const ConverterSpec kSpec{
@@ -39,7 +42,7 @@ public:
         }
         if (fieldIs(line, 1, "To,")) {
             const QByteArray code = field(line, 5, 10);
-            head_.atClient(text::trimBlanks(code));
+            head_.atClient(trimmed(code));
             head_.set(Head::Code, code);
             head_.set(Head::Name, field(line, 17, 40));
             head_.set(Head::SettNo, field(line, 109, 11));
@@ -78,7 +81,7 @@ public:
                 bills::writeFooter(run, 29,
                                    {{3, first, 5},
                                     {10, second, 5},
-                                    {16, text::trimBlanks(line), 9},
+                                    {16, trimmed(line), 9},
                                     {21, bills::forFirm(run.rs), 9}});
             head_.endBill();
         }

@@ -9,10 +9,13 @@ namespace html {
 
 namespace {
 
+// Print-file text is bytes.
+QByteArray field(QByteArrayView l, qsizetype col, qsizetype n) { return text::field(l, col, n); }
+QByteArray trimmed(QByteArrayView v) { return text::trimBlanks(v); }
+
 using bills::bold;
 using bills::cell;
 using bills::Head;
-using text::field;
 using text::fieldIs;
 
 const ConverterSpec kSpec{
@@ -46,7 +49,7 @@ public:
         }
         if (fieldIs(line, 1, "Name :")) {
             const QByteArray code = field(line, 8, 6);
-            head_.atClient(text::trimBlanks(code));
+            head_.atClient(trimmed(code));
             head_.set(Head::Code, code);
             head_.set(Head::Name, field(line, 15, 40));
             line = run.readLine();
@@ -76,7 +79,7 @@ public:
                 bills::writeFooter(run, 27,
                                    {{2, first, 9},
                                     {7, second, 9},
-                                    {14, text::trimBlanks(line), 9},
+                                    {14, trimmed(line), 9},
                                     {19, bills::forFirm(run.rs), 9}});
             head_.endBill();
         }

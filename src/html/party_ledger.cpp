@@ -13,8 +13,11 @@ namespace html {
 
 namespace {
 
+// Print-file text is bytes.
+QByteArray field(QByteArrayView l, qsizetype col, qsizetype n) { return text::field(l, col, n); }
+QByteArray trimmed(QByteArrayView v) { return text::trimBlanks(v); }
+
 using amount::Fixed;
-using text::field;
 using text::fieldIs;
 using text::fieldView;
 
@@ -32,7 +35,7 @@ constexpr QByteArrayView kPattern = "##,##,##0.00";
 constexpr int kRowK = 12;
 constexpr int kTotalK = 9;
 
-bool isBlank(QByteArrayView v) { return text::trimBlanks(v).isEmpty(); }
+bool isBlank(QByteArrayView v) { return trimmed(v).isEmpty(); }
 Value shown(Fixed v) { return amount::formatPattern(v, kPattern); }
 
 class PartyLedger {
@@ -98,10 +101,10 @@ private:
         const QByteArray name = field(line, 17, 40);
         // Sums belong to one client: another client's account starts from nothing, the same
         // client's account continued on a new page goes on.
-        const QByteArray trimmed = text::trimBlanks(code);
-        if (!account_ || trimmed != *account_)
+        const QByteArray bare = trimmed(code);
+        if (!account_ || bare != *account_)
             resetTotals();
-        account_ = trimmed;
+        account_ = bare;
         run.startClient(code);
         if (!run.startPage())
             return;

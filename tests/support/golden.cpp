@@ -480,10 +480,12 @@ void addBadInputRows(const QString& splitter) {
     }
 }
 
-QString runOnBadInput(const QByteArray& input, const Command& command) {
+QString runOnBadInput(const QByteArray& input, const Command& command, const QString& layout) {
     SplitWorld w;
     w.addClient(QStringLiteral("K17"), true);
     w.addClient(QStringLiteral("B22"), true, QStringLiteral("G1"));
+    if (!layout.isEmpty())
+        w.loadLayout(layout);
     const QString printFile = QStringLiteral("C:\\PRN\\OTHER.PRN");
     w.putFile(printFile, input);
     w.ui.openAnswers.push_back(printFile);

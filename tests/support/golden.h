@@ -104,7 +104,8 @@ QByteArray junkBytes(quint32 seed);
 // clients_by_email_flag_and_print_group/input.prn under tests/fixtures/split).
 void addBadInputRows(const QString& splitter);
 // Runs the command on the input: one box, SplitDone 1 only with the success message, nothing
-// changed outside the output folder. Returns the problems, empty when there are none.
-QString runOnBadInput(const QByteArray& input, const Command& command);
+// changed outside the output folder. Returns the problems, empty when there are none. A
+// converter's layout records (a contract.txt) load first when given.
+QString runOnBadInput(const QByteArray& input, const Command& command, const QString& layout = {});
 
 }  // namespace golden
