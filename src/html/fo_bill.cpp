@@ -9,13 +9,10 @@ namespace html {
 
 namespace {
 
-// Print-file text is bytes.
-QByteArray field(QByteArrayView l, qsizetype col, qsizetype n) { return text::field(l, col, n); }
-QByteArray trimmed(QByteArrayView v) { return text::trimBlanks(v); }
-
 using bills::bold;
 using bills::cell;
 using bills::Head;
+using text::field;
 using text::fieldIs;
 
 const ConverterSpec kSpec{
@@ -27,8 +24,6 @@ const ConverterSpec kSpec{
     StatusAt::DetailRow,
     {{{"Select * from contract where left(L2,5)='FBDET' ORDER BY L2", 14, "Bill Detail Record Not Found"},
       {"Select * from contract where left(L2,6)='FBFOOT'", 29, "BILL Footer Record Not Found"}}}};
-
-bool charAt(QByteArrayView line, qsizetype col, char c) { return line.size() >= col && line[col - 1] == c; }
 
 class FoBill {
 public:
@@ -42,7 +37,7 @@ public:
         }
         if (fieldIs(line, 1, "To,")) {
             const QByteArray code = field(line, 5, 10);
-            head_.atClient(trimmed(code));
+            head_.atClient(text::trimBlanks(code));
             head_.set(Head::Code, code);
             head_.set(Head::Name, field(line, 17, 40));
             head_.set(Head::SettNo, field(line, 109, 11));
@@ -65,8 +60,8 @@ public:
                                  head_[Head::Pan], FOBillHeader);
         }
         const bool summary = fieldIs(line, 47, "* Summary *");
-        if ((charAt(line, 24, '.') && charAt(line, 42, '.')) || (charAt(line, 112, '.') && charAt(line, 131, '.')) ||
-            summary || charAt(line, 47, '[')) {
+        if ((fieldIs(line, 24, ".") && fieldIs(line, 42, ".")) || (fieldIs(line, 112, ".") && fieldIs(line, 131, ".")) ||
+            summary || fieldIs(line, 47, "[")) {
             if (summary)
                 summaryRow(run, line);
             else
@@ -81,7 +76,7 @@ public:
                 bills::writeFooter(run, 29,
                                    {{3, first, 5},
                                     {10, second, 5},
-                                    {16, trimmed(line), 9},
+                                    {16, text::trimBlanks(line), 9},
                                     {21, bills::forFirm(run.rs), 9}});
             head_.endBill();
         }

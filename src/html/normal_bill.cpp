@@ -9,13 +9,10 @@ namespace html {
 
 namespace {
 
-// Print-file text is bytes.
-QByteArray field(QByteArrayView l, qsizetype col, qsizetype n) { return text::field(l, col, n); }
-QByteArray trimmed(QByteArrayView v) { return text::trimBlanks(v); }
-
 using bills::bold;
 using bills::cell;
 using bills::Head;
+using text::field;
 using text::fieldIs;
 
 const ConverterSpec kSpec{
@@ -27,8 +24,6 @@ const ConverterSpec kSpec{
     StatusAt::DetailRow,
     {{{"Select * from contract where left(L2,3)='BLD' ORDER BY L2", 12, "Bill Detail Record Not Found"},
       {"Select * from contract where left(L2,3)='BLF'", 28, "BILL Footer Record Not Found"}}}};
-
-bool charAt(QByteArrayView line, qsizetype col, char c) { return line.size() >= col && line[col - 1] == c; }
 
 class NormalBill {
 public:
@@ -49,7 +44,7 @@ public:
         }
         if (fieldIs(line, 1, "Name :")) {
             const QByteArray code = field(line, 8, 6);
-            head_.atClient(trimmed(code));
+            head_.atClient(text::trimBlanks(code));
             head_.set(Head::Code, code);
             head_.set(Head::Name, field(line, 15, 40));
             line = run.readLine();
@@ -60,7 +55,7 @@ public:
                 bills::writeHead(run, head_, {none, none, none, none}, none, BillHeader);
             }
         }
-        if ((charAt(line, 9, '.') || charAt(line, 56, '.')) && !fieldIs(line, 35, "** TOTAL **") &&
+        if ((fieldIs(line, 9, ".") || fieldIs(line, 56, ".")) && !fieldIs(line, 35, "** TOTAL **") &&
             !fieldIs(line, 1, "SEBI")) {
             if (fieldIs(line, 35, "* NET DEL. *")) {
                 line = run.readLine();
@@ -79,7 +74,7 @@ public:
                 bills::writeFooter(run, 27,
                                    {{2, first, 9},
                                     {7, second, 9},
-                                    {14, trimmed(line), 9},
+                                    {14, text::trimBlanks(line), 9},
                                     {19, bills::forFirm(run.rs), 9}});
             head_.endBill();
         }

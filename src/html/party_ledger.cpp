@@ -7,17 +7,12 @@
 #include "html/row_block.h"
 #include "platform/text.h"
 
-#include <array>
-
 namespace html {
 
 namespace {
 
-// Print-file text is bytes.
-QByteArray field(QByteArrayView l, qsizetype col, qsizetype n) { return text::field(l, col, n); }
-QByteArray trimmed(QByteArrayView v) { return text::trimBlanks(v); }
-
 using amount::Fixed;
+using text::field;
 using text::fieldIs;
 using text::fieldView;
 
@@ -35,17 +30,21 @@ constexpr QByteArrayView kPattern = "##,##,##0.00";
 constexpr int kRowK = 12;
 constexpr int kTotalK = 9;
 
-bool isBlank(QByteArrayView v) { return trimmed(v).isEmpty(); }
+bool isBlank(QByteArrayView v) { return text::trimBlanks(v).isEmpty(); }
 Value shown(Fixed v) { return amount::formatPattern(v, kPattern); }
 
 class PartyLedger {
 public:
     void pass(ConvertRun& run, QByteArray& line) {
         if (fieldIs(line, 1, "DATE :")) {
-            rh1_ = {field(line, 1, 24), field(line, 25, 38), {}};
+            head_.first[0] = field(line, 1, 24);
+            head_.first[1] = field(line, 25, 38);
+            head_.first[2].clear();
             line = run.readLine();
             run.testReportNo(line);
-            rh2_ = {field(line, 1, 25), field(line, 26, 32), field(line, 65, 16)};
+            head_.second[0] = field(line, 1, 25);
+            head_.second[1] = field(line, 26, 32);
+            head_.second[2] = field(line, 65, 16);
         }
         if (fieldIs(line, 1, "ACCOUNT :"))
             startAccount(run, line);
@@ -101,23 +100,15 @@ private:
         const QByteArray name = field(line, 17, 40);
         // Sums belong to one client: another client's account starts from nothing, the same
         // client's account continued on a new page goes on.
-        const QByteArray bare = trimmed(code);
+        const QByteArray bare = text::trimBlanks(code);
         if (!account_ || bare != *account_)
             resetTotals();
         account_ = bare;
         run.startClient(code);
         if (!run.startPage())
             return;
-        PageFiles& pf = run.pages;
-        const QString page = run.page();
-        Html1(pf, page, "Party Ledger of Client Code=" + code + " Name=" + name);
-        CompanyName(pf, text::toLatin1(run.rs.FirmName), page);
-        RepHead1(pf, rh1_[0], rh1_[1], rh1_[2], page);
-        rh1_ = {};
-        RepHead2(pf, rh2_[0], rh2_[1], rh2_[2], page);
-        rh2_ = {};
-        CodeName(pf, code, name, page);
-        HeadPtyLed(pf, page);
+        writeStatementHead(run.pages, run.page(), "Party Ledger of Client Code=" + code + " Name=" + name,
+                           text::toLatin1(run.rs.FirmName), head_, code, name, HeadPtyLed);
     }
 
     void row(ConvertRun& run, const Value& date, const Value& c2, const Value& c3, const Value& particulars,
@@ -134,7 +125,7 @@ private:
 
     void resetTotals() { debitTotal_ = creditTotal_ = balance_ = {}; }
 
-    std::array<QByteArray, 3> rh1_, rh2_;
+    ReportHead head_;
     std::optional<QByteArray> account_;
     Fixed debit_, credit_, debitTotal_, creditTotal_, balance_;
 };

@@ -19,16 +19,6 @@ QString caseDir(const QString& converter) {
     return QStringLiteral(VANTRELL_FIXTURES "/html/") + converter + u'/' + kConverterMainCase;
 }
 
-QMap<QString, QByteArray> folderFiles(const QString& path) {
-    QMap<QString, QByteArray> out;
-    for (const QFileInfo& fi : QDir(path).entryInfoList(QDir::Files)) {
-        QFile f(fi.filePath());
-        f.open(QIODevice::ReadOnly);
-        out.insert(fi.fileName(), f.readAll());
-    }
-    return out;
-}
-
 }  // namespace
 
 class TstConverterEntries : public QObject {
@@ -57,19 +47,7 @@ private slots:
         {
             auto db = dao::Database::open(home.folder + QStringLiteral("/CONTRACT.MDB"), false);
             auto table = db->openTable(QStringLiteral("contract"));
-            QFile layout(caseDir(converter) + QStringLiteral("/contract.txt"));
-            QVERIFY(layout.open(QIODevice::ReadOnly));
-            for (QByteArray line : layout.readAll().split('\n')) {
-                if (line.isEmpty())
-                    continue;
-                const QList<QByteArray> f = line.split('|');
-                table->addNew();
-                table->setValue(QStringLiteral("L2"), QString::fromLatin1(f.value(0)));
-                table->setValue(QStringLiteral("L1"), QString::fromLatin1(f.value(1)));
-                table->setValue(QStringLiteral("L3"), QString::fromLatin1(f.value(2)));
-                table->setValue(QStringLiteral("L4"), 0);
-                table->update();
-            }
+            loadLayoutRows(*table, caseDir(converter) + QStringLiteral("/contract.txt"));
             table.reset();
             db->close();
         }
@@ -95,8 +73,8 @@ private slots:
         QCOMPARE(shown.watcher.boxes[0].text, QStringLiteral("Your C:\\PRN\\INPUT.PRN file is \r\nSuccessfully Splited"));
         QCOMPARE(shown.rs.FilePrefix, prefix);
         QCOMPARE(shown.rs.SplitDone, 1);
-        const QMap<QString, QByteArray> want = folderFiles(caseDir(converter) + QStringLiteral("/expected"));
-        const QMap<QString, QByteArray> got = folderFiles(home.driveC(QStringLiteral("REPORTS")));
+        const QMap<QString, QByteArray> want = golden::folderFiles(caseDir(converter) + QStringLiteral("/expected"));
+        const QMap<QString, QByteArray> got = golden::folderFiles(home.driveC(QStringLiteral("REPORTS")));
         QCOMPARE(got.keys(), want.keys());
         for (auto [name, bytes] : want.asKeyValueRange())
             QVERIFY2(got.value(name) == bytes, qPrintable(name));
