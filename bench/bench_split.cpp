@@ -1,6 +1,6 @@
-// Splits a print file through the real splitter and prints the time beside the physical floor
-// (cp of the input plus cp -r of the output folder it produced) and the peak resident memory
-// of the split.
+// Splits a print file through the real splitter, or converts it through a converter, and prints
+// the time beside the physical floor (cp of the input plus cp -r of the output folder it
+// produced) and the peak resident memory of the split.
 //   bench_split [size in MB, default 200] [report[,report...], default bse] [own]
 //       a generated file and master per report, each split in a fresh program folder, its
 //       time per MB beside the first report's; with own, every client with his own file
@@ -16,6 +16,7 @@
 #include "zentrix_gen.h"
 
 #include "frame/run_state.h"
+#include "html/convert_frame.h"
 #include "platform/dao.h"
 #include "split/bill_register.h"
 #include "split/bse_contract.h"
@@ -83,6 +84,14 @@ double cpSeconds(const QString& from, const QString& to) {
     return s;
 }
 
+// A menu entry of "Split Files In HTM format" as a command.
+golden::Command htmEntry(const char* name) {
+    for (const html::HtmEntry& e : html::htmEntryTable())
+        if (qstrcmp(e.name, name) == 0)
+            return [&e](RunState& rs, Ui& ui) { html::runHtmEntry(rs, ui, e); };
+    return {};
+}
+
 bench::GeneratedFile asGenerated(const bench::nse::GeneratedFile& g) { return {g.bytes, g.clients, g.pages}; }
 
 }  // namespace
@@ -104,6 +113,8 @@ int main(int argc, char** argv) {
         const char* name;
         GeneratedFile (*generate)(const QString&, qint64);
         void (*command)(RunState&, Ui&);
+        // A converter's layout records (a contract.txt of its golden cases), loaded first.
+        const char* layout = nullptr;
     };
     static const Splitter splitters[] = {
         {"bse", [](const QString& p, qint64 n) { return bench::writePrintFile(p, n); }, MnuSplitfilesBSE},
@@ -132,6 +143,9 @@ int main(int argc, char** argv) {
         {"kpx", [](const QString& p, qint64 n) { return bench::writeKpxIntimationFile(p, n, 38); }, MnuSplitfilesDmatKpxNew},
         {"quillon", [](const QString& p, qint64 n) { return bench::writeQuillonIntimationFile(p, n, 39); }, MnuSplitfilesDmat},
         {"zentrixledger", [](const QString& p, qint64 n) { return bench::writeZentrixLedgerFile(p, n); }, MnuSplitfilesPLZ},
+        {"htmledger", [](const QString& p, qint64 n) { return bench::writePartyLedgerHtmFile(p, n); },
+         [](RunState& rs, Ui& ui) { htmEntry("MnuSplitfilesPL42")(rs, ui); },
+         VANTRELL_FIXTURES "/html/HtmPtyLed/pages_per_flagged_client/contract.txt"},
     };
     std::vector<const Splitter*> runs;
     for (const QByteArray& wanted : name.split(',')) {
@@ -159,6 +173,8 @@ int main(int argc, char** argv) {
         int inMaster = 0;
         qint64 inputBytes = 0;
         int clients = 0, pages = 0;
+        if (splitter->layout)
+            w.loadLayout(QString::fromUtf8(splitter->layout));
         w.rs.MainDb->beginTrans();
         if (isSize) {
             const bench::GeneratedFile g = splitter->generate(input, mb << 20);

@@ -203,4 +203,62 @@ inline GeneratedFile writePartyLedgerFile(const QString& nativePath, qint64 targ
     return g;
 }
 
+// The party ledger (FA 42, 80 columns) as the HTML converter reads it: every page opens with
+// its "DATE :" line and the line ending in the report number; an account is its "ACCOUNT :"
+// line, the opening balance, vouchers with continuation lines and its "* TOTAL *" line, long
+// accounts continued on the next page under a repeated "ACCOUNT :" line.
+inline GeneratedFile writePartyLedgerHtmFile(const QString& nativePath, qint64 targetBytes, quint32 seed = 42) {
+    using namespace detail;
+    QRandomGenerator gen(seed);
+    GeneratedFile g;
+    PrintWriter out(nativePath, g);
+    const QByteArray rule(80, '-');
+    int onPage = kPageLines;
+    auto field = [](const QByteArray& v, int width) { return v.rightJustified(width, ' '); };
+    auto pageHead = [&] {
+        ++g.pages;
+        out.line("DATE : 30/04/2004       ACME SHARE BROKERS LIMITED");
+        out.line("PARTY LEDGER             01/04/2004 TO 30/04/2004                   FA NO.: 42");
+        out.line(rule);
+        onPage = 3;
+    };
+    out.line("                 ACME SHARE BROKERS LIMITED    PARTY LEDGER");
+    out.line("");
+    while (out.size() < targetBytes) {
+        const QByteArray code = clientCode(++g.clients);
+        const QByteArray account = "ACCOUNT : " + code + "CLIENT " + code;
+        if (onPage > kPageLines - 8) {
+            out.line("\f");
+            pageHead();
+        }
+        out.line(account);
+        out.line(QByteArray(21, ' ') + "* OPENING BALANCE *" + QByteArray(11, ' ') + field(amount(gen), 14));
+        onPage += 2;
+        const int entries = 40 + int(gen.bounded(100u));
+        for (int e = 0; e < entries; ++e) {
+            if (onPage >= kPageLines) {
+                out.line("\f");
+                pageHead();
+                out.line(account);
+                ++onPage;
+            }
+            const bool debit = gen.bounded(2u) == 0;
+            const QByteArray a = field(amount(gen), 14);
+            out.line("15/04/04 JV01 " + QByteArray::number(100000 + e) + " " +
+                     QByteArray(scrip(gen)).leftJustified(29, ' ', true) + " " +
+                     (debit ? a + QByteArray(15, ' ') : QByteArray(15, ' ') + a));
+            ++onPage;
+            if (e % 3 == 0) {
+                out.line(QByteArray(21, ' ') + "BEING SHARES OF THE SETTLEMENT");
+                ++onPage;
+            }
+        }
+        out.line(QByteArray(26, ' ') + "* TOTAL *" + QByteArray(16, ' ') + field(amount(gen), 14) + " " +
+                 field(amount(gen), 14));
+        ++onPage;
+    }
+    out.flush();
+    return g;
+}
+
 }  // namespace bench

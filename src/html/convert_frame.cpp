@@ -3,6 +3,9 @@
 #include "frame/run_state.h"
 #include "frame/ui.h"
 #include "html/contract_firm_name.h"
+#include "html/fo_bill.h"
+#include "html/normal_bill.h"
+#include "html/party_ledger.h"
 #include "html/layout_store.h"
 #include "platform/dao.h"
 #include "platform/errors.h"
@@ -75,7 +78,15 @@ void ConvertRun::refuse(const QByteArray& code) {
     run.appendLine(split::missingCodeLog(rs), code + QByteArrayLiteral("  Code Not Enter in Master.."));
 }
 
+void ConvertRun::ownerless() {
+    if (clientSeen_ || ownerlessLogged_)
+        return;
+    ownerlessLogged_ = true;
+    refuse({});
+}
+
 void ConvertRun::startClient(QByteArrayView rawCode, QByteArrayView date) {
+    clientSeen_ = true;
     const QByteArray code = text::trimBlanks(rawCode);
     // A client line without a code leaves no owner for what follows: nobody's page.
     if (code.isEmpty()) {
@@ -184,13 +195,13 @@ const HtmEntry kEntries[] = {
     {"MnuSplitfilesHtmFBse", "BSE", "BC", true},
     {"MnuSplitfilesHtmFNse", "NSE", "NC", true},
     {"MnuSplitfilesHtmFNseEq", "NSE", "NC", true},
-    {"MnuSplitfilesHtmFOBill", "NSE", "NC", true},
+    {"MnuSplitfilesHtmFOBill", "NSE", "NC", true, FObill},
     {"MnuSplitfiles44", "44", "CN", false},
     {"MnuSplitfiles45", "45", "SM", false},
     {"MnuSplitfiles48", "48", "DL", false},
     {"MnuSplitfiles49", "49", "OS", false},
-    {"MnuSplitfilesNbill", "", "NB", false},
-    {"MnuSplitfilesPL42", "42", "LD", false},
+    {"MnuSplitfilesNbill", "", "NB", false, bill},
+    {"MnuSplitfilesPL42", "42", "LD", false, HtmPtyLed},
 };
 
 }  // namespace

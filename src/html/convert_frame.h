@@ -85,6 +85,11 @@ public:
     void startClient(QByteArrayView code, QByteArrayView date = {});
     // Whether the current client's page is written: a client of this run with the flag.
     bool flagged() const { return flagged_; }
+    // Whether a client line has started a client in this run.
+    bool clientSeen() const { return clientSeen_; }
+    // A row met before the run's first client line belongs to nobody: it goes to no page, and
+    // the first such row of the run leaves a line in the missing-code log.
+    void ownerless();
     // The current client's page for the layout writers; empty (no page: the writers write
     // nothing) for a client whose page is not written.
     QString page() const { return flagged_ ? page_ : QString(); }
@@ -105,6 +110,8 @@ private:
     QString page_;
     bool flagged_ = false;
     bool cleared_ = false;
+    bool clientSeen_ = false;
+    bool ownerlessLogged_ = false;
 };
 
 // Reads the print file's lines in the form its settings name; pass gets each line to test (a test that

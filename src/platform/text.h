@@ -10,6 +10,9 @@ namespace text {
 // The n bytes from column col (counted from 1); a short line gives what is there.
 QByteArray field(QByteArrayView line, qsizetype col, qsizetype n);
 QString field(const QString& line, qsizetype col, qsizetype n);
+inline QByteArray field(const QByteArray& line, qsizetype col, qsizetype n) {
+    return field(QByteArrayView(line), col, n);
+}
 // The same field as a view into the line.
 inline QByteArrayView fieldView(QByteArrayView line, qsizetype col, qsizetype n) {
     if (col < 1 || n <= 0 || col > line.size())
@@ -34,6 +37,7 @@ inline bool isPageEnd(QByteArrayView line) { return !line.isEmpty() && line.back
 // Without leading and trailing blanks (only 0x20: form feeds and tabs stay).
 QByteArray trimBlanks(QByteArrayView s);
 QString trimBlanks(const QString& s);
+inline QByteArray trimBlanks(const QByteArray& s) { return trimBlanks(QByteArrayView(s)); }
 QByteArray trimRightBlanks(QByteArrayView s);
 QString trimRightBlanks(const QString& s);
 

@@ -135,22 +135,26 @@ void loadMasterRows(dao::Recordset& master, const QString& csvPath) {
 }
 
 void SplitWorld::loadLayout(const QString& path) {
+    std::unique_ptr<dao::Recordset> table = rs.ContractDb->openTable(QStringLiteral("contract"));
+    loadLayoutRows(*table, path);
+}
+
+void loadLayoutRows(dao::Recordset& contract, const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw AppError(err::FileNotFound, path);
-    std::unique_ptr<dao::Recordset> table = rs.ContractDb->openTable(QStringLiteral("contract"));
     for (QByteArray line : f.readAll().split('\n')) {
         if (line.endsWith('\r'))
             line.chop(1);
         if (line.isEmpty())
             continue;
         const QList<QByteArray> fields = line.split('|');
-        table->addNew();
-        table->setValue(QStringLiteral("L2"), QString::fromLatin1(fields.value(0)));
-        table->setValue(QStringLiteral("L1"), QString::fromLatin1(fields.value(1)));
-        table->setValue(QStringLiteral("L3"), QString::fromLatin1(fields.value(2)));
-        table->setValue(QStringLiteral("L4"), 0);
-        table->update();
+        contract.addNew();
+        contract.setValue(QStringLiteral("L2"), QString::fromLatin1(fields.value(0)));
+        contract.setValue(QStringLiteral("L1"), QString::fromLatin1(fields.value(1)));
+        contract.setValue(QStringLiteral("L3"), QString::fromLatin1(fields.value(2)));
+        contract.setValue(QStringLiteral("L4"), 0);
+        contract.update();
     }
 }
 
@@ -269,12 +273,6 @@ QByteArray readAll(const QString& path, bool* ok = nullptr) {
     return opened ? f.readAll() : QByteArray();
 }
 
-QMap<QString, QByteArray> folderFiles(const QString& path) {
-    QMap<QString, QByteArray> out;
-    for (const QFileInfo& fi : QDir(path).entryInfoList(QDir::Files | QDir::Hidden))
-        out.insert(fi.fileName(), readAll(fi.filePath()));
-    return out;
-}
 
 // Where two texts first differ, by line.
 QString firstDifference(const QByteArray& want, const QByteArray& got) {
@@ -290,6 +288,13 @@ QString firstDifference(const QByteArray& want, const QByteArray& got) {
 }
 
 }  // namespace
+
+QMap<QString, QByteArray> folderFiles(const QString& path) {
+    QMap<QString, QByteArray> out;
+    for (const QFileInfo& fi : QDir(path).entryInfoList(QDir::Files | QDir::Hidden))
+        out.insert(fi.fileName(), readAll(fi.filePath()));
+    return out;
+}
 
 void addCaseRows(const QString& area, const QString& splitter) {
     QTest::addColumn<QString>("caseDir");
@@ -480,10 +485,12 @@ void addBadInputRows(const QString& splitter) {
     }
 }
 
-QString runOnBadInput(const QByteArray& input, const Command& command) {
+QString runOnBadInput(const QByteArray& input, const Command& command, const QString& layout) {
     SplitWorld w;
     w.addClient(QStringLiteral("K17"), true);
     w.addClient(QStringLiteral("B22"), true, QStringLiteral("G1"));
+    if (!layout.isEmpty())
+        w.loadLayout(layout);
     const QString printFile = QStringLiteral("C:\\PRN\\OTHER.PRN");
     w.putFile(printFile, input);
     w.ui.openAnswers.push_back(printFile);

@@ -44,6 +44,8 @@ class Recordset;
 
 // Adds the rows of a master fixture (see above) to a MASTER record set.
 void loadMasterRows(dao::Recordset& master, const QString& csvPath);
+// Adds the layout records of a contract.txt (see above) to a `contract` record set.
+void loadLayoutRows(dao::Recordset& contract, const QString& path);
 
 // A program folder ready for a splitting run: drive C: with C:\REPORTS (the output folder of
 // the stored settings) and C:\PRN, the main database open with MASTER (index "MSACCODE") and
@@ -91,6 +93,8 @@ QString runCase(const QString& caseDir, const Command& command);
 // run starts from its default prefix and the PRN filter, shows nothing and leaves SplitDone 0.
 // Returns the problems, empty when none.
 QString cancelledEntryProblems(const QString& menuName, const QString& prefix);
+// Name -> bytes of every file in a folder (native path).
+QMap<QString, QByteArray> folderFiles(const QString& path);
 // A "key = value" line of the case's case.txt, or otherwise.
 QString caseOption(const QString& caseDir, const QString& key, const QString& otherwise = {});
 
@@ -104,7 +108,8 @@ QByteArray junkBytes(quint32 seed);
 // clients_by_email_flag_and_print_group/input.prn under tests/fixtures/split).
 void addBadInputRows(const QString& splitter);
 // Runs the command on the input: one box, SplitDone 1 only with the success message, nothing
-// changed outside the output folder. Returns the problems, empty when there are none.
-QString runOnBadInput(const QByteArray& input, const Command& command);
+// changed outside the output folder. Returns the problems, empty when there are none. A
+// converter's layout records (a contract.txt) load first when given.
+QString runOnBadInput(const QByteArray& input, const Command& command, const QString& layout = {});
 
 }  // namespace golden

@@ -1,0 +1,112 @@
+#include "html/fo_bill.h"
+
+#include "html/bill_core.h"
+#include "html/convert_frame.h"
+#include "html/layout_writer.h"
+#include "platform/text.h"
+
+namespace html {
+
+namespace {
+
+using bills::bold;
+using bills::cell;
+using bills::Head;
+using text::field;
+using text::fieldIs;
+
+const ConverterSpec kSpec{
+    QStringLiteral("FB"),
+    Loop::ReadThenTest,
+    TemplatesAt::AfterPrefix,
+    split::TestE | split::TestA | split::TestR,
+    PageDate::FromReport,
+    StatusAt::DetailRow,
+    {{{"Select * from contract where left(L2,5)='FBDET' ORDER BY L2", 14, "Bill Detail Record Not Found"},
+      {"Select * from contract where left(L2,6)='FBFOOT'", 29, "BILL Footer Record Not Found"}}}};
+
+class FoBill {
+public:
+    void pass(ConvertRun& run, QByteArray& line) {
+        if (fieldIs(line, 99, "BILL NO.:")) {
+            head_.set(Head::BillNo, field(line, 109, 15));
+            line = run.readLine();
+            head_.set(Head::BillDate, field(line, 109, 10));
+            run.readLine();
+            line = run.readLine();
+        }
+        if (fieldIs(line, 1, "To,")) {
+            const QByteArray code = field(line, 5, 10);
+            head_.atClient(text::trimBlanks(code));
+            head_.set(Head::Code, code);
+            head_.set(Head::Name, field(line, 17, 40));
+            head_.set(Head::SettNo, field(line, 109, 11));
+            run.startClient(code, head_[Head::BillDate]);
+            line = run.readLine();
+            head_.set(Head::Add1, field(line, 17, 40));
+            head_.set(Head::SettPeriod, field(line, 109, 23));
+            line = run.readLine();
+            head_.set(Head::Add2, field(line, 17, 40));
+            line = run.readLine();
+            head_.set(Head::Add3, field(line, 17, 40));
+            line = run.readLine();
+            head_.set(Head::Add4, field(line, 17, 40));
+            head_.set(Head::Pan, "PAN NO.: " + field(line, 109, 15));
+            for (int i = 0; i < 4; ++i)
+                line = run.readLine();
+            if (run.startPage())
+                bills::writeHead(run, head_,
+                                 {head_[Head::Add1], head_[Head::Add2], head_[Head::Add3], head_[Head::Add4]},
+                                 head_[Head::Pan], FOBillHeader);
+        }
+        const bool summary = fieldIs(line, 47, "* Summary *");
+        if ((fieldIs(line, 24, ".") && fieldIs(line, 42, ".")) || (fieldIs(line, 112, ".") && fieldIs(line, 131, ".")) ||
+            summary || fieldIs(line, 47, "[")) {
+            if (summary)
+                summaryRow(run, line);
+            else
+                detailRow(run, line);
+        }
+        if (fieldIs(line, 51, "*** GRAND TOTAL ***")) {
+            const QByteArray first = field(line, 13, 14);
+            const QByteArray second = field(line, 101, 14);
+            run.readLine();
+            line = run.readLine();
+            if (text::containsNoCase(line, "BALANCE AMOUNT DUE"))
+                bills::writeFooter(run, 29,
+                                   {{3, first, 5},
+                                    {10, second, 5},
+                                    {16, text::trimBlanks(line), 9},
+                                    {21, bills::forFirm(run.rs), 9}});
+            head_.endBill();
+        }
+    }
+
+private:
+    static void detailRow(ConvertRun& run, QByteArrayView l) {
+        bills::writeRow(run,
+                        {cell(field(l, 1, 11)), cell(field(l, 13, 14), true), cell(field(l, 28, 8), true),
+                         cell(field(l, 37, 8)), cell(field(l, 47, 18)), cell(field(l, 66, 7)), cell(field(l, 74, 4)),
+                         cell(field(l, 90, 10)), cell(field(l, 101, 14), true), cell(field(l, 116, 8), true),
+                         cell(field(l, 125, 8))},
+                        true);
+    }
+    static void summaryRow(ConvertRun& run, QByteArrayView l) {
+        const Value b = bills::blank();
+        bills::writeRow(run,
+                        {b, bold(field(l, 13, 14), true), bold(field(l, 28, 8), true), b, bold(field(l, 47, 12)), b,
+                         b, b, bold(field(l, 101, 14), true), bold(field(l, 116, 8), true), b},
+                        false);
+    }
+
+    bills::BillHead head_;
+};
+
+}  // namespace
+
+void FObill(RunState& rs, Ui& ui) {
+    FoBill b;
+    runConverter(rs, ui, kSpec, [&b](ConvertRun& run, QByteArray& line) { b.pass(run, line); });
+}
+
+}  // namespace html
