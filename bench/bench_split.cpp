@@ -14,6 +14,7 @@
 #include "print_file_gen.h"
 #include "statement_gen.h"
 #include "zentrix_gen.h"
+#include "trade_file_gen.h"
 
 #include "frame/run_state.h"
 #include "platform/dao.h"
@@ -29,6 +30,7 @@
 #include "split/sauda_summary.h"
 #include "split/statement_split.h"
 #include "split/vyaj_badla.h"
+#include "split_special/exch_file.h"
 #include "split_special/kpx_intimation.h"
 #include "split_special/quillon_intimation.h"
 #include "split_special/zentrix_ledger.h"
@@ -132,6 +134,7 @@ int main(int argc, char** argv) {
         {"kpx", [](const QString& p, qint64 n) { return bench::writeKpxIntimationFile(p, n, 38); }, MnuSplitfilesDmatKpxNew},
         {"quillon", [](const QString& p, qint64 n) { return bench::writeQuillonIntimationFile(p, n, 39); }, MnuSplitfilesDmat},
         {"zentrixledger", [](const QString& p, qint64 n) { return bench::writeZentrixLedgerFile(p, n); }, MnuSplitfilesPLZ},
+        {"tradecsv", [](const QString& p, qint64 n) { return bench::writeTradeCsvFile(p, n); }, MnuSplitfilesNSECSV},
     };
     std::vector<const Splitter*> runs;
     for (const QByteArray& wanted : name.split(',')) {
