@@ -74,8 +74,9 @@ void splitStatement(split::SplitRun& run, KelvaraStatement kind) {
         id = idOf(l).toByteArray();
         text.resize(0);
     };
-    // The next client's id line, met among the lines a transaction statement drops after its
-    // end: it is not dropped, so that his statement is not taken for the current client's.
+    // A "Client Id" line met among the lines a transaction statement drops after its end: a
+    // statement begins there and is not dropped (nor, for another id, taken for the current
+    // client's).
     std::optional<QByteArray> carried;
 
     for (;;) {
@@ -104,7 +105,7 @@ void splitStatement(split::SplitRun& run, KelvaraStatement kind) {
         if (!text::fieldIs(line, 37, "End of Report"))
             continue;
         for (int n = 0; n < 4 && run.readLine(line); ++n) {
-            if (isIdLine(line) && idOf(line) != id) {
+            if (isIdLine(line)) {
                 carried = line;
                 break;
             }

@@ -92,7 +92,7 @@ QByteArray bseTr(quint32 seed) {
         const QByteArray c = m.code();
         const QByteArray field = m.chance(15) ? "XY/" + c : c;
         // The client field is 9; the marker stands before it, in field 8.
-        const QByteArray out = "1|20040102|500209|INFOSYS|S|50|1500.25|" + marker(c, m.serial()) + "|" + field + "|X";
+        const QByteArray out = "1|20040102|500209|INFOSYS|S|50|1500.25|2|" + marker(c, m.serial()) + "|" + field + "|X";
         m.line(out);
         if (!cutShort)
             m.line("CONT|" + marker(c, m.serial()));
@@ -102,7 +102,7 @@ QByteArray bseTr(quint32 seed) {
         record(false);
     if (m.chance(5))
         record(true);
-    return m.finish("1|20040102|500209|INFOSYS|S|50|1500.25|" + marker(QByteArray("A1"), m.serial()) + "|A1|X");
+    return m.finish("1|20040102|500209|INFOSYS|S|50|1500.25|2|" + marker(QByteArray("A1"), m.serial()) + "|A1|X");
 }
 
 routing::Grammar grammar(const char* name, QByteArray (*generate)(quint32), golden::Command command,
