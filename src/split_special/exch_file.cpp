@@ -9,7 +9,8 @@
 #include "split_special/special_names.h"
 
 #include <QHash>
-#include <QSet>
+
+#include <vector>
 
 namespace split_special {
 
@@ -35,6 +36,15 @@ QByteArrayView tradeCode(QByteArrayView field) {
 
 namespace {
 
+// Without leading and trailing blanks, as a view.
+QByteArrayView trimmedView(QByteArrayView s) {
+    while (!s.isEmpty() && s.front() == ' ')
+        s = s.sliced(1);
+    while (!s.isEmpty() && s.back() == ' ')
+        s.chop(1);
+    return s;
+}
+
 // The client files of one run: where a code's lines go, each file started afresh at its first
 // line of the run (a name the prefix dialog's clean-up does not take, such as ".TXT", may hold
 // an earlier run's lines) and appended to after that. A trade file names its clients line by
@@ -46,33 +56,50 @@ public:
 
     // The file of the code; a code that cannot name a file sends its lines to the shared local
     // file, with a line in the missing-code log each time.
-    const QString& fileOf(QByteArrayView code) {
-        const QByteArray trimmed = text::trimBlanks(code);
-        if (haveLast_ && trimmed == lastCode_ && !lastLocal_)
-            return lastFile_;
-        lastCode_ = trimmed;
-        haveLast_ = true;
-        lastFile_ = ownFile(run_.rs, trimmed, extension_);
-        lastLocal_ = lastFile_.isEmpty();
-        if (lastLocal_) {
-            lastFile_ = split::localFile(run_.rs);
-            run_.logMissing(trimmed);
+    int fileOf(QByteArrayView code) {
+        const QByteArrayView view = trimmedView(code);
+        const QByteArray trimmed = QByteArray::fromRawData(view.data(), view.size());
+        auto known = byCode_.constFind(trimmed);
+        if (known == byCode_.constEnd()) {
+            QString file = ownFile(run_.rs, trimmed, extension_);
+            const bool local = file.isEmpty();
+            if (local)
+                file = split::localFile(run_.rs);
+            // Names that differ in letter case only are one file.
+            const QString key = file.toUpper();
+            auto same = byFile_.constFind(key);
+            int n;
+            if (same != byFile_.constEnd()) {
+                n = *same;
+            } else {
+                n = int(files_.size());
+                files_.push_back({file, QStringLiteral("Spliting your ") + run_.printFile() +
+                                            QStringLiteral(" into ") + file});
+                byFile_.insert(key, n);
+            }
+            known = byCode_.insert(view.toByteArray(), {n, local});
         }
-        return lastFile_;
+        if (known->local)
+            run_.logMissing(trimmed);
+        return known->file;
     }
 
-    // "Spliting your " + print file + " into " + the record's file (shown once while it stays).
-    void show(const QString& file) {
-        if (file == shown_)
-            return;
+    // "Spliting your " + print file + " into " + the record's file. Nothing repaints the panel
+    // while the run reads, so it is given the text now and then and at the end only.
+    void show(int file) {
         shown_ = file;
-        run_.ui.setStatus(QStringLiteral("Spliting your ") + run_.printFile() +
-                          QStringLiteral(" into ") + file);
+        if (++sinceShown_ >= kShowEvery)
+            showNow();
+    }
+    void showNow() {
+        sinceShown_ = 0;
+        if (shown_ >= 0 && shown_ != showing_)
+            run_.ui.setStatus(files_[shown_].status);
+        showing_ = shown_;
     }
 
-    void write(const QString& file, QByteArrayView line) {
-        QByteArray& lines = pending_[file];
-        text::appendLine(lines, line);
+    void write(int file, QByteArrayView line) {
+        text::appendLine(files_[file].pending, line);
         pendingBytes_ += line.size() + 2;
         if (pendingBytes_ >= kMaxPending)
             flush();
@@ -80,33 +107,44 @@ public:
 
     // Every gathered line to its file.
     void flush() {
-        for (auto it = pending_.begin(); it != pending_.end(); ++it) {
-            const QString key = it.key().toUpper();
-            if (!started_.contains(key)) {
-                if (run_.fileExists(it.key()))
-                    run_.createFile(it.key());
-                started_.insert(key);
+        for (File& f : files_) {
+            if (f.pending.isEmpty())
+                continue;
+            if (!f.started) {
+                if (run_.fileExists(f.name))
+                    run_.createFile(f.name);
+                f.started = true;
             }
-            run_.appendBytes(it.key(), it.value());
-            it.value().clear();
+            run_.appendBytes(f.name, f.pending);
+            f.pending.resize(0);  // its room is kept for the next lines
         }
-        pending_.clear();
         pendingBytes_ = 0;
     }
 
 private:
-    static constexpr qsizetype kMaxPending = 8 << 20;
+    static constexpr qsizetype kMaxPending = 12 << 20;
+    static constexpr int kShowEvery = 4096;
+
+    struct File {
+        QString name;
+        QString status;
+        QByteArray pending;
+        bool started = false;
+    };
+    struct Code {
+        int file;
+        bool local;
+    };
 
     split::SplitRun& run_;
     QString extension_;
-    QSet<QString> started_;
-    QHash<QString, QByteArray> pending_;
+    std::vector<File> files_;
+    QHash<QString, int> byFile_;
+    QHash<QByteArray, Code> byCode_;
     qsizetype pendingBytes_ = 0;
-    QByteArray lastCode_;
-    bool haveLast_ = false;
-    bool lastLocal_ = false;
-    QString lastFile_;
-    QString shown_;
+    int shown_ = -1;
+    int showing_ = -1;
+    int sinceShown_ = kShowEvery - 1;
 };
 
 // A line holding a line feed is more than one record read as one (a file whose lines end in
@@ -140,20 +178,20 @@ void splitTrades(split::SplitRun& run, TradeTargets& targets, QByteArrayView Sep
             QByteArrayView other;
             if (!tradeField(line, Sepr, 8, first) || !tradeField(line, Sepr, 10, other))
                 throw AppError(err::SubscriptRange);
-            const bool firstNone = text::trimBlanks(first) == "0";
+            const bool firstNone = trimmedView(first) == "0";
             field = firstNone ? other : first;
-            if (!firstNone && text::trimBlanks(other) != "0")
+            if (!firstNone && trimmedView(other) != "0")
                 second = other;
         } else if (!tradeField(line, Sepr, clm, field)) {
             throw AppError(err::SubscriptRange);
         }
-        const QString file = targets.fileOf(tradeCode(field));
+        const int file = targets.fileOf(tradeCode(field));
         targets.show(file);
         if (!second.isEmpty()) {
             // The second party's file first; his field is taken whole. A party on both sides
             // of his own trade gets the line once.
-            const QString& secondFile = targets.fileOf(second);
-            if (secondFile.compare(file, Qt::CaseInsensitive) != 0)
+            const int secondFile = targets.fileOf(second);
+            if (secondFile != file)
                 targets.write(secondFile, line);
         }
         targets.write(file, line);
@@ -176,6 +214,7 @@ void ExchFile(split::SplitRun& run, QByteArrayView Sepr, TradeFile FTYPE, int cl
         splitTrades(run, targets, Sepr, FTYPE, clm);
     } catch (const AppError&) {
         // What was read before the failure is in its files, as if written line by line.
+        targets.showNow();
         try {
             targets.flush();
         } catch (const AppError&) {
@@ -183,6 +222,7 @@ void ExchFile(split::SplitRun& run, QByteArrayView Sepr, TradeFile FTYPE, int cl
         }
         throw;
     }
+    targets.showNow();
     targets.flush();
 }
 
