@@ -52,7 +52,9 @@ QByteArrayView trimmedView(QByteArrayView s) {
 // a time rather than one open and close a line; each file gets its lines in the order read.
 class TradeTargets {
 public:
-    TradeTargets(split::SplitRun& run, const QString& extension) : run_(run), extension_(extension) {}
+    TradeTargets(split::SplitRun& run, const QString& extension) : run_(run), extension_(extension) {
+        arena_.reserve(kMaxPending);
+    }
 
     // The file of the code; a code that cannot name a file sends its lines to the shared local
     // file, with a line in the missing-code log each time.
@@ -99,37 +101,62 @@ public:
     }
 
     void write(int file, QByteArrayView line) {
-        text::appendLine(files_[file].pending, line);
-        pendingBytes_ += line.size() + 2;
-        if (pendingBytes_ >= kMaxPending)
+        if (!arena_.isEmpty() && arena_.size() + line.size() + 2 > kMaxPending)
             flush();
+        const int piece = int(pieces_.size());
+        pieces_.push_back({arena_.size(), line.size() + 2, -1});
+        text::appendLine(arena_, line);
+        File& f = files_[file];
+        if (f.last >= 0)
+            pieces_[f.last].next = piece;
+        else
+            f.first = piece;
+        f.last = piece;
     }
 
     // Every gathered line to its file.
     void flush() {
         for (File& f : files_) {
-            if (f.pending.isEmpty())
+            if (f.first < 0)
                 continue;
             if (!f.started) {
                 if (run_.fileExists(f.name))
                     run_.createFile(f.name);
                 f.started = true;
             }
-            run_.appendBytes(f.name, f.pending);
-            f.pending.resize(0);  // its room is kept for the next lines
+            out_.resize(0);
+            for (int p = f.first; p >= 0; p = pieces_[p].next) {
+                out_.append(arena_.constData() + pieces_[p].offset, pieces_[p].length);
+                if (out_.size() >= kMaxOut) {
+                    run_.appendBytes(f.name, out_);
+                    out_.resize(0);
+                }
+            }
+            if (!out_.isEmpty())
+                run_.appendBytes(f.name, out_);
+            f.first = f.last = -1;
         }
-        pendingBytes_ = 0;
+        arena_.resize(0);  // its room is kept for the next lines
+        pieces_.clear();
     }
 
 private:
-    static constexpr qsizetype kMaxPending = 12 << 20;
+    // The lines read since the last write-out, in the order read, and where each file's are.
+    static constexpr qsizetype kMaxPending = 16 << 20;
+    static constexpr qsizetype kMaxOut = 1 << 20;
     static constexpr int kShowEvery = 4096;
 
     struct File {
         QString name;
         QString status;
-        QByteArray pending;
+        int first = -1;  // its first and last piece of the arena
+        int last = -1;
         bool started = false;
+    };
+    struct Piece {
+        qsizetype offset;
+        qsizetype length;
+        int next;  // the file's next piece
     };
     struct Code {
         int file;
@@ -141,7 +168,9 @@ private:
     std::vector<File> files_;
     QHash<QString, int> byFile_;
     QHash<QByteArray, Code> byCode_;
-    qsizetype pendingBytes_ = 0;
+    QByteArray arena_;
+    std::vector<Piece> pieces_;
+    QByteArray out_;
     int shown_ = -1;
     int showing_ = -1;
     int sinceShown_ = kShowEvery - 1;
