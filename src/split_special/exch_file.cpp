@@ -183,10 +183,6 @@ void refuseJoinedRecords(QByteArrayView line) {
         throw AppError(err::WrongFormat);
 }
 
-}  // namespace
-
-namespace {
-
 void splitTrades(split::SplitRun& run, TradeTargets& targets, QByteArrayView Sepr, TradeFile FTYPE,
                  int clm) {
     const bool twoLines = FTYPE == TradeFile::BseBr || FTYPE == TradeFile::BseTr;
@@ -202,6 +198,7 @@ void splitTrades(split::SplitRun& run, TradeTargets& targets, QByteArrayView Sep
         refuseJoinedRecords(line);
         QByteArrayView field;
         QByteArrayView second;  // NSE TRADE.CSV: the second party, when both are named
+        bool twoParties = false;
         if (FTYPE == TradeFile::NseCsv) {
             QByteArrayView first;
             QByteArrayView other;
@@ -209,14 +206,14 @@ void splitTrades(split::SplitRun& run, TradeTargets& targets, QByteArrayView Sep
                 throw AppError(err::SubscriptRange);
             const bool firstNone = trimmedView(first) == "0";
             field = firstNone ? other : first;
-            if (!firstNone && trimmedView(other) != "0")
-                second = other;
+            twoParties = !firstNone && trimmedView(other) != "0";
+            second = other;
         } else if (!tradeField(line, Sepr, clm, field)) {
             throw AppError(err::SubscriptRange);
         }
         const int file = targets.fileOf(tradeCode(field));
         targets.show(file);
-        if (!second.isEmpty()) {
+        if (twoParties) {
             // The second party's file first; his field is taken whole. A party on both sides
             // of his own trade gets the line once.
             const int secondFile = targets.fileOf(second);
