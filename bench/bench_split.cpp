@@ -14,6 +14,7 @@
 #include "print_file_gen.h"
 #include "statement_gen.h"
 #include "zentrix_gen.h"
+#include "trade_file_gen.h"
 
 #include "frame/run_state.h"
 #include "html/convert_frame.h"
@@ -30,6 +31,7 @@
 #include "split/sauda_summary.h"
 #include "split/statement_split.h"
 #include "split/vyaj_badla.h"
+#include "split_special/exch_file.h"
 #include "split_special/kpx_intimation.h"
 #include "split_special/quillon_intimation.h"
 #include "split_special/zentrix_ledger.h"
@@ -146,6 +148,7 @@ int main(int argc, char** argv) {
         {"htmledger", [](const QString& p, qint64 n) { return bench::writePartyLedgerHtmFile(p, n); },
          [](RunState& rs, Ui& ui) { htmEntry("MnuSplitfilesPL42")(rs, ui); },
          VANTRELL_FIXTURES "/html/HtmPtyLed/pages_per_flagged_client/contract.txt"},
+        {"tradecsv", [](const QString& p, qint64 n) { return bench::writeTradeCsvFile(p, n); }, MnuSplitfilesNSECSV},
     };
     std::vector<const Splitter*> runs;
     for (const QByteArray& wanted : name.split(',')) {

@@ -5,11 +5,11 @@
 
 namespace split_special {
 
-QString ownFile(const RunState& rs, QByteArrayView code) {
+QString ownFile(const RunState& rs, QByteArrayView code, const QString& extension) {
     const QString part = text::fromLatin1(text::withoutPathCharacters(text::trimBlanks(code)));
     if (!text::isFileNamePart(part))
         return {};
-    return rs.OutFolder + rs.FilePrefix + QStringLiteral("_") + part + QStringLiteral(".PRN");
+    return rs.OutFolder + rs.FilePrefix + QStringLiteral("_") + part + extension;
 }
 
 bool isBlankText(QByteArrayView text) {

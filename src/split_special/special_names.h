@@ -7,10 +7,10 @@ struct RunState;
 
 namespace split_special {
 
-// OutFolder + FilePrefix + "_" + the code + ".PRN", the code without path characters; empty
-// when what is left is empty or holds anything but letters, digits and "-" (its text then goes
-// to the shared local file).
-QString ownFile(const RunState& rs, QByteArrayView code);
+// OutFolder + FilePrefix + "_" + the code + the extension, the code trimmed and without path
+// characters; empty when what is left is empty or holds anything but letters, digits and "-"
+// (its text then goes to the shared local file).
+QString ownFile(const RunState& rs, QByteArrayView code, const QString& extension = QStringLiteral(".PRN"));
 
 // Only blanks, line ends and form feeds: nothing of anyone's.
 bool isBlankText(QByteArrayView text);

@@ -1,6 +1,8 @@
 #include "split_special/special_splitters.h"
 
 #include "split/run_frame.h"
+#include "split_special/exch_file.h"
+#include "split_special/kelvara_statement.h"
 #include "split_special/kpx_intimation.h"
 #include "split_special/quillon_intimation.h"
 #include "split_special/zentrix_bill.h"
@@ -47,14 +49,28 @@ const SplitterSpec kHolding49C = scan("HD");
 const SplitterSpec kConfirmation38C = scan("DC");
 const SplitterSpec kOldCdsl = lines("HD", kPrnUpper, kBillTests);
 const SplitterSpec kNewCdsl = scan("HD");
-const SplitterSpec kKelvaraHolding = lines("HD", kPrnTxt, kBillTests);
-const SplitterSpec kKelvaraTransaction = lines("TR", kPrnTxt, kBillTests);
 
 }  // namespace
 
 const SplitterSpec& kpxIntimationSpec() {
     static const SplitterSpec spec = lines("DM", kPrnUpper, kBillTests);
     return spec;
+}
+
+const SplitterSpec& tradeFileSpec(TradeFile type) {
+    switch (type) {
+    case TradeFile::BseBr: return kBseBr;
+    case TradeFile::BseTr: return kBseTr;
+    case TradeFile::NseTxt: return kNseTrade;
+    case TradeFile::NseCsv: break;
+    }
+    return kNseCsv;
+}
+
+const SplitterSpec& kelvaraSpec(KelvaraStatement kind) {
+    static const SplitterSpec holding = lines("HD", kPrnTxt, kBillTests);
+    static const SplitterSpec transaction = lines("TR", kPrnTxt, kBillTests);
+    return kind == KelvaraStatement::Holding ? holding : transaction;
 }
 
 const SplitterSpec& quillonIntimationSpec() {
@@ -86,18 +102,18 @@ namespace {
 
 // In the menu's order; SplitDmatKpx has no entry of its own (a split-and-send entry runs it).
 const split::SplitterEntry kSplitters[] = {
-    {"MnuSplitfilesBSEBR", &kBseBr},
-    {"MnuSplitfilesBSETR", &kBseTr},
-    {"MnuSplitfilesNSETrade", &kNseTrade},
-    {"MnuSplitfilesNSECSV", &kNseCsv},
+    {"MnuSplitfilesBSEBR", &kBseBr, splitBseBr},
+    {"MnuSplitfilesBSETR", &kBseTr, splitBseTr},
+    {"MnuSplitfilesNSETrade", &kNseTrade, splitNseTrade},
+    {"MnuSplitfilesNSECSV", &kNseCsv, splitNseCsv},
     {"MnuSplitfilesDmat49C", &kHolding49C},
     {"MnuSplitfilesDmatCnf", &kConfirmation38C},
     {"MnuSplitfilesDmatKpxNew", &kpxIntimationSpec(), splitKpxIntimation},
     {"MnuSplitfilesDmat", &quillonIntimationSpec(), splitQuillonIntimation},
     {"MnuSplitfilesWJDP09", &kOldCdsl},
     {"MnuSplitfilesWJ", &kNewCdsl},
-    {"MnuSplitfilesHold", &kKelvaraHolding},
-    {"MnuSplitfilesTrn", &kKelvaraTransaction},
+    {"MnuSplitfilesHold", &kelvaraSpec(KelvaraStatement::Holding), splitKelvaraHolding},
+    {"MnuSplitfilesTrn", &kelvaraSpec(KelvaraStatement::Transaction), splitKelvaraTransaction},
     {"MnuSplitfilesPLZ", &zentrixLedgerSpec(), splitZentrixLedger},
     {"MnuSplitfilesCLSum", &zentrixSummarySpec(), splitZentrixSummary},
     // Client detail sets ReportNo as well as its prefix before the summary's run.

@@ -111,9 +111,17 @@ private slots:
             w.rs.SplitDone = 1;
             w.ui.clearRecords();
             command();  // the open dialog is cancelled
-            QCOMPARE(w.rs.SplitDone, 0);
             QCOMPARE(w.rs.FilePrefix, e.spec->prefix);
             QCOMPARE(w.ui.openDialogs.last().Filter, e.spec->filter);
+            if (e.spec->failure == FailureStyle::NumberOnly) {
+                // The trade-file commands tell even a cancel, by its number, and leave SplitDone.
+                QCOMPARE(w.rs.SplitDone, 1);
+                QCOMPARE(w.ui.boxes.size(), 1);
+                QCOMPARE(w.ui.boxes[0].text, QStringLiteral("32755"));
+                QCOMPARE(w.ui.boxes[0].title, QString());
+                continue;
+            }
+            QCOMPARE(w.rs.SplitDone, 0);
             QVERIFY(w.ui.boxes.isEmpty());
         }
     }

@@ -48,6 +48,13 @@ QByteArray marker(const QByteArray& code, int serial) {
     return '~' + code + '~' + QByteArray::number(serial);
 }
 
+QByteArray marker(const QList<QByteArray>& codes, int serial) {
+    QByteArray joined;
+    for (const QByteArray& c : codes)
+        joined += (joined.isEmpty() ? "" : "+") + c;
+    return marker(joined, serial);
+}
+
 QByteArray markerCode(QByteArrayView line) {
     const qsizetype at = line.indexOf('~');
     if (at < 0)
@@ -143,7 +150,9 @@ Runner::Outcome Runner::run(const QByteArray& input) {
     readers_.clear();
     for (const MasterClient& c : g_.master) {
         if (c.emailFile && split::isFileNamePart(c.code))
-            readers_[p + u'_' + c.code.toUpper() + QStringLiteral(".PRN")] << c.code.toUpper();
+            readers_[g_.ownFile ? g_.ownFile(p, c.code).toUpper()
+                                : p + u'_' + c.code.toUpper() + QStringLiteral(".PRN")]
+                << c.code.toUpper();
         if (!c.printGroup.trimmed().isEmpty())
             readers_[p + c.printGroup.trimmed().toUpper() + QStringLiteral(".PRN")] << c.code.toUpper();
     }
@@ -188,7 +197,12 @@ QStringList Runner::check(const QByteArray& input, const Outcome& o, qint64* lea
             if (!readers)
                 continue;
             const QByteArray code = markerOf(line).toUpper();
-            if (code.isEmpty() || (code != NoOwner && readers->contains(QString::fromLatin1(code))))
+            if (code.isEmpty())
+                continue;
+            bool reader = false;
+            for (const QByteArray& c : code.split('+'))
+                reader = reader || (c != NoOwner && readers->contains(QString::fromLatin1(c)));
+            if (reader)
                 continue;
             ++*leaks;
             if (problems.size() < 8)

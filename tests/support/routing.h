@@ -32,6 +32,9 @@ inline const QByteArray NoOwner = QByteArrayLiteral("-");
 
 // A marker: "~" + code + "~" + a serial number that makes the line unique in its file.
 QByteArray marker(const QByteArray& code, int serial);
+// The marker of a line that belongs to several clients (a trade between two of them): their
+// codes joined by "+"; the line may stand in the file of any of them.
+QByteArray marker(const QList<QByteArray>& codes, int serial);
 // The code of the first marker in the line, empty when it carries none.
 QByteArray markerCode(QByteArrayView line);
 
@@ -106,6 +109,9 @@ struct Grammar {
     golden::Command command;
     // The client code of a marked output line; empty for a line of nobody. Default: markerCode.
     std::function<QByteArray(QByteArrayView line)> markerOf;
+    // The name of a client's own file under the run's prefix. Default: prefix + "_" + code +
+    // ".PRN".
+    std::function<QString(const QString& prefix, const QString& code)> ownFile;
 };
 
 // Every grammar registered so far.

@@ -1,0 +1,280 @@
+#include "split_special/exch_file.h"
+
+#include "frame/run_state.h"
+#include "frame/ui.h"
+#include "platform/errors.h"
+#include "platform/text.h"
+#include "split/client_files.h"
+#include "split/run_frame.h"
+#include "split_special/special_names.h"
+
+#include <QHash>
+
+#include <vector>
+
+namespace split_special {
+
+bool tradeField(QByteArrayView line, QByteArrayView separator, int n, QByteArrayView& field) {
+    qsizetype start = 0;
+    for (int k = 0; k < n; ++k) {
+        const qsizetype at = line.indexOf(separator, start);
+        if (at < 0)
+            return false;
+        start = at + separator.size();
+    }
+    const qsizetype end = line.indexOf(separator, start);
+    field = line.sliced(start, (end < 0 ? line.size() : end) - start);
+    return true;
+}
+
+QByteArrayView tradeCode(QByteArrayView field) {
+    const qsizetype slash = field.indexOf('/');
+    if (slash < 0)
+        return field;
+    return field.sliced(slash + 1).first(qMin<qsizetype>(6, field.size() - slash - 1));
+}
+
+namespace {
+
+// Without leading and trailing blanks, as a view.
+QByteArrayView trimmedView(QByteArrayView s) {
+    while (!s.isEmpty() && s.front() == ' ')
+        s = s.sliced(1);
+    while (!s.isEmpty() && s.back() == ' ')
+        s.chop(1);
+    return s;
+}
+
+// The client files of one run: where a code's lines go, each file started afresh at its first
+// line of the run (a name the prefix dialog's clean-up does not take, such as ".TXT", may hold
+// an earlier run's lines) and appended to after that. A trade file names its clients line by
+// line in the order of trading, so lines are gathered per file and written a few megabytes at
+// a time rather than one open and close a line; each file gets its lines in the order read.
+class TradeTargets {
+public:
+    TradeTargets(split::SplitRun& run, const QString& extension) : run_(run), extension_(extension) {
+        arena_.reserve(kMaxPending);
+    }
+
+    // The file of the code; a code that cannot name a file sends its lines to the shared local
+    // file, with a line in the missing-code log each time.
+    int fileOf(QByteArrayView code) {
+        const QByteArrayView view = trimmedView(code);
+        const QByteArray trimmed = QByteArray::fromRawData(view.data(), view.size());
+        auto known = byCode_.constFind(trimmed);
+        if (known == byCode_.constEnd()) {
+            QString file = ownFile(run_.rs, trimmed, extension_);
+            const bool local = file.isEmpty();
+            if (local)
+                file = split::localFile(run_.rs);
+            // Names that differ in letter case only are one file.
+            const QString key = file.toUpper();
+            auto same = byFile_.constFind(key);
+            int n;
+            if (same != byFile_.constEnd()) {
+                n = *same;
+            } else {
+                n = int(files_.size());
+                files_.push_back({file, QStringLiteral("Spliting your ") + run_.printFile() +
+                                            QStringLiteral(" into ") + file});
+                byFile_.insert(key, n);
+            }
+            known = byCode_.insert(view.toByteArray(), {n, local});
+        }
+        if (known->local)
+            run_.logMissing(trimmed);
+        return known->file;
+    }
+
+    // "Spliting your " + print file + " into " + the record's file. Nothing repaints the panel
+    // while the run reads, so it is given the text now and then and at the end only.
+    void show(int file) {
+        shown_ = file;
+        if (++sinceShown_ >= kShowEvery)
+            showNow();
+    }
+    void showNow() {
+        sinceShown_ = 0;
+        if (shown_ >= 0 && shown_ != showing_)
+            run_.ui.setStatus(files_[shown_].status);
+        showing_ = shown_;
+    }
+
+    void write(int file, QByteArrayView line) {
+        if (!arena_.isEmpty() && arena_.size() + line.size() + 2 > kMaxPending)
+            flush();
+        const int piece = int(pieces_.size());
+        pieces_.push_back({arena_.size(), line.size() + 2, -1});
+        text::appendLine(arena_, line);
+        File& f = files_[file];
+        if (f.last >= 0)
+            pieces_[f.last].next = piece;
+        else
+            f.first = piece;
+        f.last = piece;
+    }
+
+    // Every gathered line to its file.
+    void flush() {
+        for (File& f : files_) {
+            if (f.first < 0)
+                continue;
+            if (!f.started) {
+                if (run_.fileExists(f.name))
+                    run_.createFile(f.name);
+                f.started = true;
+            }
+            out_.resize(0);
+            for (int p = f.first; p >= 0; p = pieces_[p].next) {
+                out_.append(arena_.constData() + pieces_[p].offset, pieces_[p].length);
+                if (out_.size() >= kMaxOut) {
+                    run_.appendBytes(f.name, out_);
+                    out_.resize(0);
+                }
+            }
+            if (!out_.isEmpty())
+                run_.appendBytes(f.name, out_);
+            f.first = f.last = -1;
+        }
+        arena_.resize(0);  // its room is kept for the next lines
+        pieces_.clear();
+    }
+
+private:
+    // The lines read since the last write-out, in the order read, and where each file's are.
+    static constexpr qsizetype kMaxPending = 16 << 20;
+    static constexpr qsizetype kMaxOut = 1 << 20;
+    static constexpr int kShowEvery = 4096;
+
+    struct File {
+        QString name;
+        QString status;
+        int first = -1;  // its first and last piece of the arena
+        int last = -1;
+        bool started = false;
+    };
+    struct Piece {
+        qsizetype offset;
+        qsizetype length;
+        int next;  // the file's next piece
+    };
+    struct Code {
+        int file;
+        bool local;
+    };
+
+    split::SplitRun& run_;
+    QString extension_;
+    std::vector<File> files_;
+    QHash<QString, int> byFile_;
+    QHash<QByteArray, Code> byCode_;
+    QByteArray arena_;
+    std::vector<Piece> pieces_;
+    QByteArray out_;
+    int shown_ = -1;
+    int showing_ = -1;
+    int sinceShown_ = kShowEvery - 1;
+};
+
+// A line holding a line feed is more than one record read as one (a file whose lines end in
+// a line feed alone): its records cannot be told apart, so none of them is given to a client.
+void refuseJoinedRecords(QByteArrayView line) {
+    if (line.contains('\n'))
+        throw AppError(err::WrongFormat);
+}
+
+void splitTrades(split::SplitRun& run, TradeTargets& targets, QByteArrayView Sepr, TradeFile FTYPE,
+                 int clm) {
+    const bool twoLines = FTYPE == TradeFile::BseBr || FTYPE == TradeFile::BseTr;
+    QByteArrayView line;
+    while (run.readLine(line)) {
+        if (line.isEmpty()) {
+            // The end of the data, as long as nothing but blank lines follows.
+            while (run.readLine(line))
+                if (!text::trimBlanks(line).isEmpty())
+                    throw AppError(err::WrongFormat);
+            return;
+        }
+        refuseJoinedRecords(line);
+        QByteArrayView field;
+        QByteArrayView second;  // NSE TRADE.CSV: the second party, when both are named
+        bool twoParties = false;
+        if (FTYPE == TradeFile::NseCsv) {
+            QByteArrayView first;
+            QByteArrayView other;
+            if (!tradeField(line, Sepr, 8, first) || !tradeField(line, Sepr, 10, other))
+                throw AppError(err::SubscriptRange);
+            const bool firstNone = trimmedView(first) == "0";
+            field = firstNone ? other : first;
+            twoParties = !firstNone && trimmedView(other) != "0";
+            second = other;
+        } else if (!tradeField(line, Sepr, clm, field)) {
+            throw AppError(err::SubscriptRange);
+        }
+        const int file = targets.fileOf(tradeCode(field));
+        targets.show(file);
+        if (twoParties) {
+            // The second party's file first; his field is taken whole. A party on both sides
+            // of his own trade gets the line once.
+            const int secondFile = targets.fileOf(second);
+            if (secondFile != file)
+                targets.write(secondFile, line);
+        }
+        targets.write(file, line);
+        if (twoLines) {
+            QByteArrayView next;
+            if (!run.readLine(next))
+                throw AppError(err::InputPastEnd);
+            refuseJoinedRecords(next);
+            targets.write(file, next);
+        }
+    }
+}
+
+}  // namespace
+
+void ExchFile(split::SplitRun& run, QByteArrayView Sepr, TradeFile FTYPE, int clm,
+              const QString& Fext) {
+    TradeTargets targets(run, Fext);
+    try {
+        splitTrades(run, targets, Sepr, FTYPE, clm);
+    } catch (const AppError&) {
+        // What was read before the failure is in its files, as if written line by line.
+        targets.showNow();
+        try {
+            targets.flush();
+        } catch (const AppError&) {
+            // The first failure is the one the run tells.
+        }
+        throw;
+    }
+    targets.showNow();
+    targets.flush();
+}
+
+void splitBseBr(split::SplitRun& run) { ExchFile(run, "|", TradeFile::BseBr, 10, QStringLiteral(".dat")); }
+void splitBseTr(split::SplitRun& run) { ExchFile(run, "|", TradeFile::BseTr, 9, QStringLiteral(".001")); }
+void splitNseTrade(split::SplitRun& run) { ExchFile(run, ",", TradeFile::NseTxt, 14, QStringLiteral(".TXT")); }
+void splitNseCsv(split::SplitRun& run) { ExchFile(run, ",", TradeFile::NseCsv, 20, QStringLiteral(".CSV")); }
+
+}  // namespace split_special
+
+void MnuSplitfilesBSEBR(RunState& rs, Ui& ui) {
+    using namespace split_special;
+    split::runSplit(rs, ui, tradeFileSpec(TradeFile::BseBr), splitBseBr);
+}
+
+void MnuSplitfilesBSETR(RunState& rs, Ui& ui) {
+    using namespace split_special;
+    split::runSplit(rs, ui, tradeFileSpec(TradeFile::BseTr), splitBseTr);
+}
+
+void MnuSplitfilesNSETrade(RunState& rs, Ui& ui) {
+    using namespace split_special;
+    split::runSplit(rs, ui, tradeFileSpec(TradeFile::NseTxt), splitNseTrade);
+}
+
+void MnuSplitfilesNSECSV(RunState& rs, Ui& ui) {
+    using namespace split_special;
+    split::runSplit(rs, ui, tradeFileSpec(TradeFile::NseCsv), splitNseCsv);
+}

@@ -1,0 +1,143 @@
+#include "split_special/kelvara_statement.h"
+
+#include "frame/amount.h"
+#include "frame/run_state.h"
+#include "frame/ui.h"
+#include "platform/text.h"
+#include "split/client_files.h"
+#include "split/run_frame.h"
+
+#include <QSet>
+
+#include <optional>
+
+namespace split_special {
+
+namespace {
+
+const QByteArray kCrLf = QByteArrayLiteral("\r\n");
+
+bool isIdLine(QByteArrayView line) { return text::fieldIs(line, 2, "Client Id"); }
+QByteArrayView idOf(QByteArrayView line) { return text::fieldView(line, 15, 6); }
+
+// The client files of one run. A file is made afresh at its client's first statement of the
+// run (replacing one of an earlier run); a client met again later in the run gets his further
+// statements appended.
+class StatementFiles {
+public:
+    StatementFiles(split::SplitRun& run, QByteArray header) : run_(run), header_(std::move(header)) {}
+
+    void write(QByteArrayView id, const QByteArray& text) {
+        const QByteArray name = kelvaraIdName(id);
+        QString file;
+        if (name.isEmpty()) {
+            file = split::localFile(run_.rs);
+            run_.logMissing(id);
+        } else {
+            file = run_.rs.OutFolder + run_.rs.FilePrefix + QStringLiteral("_") + QString::fromLatin1(name) +
+                   QStringLiteral(".TXT");
+        }
+        run_.ui.setStatus(QStringLiteral("Spliting your ") + run_.printFile() + QStringLiteral(" into ") + file);
+        const QString key = file.toUpper();
+        if (started_.contains(key)) {
+            run_.appendLine(file, text);
+            return;
+        }
+        started_.insert(key);
+        if (run_.fileExists(file))
+            run_.createFile(file);
+        run_.appendLine(file, header_ + kCrLf + text);
+    }
+
+private:
+    split::SplitRun& run_;
+    QByteArray header_;
+    QSet<QString> started_;
+};
+
+void splitStatement(split::SplitRun& run, KelvaraStatement kind) {
+    const bool holding = kind == KelvaraStatement::Holding;
+    StatementFiles files(run, run.readHeader(holding ? 11 : 13));
+
+    // The line after the head is the first client's, whatever it holds.
+    QByteArray line = run.readLine();
+    QByteArray id = idOf(line).toByteArray();
+    QByteArray text;
+    text::appendLine(text, line);
+
+    // A "Client Id" line with another id begins the next client: the text so far is the
+    // current client's.
+    auto clientAt = [&](QByteArrayView l) {
+        if (!isIdLine(l) || idOf(l) == id)
+            return;
+        files.write(id, text);
+        id = idOf(l).toByteArray();
+        text.resize(0);
+    };
+    // A "Client Id" line met among the lines a transaction statement drops after its end: a
+    // statement begins there and is not dropped (nor, for another id, taken for the current
+    // client's).
+    std::optional<QByteArray> carried;
+
+    for (;;) {
+        if (carried) {
+            line = std::move(*carried);
+            carried.reset();
+        } else if (run.readLine(line)) {
+            run.testFormat(line);
+        } else {
+            break;
+        }
+        clientAt(line);
+        if (holding) {
+            if (text::fieldIs(line, 3, "Statement of Holdings")) {
+                // The heading is dropped and the line after it is taken untested for a bill or
+                // report line; a heading that ends the file ends the statement.
+                if (!run.readLine(line))
+                    break;
+                clientAt(line);
+            }
+            if (!text::fieldIs(line, 64, "Statu  Active"))
+                text::appendLine(text, line);
+            continue;
+        }
+        text::appendLine(text, line);
+        if (!text::fieldIs(line, 37, "End of Report"))
+            continue;
+        for (int n = 0; n < 4 && run.readLine(line); ++n) {
+            if (isIdLine(line)) {
+                carried = line;
+                break;
+            }
+        }
+    }
+    if (!text.isEmpty())
+        files.write(id, text);
+}
+
+}  // namespace
+
+QByteArray kelvaraIdName(QByteArrayView id) {
+    const QByteArray t = text::trimBlanks(id);
+    if (t.isEmpty())
+        return {};
+    for (char c : t)
+        if (c < '0' || c > '9')
+            return {};
+    return amount::plainNumber(text::val(QByteArrayView(t)));
+}
+
+void splitKelvaraHolding(split::SplitRun& run) { splitStatement(run, KelvaraStatement::Holding); }
+void splitKelvaraTransaction(split::SplitRun& run) { splitStatement(run, KelvaraStatement::Transaction); }
+
+}  // namespace split_special
+
+void MnuSplitfilesHold(RunState& rs, Ui& ui) {
+    using namespace split_special;
+    split::runSplit(rs, ui, kelvaraSpec(KelvaraStatement::Holding), splitKelvaraHolding);
+}
+
+void MnuSplitfilesTrn(RunState& rs, Ui& ui) {
+    using namespace split_special;
+    split::runSplit(rs, ui, kelvaraSpec(KelvaraStatement::Transaction), splitKelvaraTransaction);
+}
