@@ -1,6 +1,6 @@
-// Splits a print file through the real splitter and prints the time beside the physical floor
-// (cp of the input plus cp -r of the output folder it produced) and the peak resident memory
-// of the split.
+// Splits a print file through the real splitter (or converts it into pages) and prints the
+// time beside the physical floor (cp of the input plus cp -r of the output folder it produced)
+// and the peak resident memory of the split.
 //   bench_split [size in MB, default 200] [report[,report...], default bse] [own]
 //       a generated file and master per report, each split in a fresh program folder, its
 //       time per MB beside the first report's; with own, every client with his own file
@@ -13,9 +13,11 @@
 #include "page_scan_gen.h"
 #include "print_file_gen.h"
 #include "statement_gen.h"
+#include "statement_html_gen.h"
 #include "zentrix_gen.h"
 
 #include "frame/run_state.h"
+#include "html/statements.h"
 #include "platform/dao.h"
 #include "split/bill_register.h"
 #include "split/bse_contract.h"
@@ -104,6 +106,8 @@ int main(int argc, char** argv) {
         const char* name;
         GeneratedFile (*generate)(const QString&, qint64);
         void (*command)(RunState&, Ui&);
+        // A converter's layout records, loaded into the fresh program folder before the run.
+        const char* layout = nullptr;
     };
     static const Splitter splitters[] = {
         {"bse", [](const QString& p, qint64 n) { return bench::writePrintFile(p, n); }, MnuSplitfilesBSE},
@@ -132,6 +136,13 @@ int main(int argc, char** argv) {
         {"kpx", [](const QString& p, qint64 n) { return bench::writeKpxIntimationFile(p, n, 38); }, MnuSplitfilesDmatKpxNew},
         {"quillon", [](const QString& p, qint64 n) { return bench::writeQuillonIntimationFile(p, n, 39); }, MnuSplitfilesDmat},
         {"zentrixledger", [](const QString& p, qint64 n) { return bench::writeZentrixLedgerFile(p, n); }, MnuSplitfilesPLZ},
+        {"htm44", [](const QString& p, qint64 n) { return asGenerated(bench::nse::writeHtmConfirmationFile(p, n)); },
+         [](RunState& rs, Ui& ui) {
+             rs.ReportNo = QStringLiteral("44");
+             rs.FilePrefix = QStringLiteral("CN");
+             html::Htm444849(rs, ui);
+         },
+         VANTRELL_FIXTURES "/html/htm444849/confirmation_44/contract.txt"},
     };
     std::vector<const Splitter*> runs;
     for (const QByteArray& wanted : name.split(',')) {
@@ -203,6 +214,8 @@ int main(int argc, char** argv) {
             clients = inMaster;
         }
         w.rs.MainDb->commitTrans();
+        if (splitter->layout)
+            w.loadLayout(QString::fromLatin1(splitter->layout));
 
         const double cp1 = cpSeconds(input, input + QStringLiteral(".copy"));
         const double cp2 = cpSeconds(input, input + QStringLiteral(".copy"));

@@ -4,6 +4,7 @@
 #include "frame/ui.h"
 #include "html/contract_firm_name.h"
 #include "html/layout_store.h"
+#include "html/statements.h"
 #include "platform/dao.h"
 #include "platform/errors.h"
 #include "platform/text.h"
@@ -60,7 +61,8 @@ std::optional<QString> pageDateText(QByteArrayView date) {
 // ---- ConvertRun ------------------------------------------------------------------------
 
 ConvertRun::ConvertRun(split::SplitRun& r, const ConverterSpec& spec, const Templates& templates)
-    : run(r), rs(r.rs), ui(r.ui), pages(r), spec_(spec), templates_(templates) {}
+    : run(r), rs(r.rs), ui(r.ui), pages(r), spec_(spec), templates_(templates),
+      runDay_(r.rs.runDate().toString(QStringLiteral("ddMMyyyy"))) {}
 
 void ConvertRun::testReportNo(QByteArrayView line) const {
     if (line.last(qMin<qsizetype>(2, line.size())) != text::toLatin1(rs.ReportNo))
@@ -89,7 +91,7 @@ void ConvertRun::startClient(QByteArrayView rawCode, QByteArrayView date) {
         return;
     std::optional<QString> dateText;
     if (spec_.pageDate == PageDate::RunDay)
-        dateText = rs.runDate().toString(QStringLiteral("ddMMyyyy"));
+        dateText = runDay_;
     else
         dateText = pageDateText(date);
     if (!dateText) {
@@ -185,10 +187,10 @@ const HtmEntry kEntries[] = {
     {"MnuSplitfilesHtmFNse", "NSE", "NC", true},
     {"MnuSplitfilesHtmFNseEq", "NSE", "NC", true},
     {"MnuSplitfilesHtmFOBill", "NSE", "NC", true},
-    {"MnuSplitfiles44", "44", "CN", false},
-    {"MnuSplitfiles45", "45", "SM", false},
-    {"MnuSplitfiles48", "48", "DL", false},
-    {"MnuSplitfiles49", "49", "OS", false},
+    {"MnuSplitfiles44", "44", "CN", false, Htm444849},
+    {"MnuSplitfiles45", "45", "SM", false, Htm45},
+    {"MnuSplitfiles48", "48", "DL", false, Htm444849},
+    {"MnuSplitfiles49", "49", "OS", false, Htm444849},
     {"MnuSplitfilesNbill", "", "NB", false},
     {"MnuSplitfilesPL42", "42", "LD", false},
 };

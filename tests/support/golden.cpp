@@ -1,5 +1,6 @@
 #include "support/golden.h"
 
+#include "html/html_commands.h"
 #include "platform/dao.h"
 #include "platform/dos_path.h"
 #include "platform/errors.h"
@@ -134,7 +135,9 @@ void loadMasterRows(dao::Recordset& master, const QString& csvPath) {
     }
 }
 
-void SplitWorld::loadLayout(const QString& path) {
+void SplitWorld::loadLayout(const QString& path) { loadLayoutRecords(rs, path); }
+
+void loadLayoutRecords(RunState& rs, const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw AppError(err::FileNotFound, path);
@@ -302,6 +305,7 @@ QString cancelledEntryProblems(const QString& menuName, const QString& prefix) {
     SplitWorld world;
     FakeHost host(world.rs, world.ui);
     registerSplitCommands(host);
+    registerHtmlCommands(host);
     const std::function<void()> command = host.command(menuName);
     if (!command)
         return menuName + QStringLiteral(" is not connected");

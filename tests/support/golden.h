@@ -44,6 +44,8 @@ class Recordset;
 
 // Adds the rows of a master fixture (see above) to a MASTER record set.
 void loadMasterRows(dao::Recordset& master, const QString& csvPath);
+// Adds the layout records of a fixture (see above) to table `contract` of the run's database.
+void loadLayoutRecords(RunState& rs, const QString& path);
 
 // A program folder ready for a splitting run: drive C: with C:\REPORTS (the output folder of
 // the stored settings) and C:\PRN, the main database open with MASTER (index "MSACCODE") and
@@ -87,7 +89,7 @@ using Command = std::function<void(RunState&, Ui&)>;
 // Runs the case and compares; returns the differences, empty when it matches.
 QString runCase(const QString& caseDir, const Command& command);
 
-// Runs a File menu entry as the splitting library connects it, its open dialog cancelled: the
+// Runs a File menu entry as the splitting and HTML libraries connect it, its open dialog cancelled: the
 // run starts from its default prefix and the PRN filter, shows nothing and leaves SplitDone 0.
 // Returns the problems, empty when none.
 QString cancelledEntryProblems(const QString& menuName, const QString& prefix);

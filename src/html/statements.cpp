@@ -1,0 +1,318 @@
+#include "html/statements.h"
+
+#include "frame/amount.h"
+#include "frame/run_state.h"
+#include "html/convert_frame.h"
+#include "html/layout_writer.h"
+#include "platform/text.h"
+
+#include <array>
+
+namespace html {
+
+namespace {
+
+constexpr int kDetailK = 12;
+constexpr int kTotalK = 9;
+constexpr QByteArrayView kPattern2 = "##,##,##0.00";
+constexpr QByteArrayView kPattern4 = "##,##,##0.0000";
+
+// A field of the line, columns counted from 1; n = 0 stands for an empty text.
+struct Cols {
+    int col = 0;
+    int n = 0;
+};
+
+QByteArrayView cols(QByteArrayView line, Cols c) { return c.n ? text::fieldView(line, c.col, c.n) : QByteArrayView(); }
+Cols span(int from, int to) { return {from, to - from + 1}; }
+
+// The frame of a statement converter with its two template sets.
+ConverterSpec makeSpec(const char* detailSql, int detailSlots, const char* totalSql, int totalSlots) {
+    ConverterSpec s;
+    s.loop = Loop::ReadThenTest;
+    s.templatesAt = TemplatesAt::BeforePrefix;
+    s.formatTests = split::TestE | split::TestB | split::TestA;
+    s.pageDate = PageDate::RunDay;
+    s.statusAt = StatusAt::ClientStart;
+    s.templates = {{{detailSql, detailSlots, "Detail Record Not Found"},
+                    {totalSql, totalSlots, "FinTotal Record Not Found"}}};
+    return s;
+}
+
+// At a "DATE :" line: the first report-head values from it, then the line after it, which
+// must end with the report number, gives the second ones and becomes the current line.
+struct HeadCols {
+    Cols first[2];
+    Cols second[3];
+    bool secondMiddleFromDateLine = false;
+};
+
+void takeReportHead(ConvertRun& run, QByteArray& line, ReportHead& head, const HeadCols& c) {
+    head.first[0] = cols(line, c.first[0]).toByteArray();
+    head.first[1] = cols(line, c.first[1]).toByteArray();
+    head.first[2].clear();
+    const QByteArray dateLine = line;
+    line = run.readLine();
+    for (QByteArray& v : head.second)
+        v.clear();
+    run.testReportNo(line);
+    for (int i = 0; i < 3; ++i)
+        head.second[i] = cols(i == 1 && c.secondMiddleFromDateLine ? QByteArrayView(dateLine) : QByteArrayView(line),
+                              c.second[i])
+                             .toByteArray();
+}
+
+// At a client line: the lookup, and for a new page of a flagged client its head. True when
+// the head was written.
+bool startStatementClient(ConvertRun& run, ReportHead& head, QByteArrayView code, QByteArrayView name,
+                          const char* codeWord, const char* nameWord,
+                          void (*columnHeader)(PageFiles&, const QString&)) {
+    run.startClient(code);
+    if (!run.startPage())
+        return false;
+    const QByteArray title =
+        "Report No." + text::toLatin1(run.rs.ReportNo) + codeWord + code.toByteArray() + nameWord + name.toByteArray();
+    writeStatementHead(run.pages, run.page(), title, text::toLatin1(run.rs.FirmName), head, code, name,
+                       columnHeader);
+    return true;
+}
+
+// ---- confirmation, delivery and outstanding statements ---------------------------------
+
+const ConverterSpec k444849 =
+    makeSpec("Select * from contract where left(L2,3)='44D' ORDER BY L2", 12,
+             "Select * from contract where left(L2,3)='44F' order by L2", 11);
+
+HeadCols headCols444849(const QString& reportNo) {
+    if (reportNo == QLatin1String("48"))
+        return {{span(1, 30), span(43, 92)}, {span(1, 25), {}, span(117, 132)}};
+    if (reportNo == QLatin1String("49"))
+        return {{span(1, 28), span(30, 61)}, {span(1, 25), span(62, 93), span(117, 132)}, true};
+    return {{span(1, 30), span(31, 68)}, {span(1, 25), span(27, 61), span(65, 80)}};
+}
+
+// What a row's cell shows.
+enum class Cell { Text, Plain, Amount2, Amount4, ScriptCode, ScriptName };
+struct RowCell {
+    Cell kind;
+    Cols at;
+    bool summed8 = false;
+    bool summed9 = false;
+};
+
+using RowShape = std::array<RowCell, 9>;  // slots 1 to 9
+
+const RowShape kColumn24Row{{{Cell::Text, span(1, 6)},
+                             {Cell::Text, span(8, 19)},
+                             {Cell::Text, span(21, 26)},
+                             {Cell::Plain, span(28, 33)},
+                             {Cell::Amount2, span(35, 42)},
+                             {Cell::Amount2, span(44, 50)},
+                             {Cell::Amount2, span(52, 59)},
+                             {Cell::Amount2, span(61, 71), true},
+                             {Cell::Amount2, span(73, 80), false, true}}};
+const RowShape kColumn4Row{{{Cell::ScriptCode, {}},
+                            {Cell::ScriptName, {}},
+                            {Cell::Text, span(1, 6)},
+                            {Cell::Plain, span(8, 17)},
+                            {Cell::Amount4, span(19, 30)},
+                            {Cell::Amount4, span(32, 42)},
+                            {Cell::Amount4, span(44, 55)},
+                            {Cell::Amount2, span(57, 71), true},
+                            {Cell::Amount2, span(73, 80), false, true}}};
+
+class Statement444849 {
+public:
+    void pass(ConvertRun& run, QByteArray& line) {
+        if (text::fieldIs(line, 1, "DATE :"))
+            takeReportHead(run, line, head_, headCols444849(run.rs.ReportNo));
+        if (text::fieldIs(line, 1, "TRANS.")) {
+            for (int i = 0; i < 4; ++i)
+                line = run.readLine();
+            client(run, line);
+        }
+        if (text::fieldIs(line, 1, "-CODE-")) {
+            for (int i = 0; i < 3; ++i)
+                line = run.readLine();
+            client(run, line);
+        }
+        if (text::fieldIs(line, 24, "/")) {
+            row(run, line, kColumn24Row);
+            scriptCode_.clear();
+            scriptName_.clear();
+        }
+        if (text::fieldIs(line, 1, "SCRIPT")) {
+            scriptCode_ = text::fieldView(line, 10, 6).toByteArray();
+            scriptName_ = text::fieldView(line, 17, 12).toByteArray();
+        }
+        if (text::fieldIs(line, 4, "/"))
+            row(run, line, kColumn4Row);
+        if (text::fieldIs(line, 1, "** CLIENT TOTAL **")) {
+            if (run.flagged()) {
+                QList<QByteArray> block;
+                for (int i = 0; i < 10; ++i) {
+                    if (i == 4)
+                        block << run.fill(1, i, amount::formatPattern(sum8_, kPattern2), kTotalK);
+                    else if (i == 5)
+                        block << run.fill(1, i, amount::formatPattern(sum9_, kPattern2), kTotalK);
+                    else
+                        block << run.slot(1, i);
+                }
+                run.writeRows(block);
+            }
+            sum8_ = sum9_ = {};
+        }
+    }
+
+private:
+    void client(ConvertRun& run, QByteArrayView line) {
+        const bool labelled = text::fieldIs(line, 1, "CLIENT");
+        const QByteArrayView code = text::fieldView(line, labelled ? 10 : 1, 6);
+        const QByteArrayView name = labelled ? text::fieldView(line, 17, 40) : text::fieldView(line, 8, 40);
+        // Sums belong to one client: another client's code starts them again.
+        const QByteArray trimmed = text::trimBlanks(code);
+        if (trimmed != lastCode_) {
+            sum8_ = sum9_ = {};
+            lastCode_ = trimmed;
+        }
+        if (startStatementClient(run, head_, code, name, " OF CLIENT CODE=", " NAME=", Head44))
+            sum8_ = sum9_ = {};
+    }
+
+    void row(ConvertRun& run, QByteArrayView line, const RowShape& shape) {
+        QList<QByteArray> block;
+        const bool write = run.flagged();
+        if (write)
+            block << run.slot(0, 0);
+        for (int i = 0; i < int(shape.size()); ++i) {
+            const RowCell& c = shape[i];
+            QByteArray v;
+            switch (c.kind) {
+            case Cell::Text: v = cols(line, c.at).toByteArray(); break;
+            case Cell::ScriptCode: v = scriptCode_; break;
+            case Cell::ScriptName: v = scriptName_; break;
+            case Cell::Plain: {
+                const QByteArray digits = cols(line, c.at).toByteArray().replace(',', "");
+                v = amount::plainNumber(text::val(QByteArrayView(digits)));
+                break;
+            }
+            case Cell::Amount2:
+            case Cell::Amount4: {
+                const amount::Fixed a = amount::fixedFromField(cols(line, c.at));
+                if (c.summed8)
+                    sum8_ += a;
+                if (c.summed9)
+                    sum9_ += a;
+                if (write)
+                    v = amount::formatPattern(a, c.kind == Cell::Amount2 ? kPattern2 : kPattern4);
+                break;
+            }
+            }
+            if (write)
+                block << run.fill(0, i + 1, v, kDetailK);
+        }
+        if (!write)
+            return;
+        block << run.slot(0, 10);
+        run.writeRows(block);
+    }
+
+    ReportHead head_;
+    QByteArray scriptCode_, scriptName_;
+    QByteArray lastCode_;
+    amount::Fixed sum8_, sum9_;
+};
+
+// ---- sauda summary ---------------------------------------------------------------------
+
+const ConverterSpec k45 = makeSpec("Select * from contract where left(L2,3)='45D' ORDER BY L2", 16,
+                                   "Select * from contract where left(L2,3)='45F' order by L2", 13);
+const HeadCols kHeadCols45{{span(1, 30), span(31, 96)}, {span(1, 25), span(28, 59), span(65, 80)}};
+
+using Row45 = std::array<Cols, 13>;  // slots 1 to 13
+const Row45 kUndatedRow{span(7, 12),   span(14, 25),  Cols{},         span(31, 36), span(38, 47),
+                        span(48, 59),  span(61, 66),  span(68, 77),   span(79, 89), span(91, 96),
+                        span(98, 108), span(110, 119), span(122, 132)};
+const Row45 kDatedRow{span(7, 12),   span(14, 25),   span(27, 34),  span(37, 42), span(43, 51),
+                      span(52, 63),  span(64, 70),   span(71, 79),  span(80, 91), span(92, 98),
+                      span(99, 110), span(111, 119), span(120, 132)};
+const std::array<Cols, 4> kTotal45{span(50, 63), span(78, 91), span(97, 110), span(118, 131)};
+
+QByteArray boldRow(QByteArrayView prefix, QByteArrayView text) {
+    return "<tr><td colspan = '14'><B> " + prefix.toByteArray() + escaped(text) + "</B></td></tr>";
+}
+
+class SaudaSummary {
+public:
+    void pass(ConvertRun& run, QByteArray& line) {
+        if (text::fieldIs(line, 1, "DATE :"))
+            takeReportHead(run, line, head_, kHeadCols45);
+        if (text::fieldIs(line, 7, "SCRIPT")) {
+            for (int i = 0; i < 4; ++i)
+                line = run.readLine();
+            startStatementClient(run, head_, text::fieldView(line, 1, 6), text::fieldView(line, 7, 40),
+                                 " of Client Code=", " Name=", Head45);
+        }
+        const bool dated = text::fieldIs(line, 29, "/");
+        if (!text::fieldIs(line, 1, "*") && !dated &&
+            (text::fieldIs(line, 43, ".") || text::fieldIs(line, 57, ".") || text::fieldIs(line, 106, ".") ||
+             text::fieldIs(line, 130, ".")))
+            row(run, line, kUndatedRow);
+        if (dated)
+            row(run, line, kDatedRow);
+        if (text::fieldIs(line, 1, "* CLIENT TOTAL *") && run.flagged()) {
+            QList<QByteArray> block;
+            for (int i = 0; i < 10; ++i)
+                block << (i >= 4 && i <= 7 ? run.fill(1, i, cols(line, kTotal45[i - 4]), kTotalK) : run.slot(1, i));
+            run.writeRows(block);
+        }
+        if (text::fieldIs(line, 1, "* NET TURNOVER *")) {
+            QList<QByteArray> block;
+            if (text::fieldIs(line, 32, ".")) {
+                if (!run.flagged())
+                    return;
+                block << boldRow({}, line);
+                line = run.readLine();
+                block << boldRow({}, line);
+            } else {
+                line = run.readLine();
+                if (!run.flagged())
+                    return;
+                block << boldRow("* NET TURNOVER * ", line);
+                line = run.readLine();
+                line = run.readLine();
+                block << boldRow("* MKT TURNOVER * ", line);
+            }
+            block << run.slot(1, 9) << run.slot(1, 10) << run.slot(1, 11);
+            run.writeRows(block);
+        }
+    }
+
+private:
+    void row(ConvertRun& run, QByteArrayView line, const Row45& shape) {
+        if (!run.flagged())
+            return;
+        QList<QByteArray> block;
+        block << run.slot(0, 0);
+        for (int i = 0; i < int(shape.size()); ++i)
+            block << run.fill(0, i + 1, cols(line, shape[i]), kDetailK);
+        block << run.slot(0, 14);
+        run.writeRows(block);
+    }
+
+    ReportHead head_;
+};
+
+}  // namespace
+
+void Htm444849(RunState& rs, Ui& ui) {
+    Statement444849 s;
+    runConverter(rs, ui, k444849, [&s](ConvertRun& run, QByteArray& line) { s.pass(run, line); });
+}
+
+void Htm45(RunState& rs, Ui& ui) {
+    SaudaSummary s;
+    runConverter(rs, ui, k45, [&s](ConvertRun& run, QByteArray& line) { s.pass(run, line); });
+}
+
+}  // namespace html
