@@ -110,6 +110,7 @@ bool ConvertRun::startPage() {
         return false;
     // Once per run, before its first page: no page of this run ever follows an earlier run's.
     if (!cleared_) {
+        pages.flush();
         run.deleteOutputs(QStringLiteral("*.HTM"));
         cleared_ = true;
     }

@@ -3,10 +3,12 @@
 #include "frame/amount.h"
 #include "frame/run_state.h"
 #include "html/convert_frame.h"
+#include "html/layout_store.h"
 #include "html/layout_writer.h"
 #include "platform/text.h"
 
 #include <array>
+#include <optional>
 
 namespace html {
 
@@ -25,6 +27,54 @@ struct Cols {
 
 QByteArrayView cols(QByteArrayView line, Cols c) { return c.n ? text::fieldView(line, c.col, c.n) : QByteArrayView(); }
 Cols span(int from, int to) { return {from, to - from + 1}; }
+
+// A block of template lines built in one buffer, each cell template cut once per run.
+class Rows {
+public:
+    explicit Rows(ConvertRun& run) : run_(run) {}
+
+    void slot(int set, int i) {
+        line();
+        block_ += run_.slot(set, i);
+    }
+    // The slot filled with print-file text (escaped) or the program's own digits.
+    void fill(int set, int i, QByteArrayView text, int k) {
+        const QByteArray& t = run_.slot(set, i);
+        const qsizetype n = cut(set, i, k);
+        line();
+        block_ += QByteArrayView(t).first(n);
+        appendEscaped(block_, text);
+        block_ += QByteArrayView(t).sliced(n);
+    }
+    void write() {
+        run_.writeRows({block_});
+        block_.resize(0);
+        started_ = false;
+    }
+
+private:
+    void line() {
+        if (started_)
+            block_ += "\r\n";
+        started_ = true;
+    }
+    // Where the value goes: the cell rule's cut (5 when the template cannot take a value).
+    qsizetype cut(int set, int i, int k) {
+        auto& cuts = cuts_[set];
+        if (cuts.size() <= i)
+            cuts.resize(i + 1, -1);
+        if (cuts[i] < 0) {
+            const QByteArray& t = run_.slot(set, i);
+            cuts[i] = fillCell(t, {}, k).size() - k;  // 5 here for a template too short
+        }
+        return cuts[i];
+    }
+
+    ConvertRun& run_;
+    QByteArray block_;
+    bool started_ = false;
+    std::array<QList<qsizetype>, 2> cuts_;
+};
 
 // The frame of a statement converter with its two template sets.
 ConverterSpec makeSpec(const char* detailSql, int detailSlots, const char* totalSql, int totalSlots) {
@@ -149,16 +199,16 @@ public:
             row(run, line, kColumn4Row);
         if (text::fieldIs(line, 1, "** CLIENT TOTAL **")) {
             if (run.flagged()) {
-                QList<QByteArray> block;
+                Rows& rows = rowsOf(run);
                 for (int i = 0; i < 10; ++i) {
                     if (i == 4)
-                        block << run.fill(1, i, amount::formatPattern(sum8_, kPattern2), kTotalK);
+                        rows.fill(1, i, amount::formatPattern(sum8_, kPattern2), kTotalK);
                     else if (i == 5)
-                        block << run.fill(1, i, amount::formatPattern(sum9_, kPattern2), kTotalK);
+                        rows.fill(1, i, amount::formatPattern(sum9_, kPattern2), kTotalK);
                     else
-                        block << run.slot(1, i);
+                        rows.slot(1, i);
                 }
-                run.writeRows(block);
+                rows.write();
             }
             sum8_ = sum9_ = {};
         }
@@ -180,22 +230,28 @@ private:
     }
 
     void row(ConvertRun& run, QByteArrayView line, const RowShape& shape) {
-        QList<QByteArray> block;
         const bool write = run.flagged();
+        Rows& rows = rowsOf(run);
         if (write)
-            block << run.slot(0, 0);
+            rows.slot(0, 0);
         for (int i = 0; i < int(shape.size()); ++i) {
             const RowCell& c = shape[i];
-            QByteArray v;
             switch (c.kind) {
-            case Cell::Text: v = cols(line, c.at).toByteArray(); break;
-            case Cell::ScriptCode: v = scriptCode_; break;
-            case Cell::ScriptName: v = scriptName_; break;
-            case Cell::Plain: {
-                const QByteArray digits = cols(line, c.at).toByteArray().replace(',', "");
-                v = amount::plainNumber(text::val(QByteArrayView(digits)));
+            case Cell::Text:
+                if (write)
+                    rows.fill(0, i + 1, cols(line, c.at), kDetailK);
                 break;
-            }
+            case Cell::ScriptCode:
+            case Cell::ScriptName:
+                if (write)
+                    rows.fill(0, i + 1, c.kind == Cell::ScriptCode ? scriptCode_ : scriptName_, kDetailK);
+                break;
+            case Cell::Plain:
+                if (write) {
+                    const QByteArray digits = cols(line, c.at).toByteArray().replace(',', "");
+                    rows.fill(0, i + 1, amount::plainNumber(text::val(QByteArrayView(digits))), kDetailK);
+                }
+                break;
             case Cell::Amount2:
             case Cell::Amount4: {
                 const amount::Fixed a = amount::fixedFromField(cols(line, c.at));
@@ -204,19 +260,25 @@ private:
                 if (c.summed9)
                     sum9_ += a;
                 if (write)
-                    v = amount::formatPattern(a, c.kind == Cell::Amount2 ? kPattern2 : kPattern4);
+                    rows.fill(0, i + 1, amount::formatPattern(a, c.kind == Cell::Amount2 ? kPattern2 : kPattern4),
+                              kDetailK);
                 break;
             }
             }
-            if (write)
-                block << run.fill(0, i + 1, v, kDetailK);
         }
         if (!write)
             return;
-        block << run.slot(0, 10);
-        run.writeRows(block);
+        rows.slot(0, 10);
+        rows.write();
     }
 
+    Rows& rowsOf(ConvertRun& run) {
+        if (!rows_)
+            rows_.emplace(run);
+        return *rows_;
+    }
+
+    std::optional<Rows> rows_;
     ReportHead head_;
     QByteArray scriptCode_, scriptName_;
     QByteArray lastCode_;
@@ -261,10 +323,14 @@ public:
         if (dated)
             row(run, line, kDatedRow);
         if (text::fieldIs(line, 1, "* CLIENT TOTAL *") && run.flagged()) {
-            QList<QByteArray> block;
-            for (int i = 0; i < 10; ++i)
-                block << (i >= 4 && i <= 7 ? run.fill(1, i, cols(line, kTotal45[i - 4]), kTotalK) : run.slot(1, i));
-            run.writeRows(block);
+            Rows& rows = rowsOf(run);
+            for (int i = 0; i < 10; ++i) {
+                if (i >= 4 && i <= 7)
+                    rows.fill(1, i, cols(line, kTotal45[i - 4]), kTotalK);
+                else
+                    rows.slot(1, i);
+            }
+            rows.write();
         }
         if (text::fieldIs(line, 1, "* NET TURNOVER *")) {
             QList<QByteArray> block;
@@ -292,14 +358,21 @@ private:
     void row(ConvertRun& run, QByteArrayView line, const Row45& shape) {
         if (!run.flagged())
             return;
-        QList<QByteArray> block;
-        block << run.slot(0, 0);
+        Rows& rows = rowsOf(run);
+        rows.slot(0, 0);
         for (int i = 0; i < int(shape.size()); ++i)
-            block << run.fill(0, i + 1, cols(line, shape[i]), kDetailK);
-        block << run.slot(0, 14);
-        run.writeRows(block);
+            rows.fill(0, i + 1, cols(line, shape[i]), kDetailK);
+        rows.slot(0, 14);
+        rows.write();
     }
 
+    Rows& rowsOf(ConvertRun& run) {
+        if (!rows_)
+            rows_.emplace(run);
+        return *rows_;
+    }
+
+    std::optional<Rows> rows_;
     ReportHead head_;
 };
 
