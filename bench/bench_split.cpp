@@ -13,11 +13,13 @@
 #include "page_scan_gen.h"
 #include "print_file_gen.h"
 #include "statement_gen.h"
+#include "statement_html_gen.h"
 #include "zentrix_gen.h"
 #include "trade_file_gen.h"
 
 #include "frame/run_state.h"
 #include "html/convert_frame.h"
+#include "html/statements.h"
 #include "platform/dao.h"
 #include "split/bill_register.h"
 #include "split/bse_contract.h"
@@ -149,6 +151,13 @@ int main(int argc, char** argv) {
          [](RunState& rs, Ui& ui) { htmEntry("MnuSplitfilesPL42")(rs, ui); },
          VANTRELL_FIXTURES "/html/HtmPtyLed/pages_per_flagged_client/contract.txt"},
         {"tradecsv", [](const QString& p, qint64 n) { return bench::writeTradeCsvFile(p, n); }, MnuSplitfilesNSECSV},
+        {"htm44", [](const QString& p, qint64 n) { return asGenerated(bench::nse::writeHtmConfirmationFile(p, n)); },
+         [](RunState& rs, Ui& ui) {
+             rs.ReportNo = QStringLiteral("44");
+             rs.FilePrefix = QStringLiteral("CN");
+             html::Htm444849(rs, ui);
+         },
+         VANTRELL_FIXTURES "/html/htm444849/confirmation_44/contract.txt"},
     };
     std::vector<const Splitter*> runs;
     for (const QByteArray& wanted : name.split(',')) {
@@ -222,6 +231,8 @@ int main(int argc, char** argv) {
             clients = inMaster;
         }
         w.rs.MainDb->commitTrans();
+        if (splitter->layout)
+            w.loadLayout(QString::fromLatin1(splitter->layout));
 
         const double cp1 = cpSeconds(input, input + QStringLiteral(".copy"));
         const double cp2 = cpSeconds(input, input + QStringLiteral(".copy"));

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 namespace amount {
 
@@ -167,6 +168,62 @@ QByteArray plain(Decimal d) {
     return out;
 }
 
+bool isSkipped(char c) { return c == ' ' || c == '\t' || c == '\n' || c == ','; }
+
+// The field's value the quick way, for the usual text: at most 15 significant digits and no
+// exponent, where the decimal text itself is what a double would give back. Anything else:
+// nullopt, and the value goes the long way through the double.
+std::optional<Fixed> quickField(QByteArrayView s) {
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    auto skip = [&] {
+        while (i < n && isSkipped(s[i]))
+            ++i;
+    };
+    auto digit = [&] { return i < n && s[i] >= '0' && s[i] <= '9'; };
+    skip();
+    bool negative = false;
+    if (i < n && (s[i] == '+' || s[i] == '-'))
+        negative = s[i++] == '-';
+    quint64 whole = 0, fraction = 0;
+    int significant = 0, fractionDigits = 0, roundDigit = 0;
+    bool any = false;
+    for (skip(); digit(); skip()) {
+        const int d = s[i++] - '0';
+        any = true;
+        if (significant || d)
+            ++significant;
+        if (significant > 14)
+            return std::nullopt;
+        whole = whole * 10 + quint64(d);
+    }
+    if (i < n && s[i] == '.') {
+        ++i;
+        for (skip(); digit(); skip()) {
+            const int d = s[i++] - '0';
+            any = true;
+            if (significant || d)
+                ++significant;
+            if (significant > kMaxDigits)
+                return std::nullopt;
+            if (fractionDigits < 4)
+                fraction = fraction * 10 + quint64(d);
+            else if (fractionDigits == 4)
+                roundDigit = d;
+            ++fractionDigits;
+        }
+    }
+    if (!any)
+        return Fixed{};
+    skip();
+    if (i < n && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D'))
+        return std::nullopt;
+    for (; fractionDigits < 4; ++fractionDigits)
+        fraction *= 10;
+    const qint64 units = qint64(whole * 10000 + fraction + (roundDigit >= 5 ? 1 : 0));
+    return Fixed{negative ? -units : units};
+}
+
 }  // namespace
 
 Fixed fixedFromDouble(double v) {
@@ -183,6 +240,8 @@ Fixed fixedFromDouble(double v) {
 Fixed fixedFromText(QByteArrayView text) { return fixedFromDouble(text::val(text)); }
 
 Fixed fixedFromField(QByteArrayView field) {
+    if (const std::optional<Fixed> quick = quickField(field))
+        return *quick;
     QByteArray plainText;
     plainText.reserve(field.size());
     for (char c : field)
@@ -192,9 +251,78 @@ Fixed fixedFromField(QByteArrayView field) {
 }
 
 QByteArray formatPattern(double v, QByteArrayView pattern) { return format(decimalOf(v), pattern); }
-QByteArray formatPattern(Fixed v, QByteArrayView pattern) { return format(decimalOf(v), pattern); }
+QByteArray formatPattern(Fixed v, QByteArrayView pattern) {
+    // The same rules as format(), in integers: rounding is on the decimal value already.
+    const qsizetype dot = pattern.indexOf('.');
+    const QByteArrayView wholePat = dot < 0 ? pattern : pattern.first(dot);
+    const QByteArrayView fracPat = dot < 0 ? QByteArrayView() : pattern.sliced(dot + 1);
+    qsizetype minWhole = 0, maxFrac = 0, minFrac = 0;
+    bool grouped = false, zeroSeen = false;
+    for (char c : wholePat) {
+        zeroSeen = zeroSeen || c == '0';
+        if (zeroSeen && isPlace(c))
+            ++minWhole;
+        grouped = grouped || c == ',';
+    }
+    for (char c : fracPat) {
+        if (!isPlace(c))
+            continue;
+        ++maxFrac;
+        if (c == '0')
+            minFrac = maxFrac;
+    }
+    const qsizetype places = qMin<qsizetype>(maxFrac, 4);
+    quint64 a = v.units < 0 ? 0 - quint64(v.units) : quint64(v.units);
+    quint64 scale = 1;
+    for (qsizetype i = 0; i < places; ++i)
+        scale *= 10;
+    if (places < 4) {
+        const quint64 d = 10000 / scale;
+        a = (a + d / 2) / d;
+    }
+    quint64 whole = a / scale;
+    quint64 frac = a % scale;
 
-QByteArray plainNumber(double v) { return plain(decimalOf(v)); }
+    char fracDigits[8];
+    qsizetype nFrac = places;
+    for (qsizetype i = places - 1; i >= 0; --i, frac /= 10)
+        fracDigits[i] = char('0' + frac % 10);
+    while (nFrac > 0 && fracDigits[nFrac - 1] == '0')
+        --nFrac;
+    const bool zero = whole == 0 && nFrac == 0;
+
+    char wholeDigits[24];
+    qsizetype nWhole = 0;
+    for (; whole; whole /= 10)
+        wholeDigits[nWhole++] = char('0' + whole % 10);  // lowest first
+    for (; nWhole < minWhole && nWhole < qsizetype(sizeof wholeDigits); )
+        wholeDigits[nWhole++] = '0';
+
+    QByteArray out;
+    out.reserve(nWhole + nWhole / 2 + maxFrac + 3);
+    if (v.units < 0 && !zero)
+        out += '-';
+    for (qsizetype i = nWhole - 1; i >= 0; --i) {
+        out += wholeDigits[i];
+        // Indian groups: a comma before the last three digits, then before every two.
+        if (grouped && i > 0 && (i == 3 || (i > 3 && (i - 3) % 2 == 0)))
+            out += ',';
+    }
+    if (dot >= 0 && maxFrac > 0) {
+        out += '.';
+        out.append(fracDigits, nFrac);
+        for (qsizetype i = nFrac; i < minFrac; ++i)
+            out += '0';
+    }
+    return out;
+}
+
+QByteArray plainNumber(double v) {
+    // A whole number below 10^15 is its own 15-digit form.
+    if (std::isfinite(v) && std::fabs(v) < 1e15 && v == std::trunc(v))
+        return QByteArray::number(qint64(v));
+    return plain(decimalOf(v));
+}
 QByteArray plainNumber(Fixed v) { return plain(decimalOf(v)); }
 
 }  // namespace amount

@@ -7,6 +7,7 @@
 #include "html/normal_bill.h"
 #include "html/party_ledger.h"
 #include "html/layout_store.h"
+#include "html/statements.h"
 #include "platform/dao.h"
 #include "platform/errors.h"
 #include "platform/text.h"
@@ -63,7 +64,8 @@ std::optional<QString> pageDateText(QByteArrayView date) {
 // ---- ConvertRun ------------------------------------------------------------------------
 
 ConvertRun::ConvertRun(split::SplitRun& r, const ConverterSpec& spec, const Templates& templates)
-    : run(r), rs(r.rs), ui(r.ui), pages(r), spec_(spec), templates_(templates) {}
+    : run(r), rs(r.rs), ui(r.ui), pages(r), spec_(spec), templates_(templates),
+      runDay_(r.rs.runDate().toString(QStringLiteral("ddMMyyyy"))) {}
 
 void ConvertRun::testReportNo(QByteArrayView line) const {
     if (line.last(qMin<qsizetype>(2, line.size())) != text::toLatin1(rs.ReportNo))
@@ -100,7 +102,7 @@ void ConvertRun::startClient(QByteArrayView rawCode, QByteArrayView date) {
         return;
     std::optional<QString> dateText;
     if (spec_.pageDate == PageDate::RunDay)
-        dateText = rs.runDate().toString(QStringLiteral("ddMMyyyy"));
+        dateText = runDay_;
     else
         dateText = pageDateText(date);
     if (!dateText) {
@@ -119,6 +121,7 @@ bool ConvertRun::startPage() {
         return false;
     // Once per run, before its first page: no page of this run ever follows an earlier run's.
     if (!cleared_) {
+        pages.flush();
         run.deleteOutputs(QStringLiteral("*.HTM"));
         cleared_ = true;
     }
@@ -196,10 +199,10 @@ const HtmEntry kEntries[] = {
     {"MnuSplitfilesHtmFNse", "NSE", "NC", true},
     {"MnuSplitfilesHtmFNseEq", "NSE", "NC", true},
     {"MnuSplitfilesHtmFOBill", "NSE", "NC", true, FObill},
-    {"MnuSplitfiles44", "44", "CN", false},
-    {"MnuSplitfiles45", "45", "SM", false},
-    {"MnuSplitfiles48", "48", "DL", false},
-    {"MnuSplitfiles49", "49", "OS", false},
+    {"MnuSplitfiles44", "44", "CN", false, Htm444849},
+    {"MnuSplitfiles45", "45", "SM", false, Htm45},
+    {"MnuSplitfiles48", "48", "DL", false, Htm444849},
+    {"MnuSplitfiles49", "49", "OS", false, Htm444849},
     {"MnuSplitfilesNbill", "", "NB", false, bill},
     {"MnuSplitfilesPL42", "42", "LD", false, HtmPtyLed},
 };

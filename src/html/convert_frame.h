@@ -107,6 +107,8 @@ private:
 
     const ConverterSpec& spec_;
     const Templates& templates_;
+    // The day of the run, read once: a run that passes midnight keeps naming its pages by it.
+    const QString runDay_;
     QString page_;
     bool flagged_ = false;
     bool cleared_ = false;

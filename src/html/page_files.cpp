@@ -7,11 +7,11 @@
 #include "split/client_files.h"
 #include "split/run_frame.h"
 
+#include <utility>
+
 namespace html {
 
-QByteArray escaped(QByteArrayView text) {
-    QByteArray out;
-    out.reserve(text.size());
+void appendEscaped(QByteArray& out, QByteArrayView text) {
     for (char c : text) {
         switch (c) {
         case '&': out += "&amp;"; break;
@@ -20,6 +20,12 @@ QByteArray escaped(QByteArrayView text) {
         default: out += c;
         }
     }
+}
+
+QByteArray escaped(QByteArrayView text) {
+    QByteArray out;
+    out.reserve(text.size());
+    appendEscaped(out, text);
     return out;
 }
 
@@ -29,6 +35,11 @@ PageFiles::PageFiles(RunState& r, Ui& u)
 PageFiles::PageFiles(split::SplitRun& run) : rs(run.rs), ui(run.ui), run_(&run) {}
 
 PageFiles::~PageFiles() {
+    try {
+        flush();
+    } catch (...) {
+        // A failed write ends the run already; the page keeps what reached it.
+    }
     if (own_) {
         try {
             own_->closeWriters();
@@ -39,10 +50,12 @@ PageFiles::~PageFiles() {
 }
 
 bool PageFiles::exists(const QString& page) {
+    flush();
     return run_ ? run_->fileExists(page) : own_->exists(page);
 }
 
 void PageFiles::create(const QString& page) {
+    flush();
     if (run_)
         run_->appendBytes(page, {});
     else
@@ -50,16 +63,29 @@ void PageFiles::create(const QString& page) {
 }
 
 void PageFiles::append(const QString& page, const QList<QByteArray>& lines) {
-    // One write per block.
-    block_.resize(0);
+    // Within a run the blocks of one page are gathered and go out in one write when another
+    // page is named, when the gathered text is large, and when the run's pages close.
+    if (page != pending_)
+        flush();
     for (const QByteArray& l : lines) {
         block_ += l;
         block_ += "\r\n";
     }
+    pending_ = page;
+    if (!run_ || block_.size() >= kGatherBytes)
+        flush();
+}
+
+void PageFiles::flush() {
+    if (pending_.isEmpty())
+        return;
+    const QString page = std::exchange(pending_, QString());
+    const QByteArray bytes = std::exchange(block_, QByteArray());
+    block_.reserve(bytes.capacity());
     if (run_)
-        run_->appendBytes(page, block_);
+        run_->appendBytes(page, bytes);
     else
-        own_->append(page, nullptr, block_, false);
+        own_->append(page, nullptr, bytes, false);
 }
 
 const QList<LayoutRecord>& PageFiles::layoutSet(const QString& sql, const QByteArray& tag) {

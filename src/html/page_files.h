@@ -25,6 +25,7 @@ namespace html {
 // Text from a print file or the client master made safe for a page: "&", "<" and ">" become
 // entities. Layout records and the program's own markup go in as they are.
 QByteArray escaped(QByteArrayView text);
+void appendEscaped(QByteArray& out, QByteArrayView text);
 
 // A value a writer or converter puts into a page: print-file or master text (escaped when
 // written), or markup of the program's own.
@@ -67,8 +68,11 @@ public:
     bool exists(const QString& page);
     // Creates the page empty (76 when the folder is missing).
     void create(const QString& page);
-    // Appends each line and CR LF, creating the page when it is missing.
+    // Appends each line and CR LF, creating the page when it is missing. Inside a run the
+    // text may wait for the next call on another page, for flush() or for this object's end.
     void append(const QString& page, const QList<QByteArray>& lines);
+    // Writes what append() gathered.
+    void flush();
 
     // The records of the query in the set's order (read once, then kept while this object
     // lives: nothing changes `contract` during a run). The query is opened into ContractRs.
@@ -79,6 +83,8 @@ private:
     split::SplitRun* run_ = nullptr;
     std::unique_ptr<split::OutputFolder> own_;
     QHash<QString, QList<LayoutRecord>> sets_;
+    static constexpr qsizetype kGatherBytes = 256 * 1024;
+    QString pending_;  // the page whose text waits in block_
     QByteArray block_;
 };
 

@@ -1,7 +1,11 @@
 #include "frame/amount.h"
 #include "platform/errors.h"
+#include "platform/text.h"
 
+#include <QRandomGenerator>
 #include <QTest>
+
+#include <cmath>
 
 using amount::Fixed;
 
@@ -11,11 +15,14 @@ private slots:
     void fixedFromText_data();
     void fixedFromText();
     void sumsAreExact();
+    void fieldsReadAsTheirDouble_data();
+    void fieldsReadAsTheirDouble();
     void overflow();
     void formatDouble_data();
     void formatDouble();
     void formatFixed_data();
     void formatFixed();
+    void fixedFormatsAsItsDecimal();
     void plainNumber_data();
     void plainNumber();
 };
@@ -48,6 +55,32 @@ void TstAmount::sumsAreExact() {
     QCOMPARE(amount::fixedFromField("1,23,456.50").units, qint64(1234565000));
     QCOMPARE(amount::fixedFromField("").units, qint64(0));
     QCOMPARE((amount::fixedFromText("10") - amount::fixedFromText("25")).abs().units, qint64(150000));
+}
+
+// A field's amount is the value its double gives, whatever the form of its text: grouped,
+// signed, blanks inside, an exponent, more digits than a double keeps, junk after the number.
+void TstAmount::fieldsReadAsTheirDouble_data() {
+    QTest::addColumn<QByteArray>("field");
+    for (const char* f : {"1,85,325.00", " -2,000.005", "1,2,3", "ABC", "-", ".5", "5.", "+7", "- 5", "1 500",
+                          "12.34567", "12.34565", "-0.00005", "0.000049999999999999", "99999999999999.9999",
+                          "999999999999999", "123456789012345.6", "1.5e3", "2D2", "1e", "3.1.4", "0001.00005",
+                          "-0", "\t12\n.5", "1,234.5/x", "", "  ", "+-3", "0.00000000000000123"})
+        QTest::newRow(f) << QByteArray(f);
+}
+
+void TstAmount::fieldsReadAsTheirDouble() {
+    QFETCH(QByteArray, field);
+    const QByteArray withoutCommas = QByteArray(field).replace(',', "");
+    // The units, or -6 for an amount beyond the range.
+    auto units = [](auto read) -> qint64 {
+        try {
+            return read().units;
+        } catch (const AppError& e) {
+            return e.number == 6 ? -6 : -1;
+        }
+    };
+    QCOMPARE(units([&] { return amount::fixedFromField(field); }),
+             units([&] { return amount::fixedFromDouble(text::val(QByteArrayView(withoutCommas))); }));
 }
 
 void TstAmount::overflow() {
@@ -104,6 +137,28 @@ void TstAmount::formatFixed() {
     QCOMPARE(amount::formatPattern(Fixed{units}, pattern), expected);
 }
 
+// A fixed amount formats as its decimal value does: every pattern, halves, carries, signs.
+void TstAmount::fixedFormatsAsItsDecimal() {
+    QRandomGenerator gen(21);
+    const QByteArray patterns[] = {"##,##,##0.00", "##,##,##0.0000", "#,##,##,##0.00", "#######0.0000", "0", "#",
+                                   "0.0", "#.##", "000.000000", "#,##0"};
+    for (int n = 0; n < 20000; ++n) {
+        const int digits = 1 + int(gen.bounded(11u));
+        qint64 units = qint64(gen.generate64() % quint64(std::pow(10, digits)));
+        if (n % 7 == 0)
+            units = units / 50 * 50;  // plenty of exact halves
+        if (gen.bounded(2u))
+            units = -units;
+        for (const QByteArray& p : patterns) {
+            const QByteArray fixed = amount::formatPattern(Fixed{units}, p);
+            const QByteArray decimal = amount::formatPattern(double(units) / 10000.0, p);
+            if (fixed != decimal)
+                QFAIL(qPrintable(QStringLiteral("%1 with %2: %3, its decimal %4")
+                                     .arg(units).arg(QLatin1String(p), QLatin1String(fixed), QLatin1String(decimal))));
+        }
+    }
+}
+
 void TstAmount::plainNumber_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<QByteArray>("expected");
@@ -115,6 +170,9 @@ void TstAmount::plainNumber_data() {
     QTest::newRow("fifteen digits") << 0.1 + 0.2 << QByteArray("0.3");
     QTest::newRow("large, no exponent") << 1e17 << QByteArray("100000000000000000");
     QTest::newRow("small, no exponent") << 0.000012 << QByteArray("0.000012");
+    QTest::newRow("negative whole") << -1500.0 << QByteArray("-1500");
+    QTest::newRow("largest fifteen-digit whole") << 999999999999999.0 << QByteArray("999999999999999");
+    QTest::newRow("sixteen-digit whole") << 1234567890123456.0 << QByteArray("1234567890123460");
 }
 
 void TstAmount::plainNumber() {

@@ -1,5 +1,6 @@
 #include "support/golden.h"
 
+#include "html/html_commands.h"
 #include "platform/dao.h"
 #include "platform/dos_path.h"
 #include "platform/errors.h"
@@ -307,6 +308,7 @@ QString cancelledEntryProblems(const QString& menuName, const QString& prefix) {
     SplitWorld world;
     FakeHost host(world.rs, world.ui);
     registerSplitCommands(host);
+    registerHtmlCommands(host);
     const std::function<void()> command = host.command(menuName);
     if (!command)
         return menuName + QStringLiteral(" is not connected");

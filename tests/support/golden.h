@@ -89,7 +89,7 @@ using Command = std::function<void(RunState&, Ui&)>;
 // Runs the case and compares; returns the differences, empty when it matches.
 QString runCase(const QString& caseDir, const Command& command);
 
-// Runs a File menu entry as the splitting library connects it, its open dialog cancelled: the
+// Runs a File menu entry as the splitting and HTML libraries connect it, its open dialog cancelled: the
 // run starts from its default prefix and the PRN filter, shows nothing and leaves SplitDone 0.
 // Returns the problems, empty when none.
 QString cancelledEntryProblems(const QString& menuName, const QString& prefix);
