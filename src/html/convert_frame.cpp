@@ -71,6 +71,21 @@ QByteArray ConvertRun::fill(int set, int i, const Value& v, int k) const {
     return fillCell(templates_[set][i], v.html(), k);
 }
 
+QList<QByteArray> ConvertRun::row(int set, int first, int last, std::initializer_list<Cell> cells, int k) const {
+    QList<QByteArray> lines;
+    lines.reserve(last - first + 1);
+    const Cell* c = cells.begin();
+    for (int i = first; i <= last; ++i) {
+        if (c != cells.end() && c->slot == i) {
+            lines << fill(set, i, c->value, k);
+            ++c;
+        } else {
+            lines << templates_[set][i];
+        }
+    }
+    return lines;
+}
+
 void ConvertRun::refuse(const QByteArray& code) {
     run.appendLine(split::missingCodeLog(rs), code + QByteArrayLiteral("  Code Not Enter in Master.."));
 }

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <span>
 
@@ -79,6 +80,14 @@ public:
     const QByteArray& slot(int set, int i) const { return templates_[set][i]; }
     // The slot filled with the value (5 when the template is too short for it).
     QByteArray fill(int set, int i, const Value& v, int k) const;
+    // A value for one slot of a row.
+    struct Cell {
+        int slot;
+        Value value;
+    };
+    // Slots first..last of a set in order: a slot with a cell filled with its value, every
+    // other one as it is. Cells come in slot order.
+    QList<QByteArray> row(int set, int first, int last, std::initializer_list<Cell> cells, int k = 5) const;
 
     // At a client line: the lookup with the trimmed code, and for a client with the e-mail
     // flag his page's name; date is the report's date text (PageDate::FromReport).

@@ -1,0 +1,231 @@
+#include "html/equity_contract.h"
+
+#include "frame/amount.h"
+#include "frame/module1.h"
+#include "frame/run_state.h"
+#include "html/convert_frame.h"
+#include "html/layout_writer.h"
+#include "platform/text.h"
+
+namespace html {
+
+namespace {
+
+using text::field;
+using text::fieldIs;
+using Cell = ConvertRun::Cell;
+
+constexpr int kDetail = 0;
+constexpr int kSubtotal = 1;
+
+const ConverterSpec kSpec{
+    {}, Loop::TestThenRead, TemplatesAt::AfterPrefix, split::AllFormatTests, PageDate::FromReport,
+    StatusAt::DetailRow,
+    {{{"Select * from contract where left(L2,3)='DET'", 17, "Detail Record Not Found"},
+      {"Select * from contract where left(L2,6)='SUBTOT'", 19, "SubTotal Record Not Found"}}}};
+
+QByteArray money(amount::Fixed a) { return amount::formatPattern(a, "#,##,##,##0.00"); }
+
+// The note being read. Amounts are exact sums of the rounded trade amounts.
+struct EquityNote {
+    // Head values of the note.
+    QByteArray contractNo, settNo, code, name, date, add1, add2, add3, add4, period, billNo, pan;
+    // Whether the contract and settlement numbers were read since the last client line: only
+    // then do they belong to the next client.
+    bool contractFresh = false, settFresh = false;
+    QByteArray client;  // trimmed code of the client whose note this is
+
+    double scripBuyQty = 0, scripSellQty = 0;
+    amount::Fixed scripBuy, scripSell, noteBuy, noteSell;
+    QByteArray previous;  // scrip or charge name of the last row line
+
+    void clearScrip() {
+        scripBuyQty = scripSellQty = 0;
+        scripBuy = scripSell = {};
+    }
+    void clearSums() {
+        clearScrip();
+        noteBuy = noteSell = {};
+    }
+};
+
+// The next line inside a note's head; a file that ends there is cut short (62).
+QByteArray headLine(ConvertRun& run) { return run.readLine(); }
+
+void writeHead(ConvertRun& run, const EquityNote& n) {
+    PageFiles& pf = run.pages;
+    const QString page = run.page();
+    const RunState& rs = run.rs;
+    const QByteArray firm = text::toLatin1(rs.ContractFirmName);
+    const bool bse = rs.ReportNo == QLatin1String("BSE");
+    Html1(pf, page,
+          "CONTRACT NO." + n.contractNo + " CONTRACT DATE: " + n.date + " OF CODE=" + n.code + " NAME=" + n.name);
+    CompanyName(pf, firm, page);
+    if (bse)
+        BrokerDetail(pf, page);
+    else
+        nBrokerDetail(pf, page);
+    CLientName(pf, n.code, n.name, page);
+    Add1ContNo(pf, n.add1, n.contractNo, page);
+    Add2ContDt(pf, n.add2, n.date, page);
+    Add3SettNo(pf, n.add3, n.settNo, page);
+    Add4SettFromTo(pf, n.add4, n.period, page);
+    CLPANNO(pf, "PAN NO.: " + n.pan, n.billNo, page);
+    Header1(pf, page, rs.ReportNo);
+}
+
+QList<QByteArray> scripTotalRow(const ConvertRun& run, const EquityNote& n) {
+    return run.row(kSubtotal, 0, 17,
+                   {{2, " "}, {3, " "}, {4, " "}, {5, amount::plainNumber(n.scripBuyQty)}, {9, money(n.scripBuy)},
+                    {10, "Scrip Total"}, {11, amount::plainNumber(n.scripSellQty)}, {15, money(n.scripSell)}});
+}
+
+QList<QByteArray> chargeRow(const ConvertRun& run, const QByteArray& name, amount::Fixed charge) {
+    const Value blank = Value::markup("&nbsp;");
+    return run.row(kDetail, 0, 15, {{1, blank}, {2, blank}, {3, blank}, {8, money(charge)}, {9, name}});
+}
+
+void tradeLine(ConvertRun& run, EquityNote& n, const QByteArray& line) {
+    RunState& rs = run.rs;
+    const QByteArray scrip = field(line, 1, 12);
+    if ((n.scripBuyQty > 0 || n.scripSellQty > 0) && !text::trimBlanks(rs.LastScrip).isEmpty() &&
+        scrip != n.previous) {
+        run.writeRows(scripTotalRow(run, n));
+        n.clearScrip();
+    }
+    n.previous = scrip;
+    rs.LastScrip = text::fromLatin1(scrip);
+
+    const QByteArray order = field(line, 14, 6), trade = field(line, 21, 6), time = field(line, 28, 5);
+    const QByteArray buyQty = field(line, 34, 6), sellQty = field(line, 41, 6);
+    const QByteArray rate = field(line, 48, 11), brokerage = field(line, 60, 9), net = field(line, 70, 11);
+    // A line with a buy quantity is a buy, in its sums and in its row alike.
+    const bool buy = !text::trimBlanks(buyQty).isEmpty();
+    const QByteArray& qty = buy ? buyQty : sellQty;
+    const QByteArray product = amount::formatPattern(text::val(net) * text::val(qty), "#######0.0000");
+    const amount::Fixed amt = amount::fixedFromDouble(buy ? RoundAmount(product) : RoundAmountHalfDown(product));
+    if (buy) {
+        n.noteBuy += amt;
+        n.scripBuy += amt;
+        n.scripBuyQty += text::val(qty);
+    } else {
+        n.noteSell += amt;
+        n.scripSell += amt;
+        n.scripSellQty += text::val(qty);
+    }
+    if (!run.flagged())
+        return;
+    if (buy)
+        run.writeDetail(run.row(kDetail, 0, 15,
+                                {{1, order}, {2, trade}, {3, time}, {4, buyQty}, {5, rate}, {6, brokerage},
+                                 {7, net}, {8, money(amt)}, {9, scrip}}));
+    else
+        run.writeDetail(run.row(kDetail, 0, 15,
+                                {{1, order}, {2, trade}, {3, time}, {9, scrip}, {10, sellQty}, {11, rate},
+                                 {12, brokerage}, {13, net}, {14, money(amt)}}));
+}
+
+// A charge or service-tax line: its amount counts as bought.
+amount::Fixed chargeAmount(const QByteArray& line) {
+    const QByteArray text = amount::formatPattern(text::val(field(line, 70, 11)), "######0.0000");
+    return amount::fixedFromDouble(RoundAmount(text));
+}
+
+void pass(ConvertRun& run, EquityNote& n, QByteArray& line) {
+    if (fieldIs(line, 55, "FORM - A :") || fieldIs(line, 55, "CONF NO. :")) {
+        n.contractNo = field(line, 66, 12);
+        n.contractFresh = true;
+    }
+    if (fieldIs(line, 55, "SETT NO. :")) {
+        n.settNo = field(line, 66, 12);
+        n.settFresh = true;
+        line = headLine(run);
+        line = headLine(run);
+    }
+    if (fieldIs(line, 59, "Date :")) {
+        n.code = field(line, 8, 6);
+        const QByteArray client = text::trimBlanks(n.code);
+        // Another client's note: nothing of the last one carries over to it.
+        if (client != n.client) {
+            n.clearSums();
+            n.previous.clear();
+            if (!n.contractFresh)
+                n.contractNo.clear();
+            if (!n.settFresh)
+                n.settNo.clear();
+            n.client = client;
+        }
+        n.contractFresh = n.settFresh = false;
+        n.name = field(line, 16, 40);
+        n.date = field(line, 66, 10);
+        run.startClient(n.code, n.date);
+        line = headLine(run);
+        n.add1 = field(line, 1, 52);
+        // The line read is the client's first address line, never a row.
+        return;
+    }
+    if (fieldIs(line, 59, "Perd :")) {
+        n.add2 = field(line, 1, 52);
+        const QByteArray from = field(line, 66, 10);
+        line = headLine(run);
+        n.add3 = field(line, 1, 52);
+        n.period = from + " - " + field(line, 66, 10);
+        line = headLine(run);
+        n.add4 = field(line, 1, 52);
+        n.billNo = field(line, 66, 10);
+        headLine(run);
+        line = headLine(run);
+        n.pan = fieldIs(line, 1, "Pan  :") ? field(line, 7, 20) : QByteArray();
+        if (run.startPage())
+            writeHead(run, n);
+    }
+    if (line.size() >= 30 && line[29] == ':' && (line.size() == 30 || line[30] != ' '))
+        tradeLine(run, n, line);
+    if (!line.isEmpty() && (line[0] == '[' || line[0] == '{' || line[0] == '(')) {
+        n.previous = field(line, 1, 12);
+        const amount::Fixed charge = chargeAmount(line);
+        n.noteBuy += charge;
+        if (run.flagged())
+            run.writeRows(scripTotalRow(run, n) + chargeRow(run, n.previous, charge));
+        n.clearScrip();
+    }
+    if (fieldIs(line, 1, "SERVICE TAX")) {
+        n.previous = field(line, 1, 12);
+        const amount::Fixed charge = chargeAmount(line);
+        n.noteBuy += charge;
+        if (run.flagged())
+            run.writeRows(chargeRow(run, n.previous, charge));
+    }
+    if (fieldIs(line, 1, "** TOTAL **")) {
+        n.previous = field(line, 1, 11);
+        if (run.flagged())
+            run.writeRows(run.row(kSubtotal, 0, 17,
+                                  {{2, " "}, {3, " "}, {4, " "}, {5, amount::plainNumber(n.scripBuyQty)},
+                                   {9, money(n.noteBuy)}, {10, " TOTAL "}, {11, amount::plainNumber(n.scripSellQty)},
+                                   {15, money(n.noteSell)}}));
+        n.clearSums();
+        // The due line; a file that ends with the total line still gets its foot.
+        QByteArray due;
+        if (!run.atEnd())
+            due = run.readLine();
+        line = due;
+        const QString page = run.page();
+        const QByteArray firm = text::toLatin1(run.rs.ContractFirmName);
+        DueTo(run.pages, field(due, 1, 50), page);
+        if (run.rs.ReportNo == QLatin1String("BSE"))
+            FootNote(run.pages, firm, page);
+        else
+            nFootNote(run.pages, firm, page);
+        // The due line is not tested.
+        line.clear();
+    }
+}
+
+}  // namespace
+
+void CONT(RunState& rs, Ui& ui) {
+    EquityNote note;
+    runConverter(rs, ui, kSpec, [&note](ConvertRun& run, QByteArray& line) { pass(run, note, line); });
+}
+
+}  // namespace html
