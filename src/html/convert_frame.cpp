@@ -3,6 +3,8 @@
 #include "frame/run_state.h"
 #include "frame/ui.h"
 #include "html/contract_firm_name.h"
+#include "html/equity_contract.h"
+#include "html/fo_contract.h"
 #include "html/layout_store.h"
 #include "platform/dao.h"
 #include "platform/errors.h"
@@ -194,11 +196,11 @@ void runConverter(RunState& rs, Ui& ui, const ConverterSpec& spec, const Pass& p
 namespace {
 
 const HtmEntry kEntries[] = {
-    {"MnuSplitfilesHtmBSE", "BSE", "BC", true},
-    {"MnuSplitfilesHtmNSE", "NSE", "NC", true},
-    {"MnuSplitfilesHtmFBse", "BSE", "BC", true},
-    {"MnuSplitfilesHtmFNse", "NSE", "NC", true},
-    {"MnuSplitfilesHtmFNseEq", "NSE", "NC", true},
+    {"MnuSplitfilesHtmBSE", "BSE", "BC", true, CONT},
+    {"MnuSplitfilesHtmNSE", "NSE", "NC", true, CONT},
+    {"MnuSplitfilesHtmFBse", "BSE", "BC", true, FOCONT},
+    {"MnuSplitfilesHtmFNse", "NSE", "NC", true, FOCONT},
+    {"MnuSplitfilesHtmFNseEq", "NSE", "NC", true, FOEQFORMATCONT},
     {"MnuSplitfilesHtmFOBill", "NSE", "NC", true},
     {"MnuSplitfiles44", "44", "CN", false},
     {"MnuSplitfiles45", "45", "SM", false},

@@ -1,17 +1,16 @@
 #include "html/equity_contract.h"
 
-#include "frame/amount.h"
-#include "frame/module1.h"
 #include "frame/run_state.h"
 #include "html/convert_frame.h"
 #include "html/layout_writer.h"
+#include "html/note_fields.h"
 #include "platform/text.h"
 
 namespace html {
 
 namespace {
 
-using text::field;
+using namespace note;
 using text::fieldIs;
 using Cell = ConvertRun::Cell;
 
@@ -23,8 +22,6 @@ const ConverterSpec kSpec{
     StatusAt::DetailRow,
     {{{"Select * from contract where left(L2,3)='DET'", 17, "Detail Record Not Found"},
       {"Select * from contract where left(L2,6)='SUBTOT'", 19, "SubTotal Record Not Found"}}}};
-
-QByteArray money(amount::Fixed a) { return amount::formatPattern(a, "#,##,##,##0.00"); }
 
 // The note being read. Amounts are exact sums of the rounded trade amounts.
 struct EquityNote {
@@ -76,8 +73,8 @@ void writeHead(ConvertRun& run, const EquityNote& n) {
 
 QList<QByteArray> scripTotalRow(const ConvertRun& run, const EquityNote& n) {
     return run.row(kSubtotal, 0, 17,
-                   {{2, " "}, {3, " "}, {4, " "}, {5, amount::plainNumber(n.scripBuyQty)}, {9, money(n.scripBuy)},
-                    {10, "Scrip Total"}, {11, amount::plainNumber(n.scripSellQty)}, {15, money(n.scripSell)}});
+                   {{2, " "}, {3, " "}, {4, " "}, {5, plain(n.scripBuyQty)}, {9, money(n.scripBuy)},
+                    {10, "Scrip Total"}, {11, plain(n.scripSellQty)}, {15, money(n.scripSell)}});
 }
 
 QList<QByteArray> chargeRow(const ConvertRun& run, const QByteArray& name, amount::Fixed charge) {
@@ -87,7 +84,7 @@ QList<QByteArray> chargeRow(const ConvertRun& run, const QByteArray& name, amoun
 
 void tradeLine(ConvertRun& run, EquityNote& n, const QByteArray& line) {
     RunState& rs = run.rs;
-    const QByteArray scrip = field(line, 1, 12);
+    const QByteArray scrip = col(line, 1, 12);
     if ((n.scripBuyQty > 0 || n.scripSellQty > 0) && !text::trimBlanks(rs.LastScrip).isEmpty() &&
         scrip != n.previous) {
         run.writeRows(scripTotalRow(run, n));
@@ -96,22 +93,22 @@ void tradeLine(ConvertRun& run, EquityNote& n, const QByteArray& line) {
     n.previous = scrip;
     rs.LastScrip = text::fromLatin1(scrip);
 
-    const QByteArray order = field(line, 14, 6), trade = field(line, 21, 6), time = field(line, 28, 5);
-    const QByteArray buyQty = field(line, 34, 6), sellQty = field(line, 41, 6);
-    const QByteArray rate = field(line, 48, 11), brokerage = field(line, 60, 9), net = field(line, 70, 11);
+    const QByteArray order = col(line, 14, 6), trade = col(line, 21, 6), time = col(line, 28, 5);
+    const QByteArray buyQty = col(line, 34, 6), sellQty = col(line, 41, 6);
+    const QByteArray rate = col(line, 48, 11), brokerage = col(line, 60, 9), net = col(line, 70, 11);
     // A line with a buy quantity is a buy, in its sums and in its row alike.
-    const bool buy = !text::trimBlanks(buyQty).isEmpty();
+    const bool buy = !isBlank(buyQty);
     const QByteArray& qty = buy ? buyQty : sellQty;
-    const QByteArray product = amount::formatPattern(text::val(net) * text::val(qty), "#######0.0000");
-    const amount::Fixed amt = amount::fixedFromDouble(buy ? RoundAmount(product) : RoundAmountHalfDown(product));
+    const double product = num(net) * num(qty);
+    const amount::Fixed amt = buy ? rounded(product, "#######0.0000") : roundedHalfDown(product, "#######0.0000");
     if (buy) {
         n.noteBuy += amt;
         n.scripBuy += amt;
-        n.scripBuyQty += text::val(qty);
+        n.scripBuyQty += num(qty);
     } else {
         n.noteSell += amt;
         n.scripSell += amt;
-        n.scripSellQty += text::val(qty);
+        n.scripSellQty += num(qty);
     }
     if (!run.flagged())
         return;
@@ -127,24 +124,23 @@ void tradeLine(ConvertRun& run, EquityNote& n, const QByteArray& line) {
 
 // A charge or service-tax line: its amount counts as bought.
 amount::Fixed chargeAmount(const QByteArray& line) {
-    const QByteArray text = amount::formatPattern(text::val(field(line, 70, 11)), "######0.0000");
-    return amount::fixedFromDouble(RoundAmount(text));
+    return rounded(num(col(line, 70, 11)), "######0.0000");
 }
 
 void pass(ConvertRun& run, EquityNote& n, QByteArray& line) {
     if (fieldIs(line, 55, "FORM - A :") || fieldIs(line, 55, "CONF NO. :")) {
-        n.contractNo = field(line, 66, 12);
+        n.contractNo = col(line, 66, 12);
         n.contractFresh = true;
     }
     if (fieldIs(line, 55, "SETT NO. :")) {
-        n.settNo = field(line, 66, 12);
+        n.settNo = col(line, 66, 12);
         n.settFresh = true;
         line = headLine(run);
         line = headLine(run);
     }
     if (fieldIs(line, 59, "Date :")) {
-        n.code = field(line, 8, 6);
-        const QByteArray client = text::trimBlanks(n.code);
+        n.code = col(line, 8, 6);
+        const QByteArray client = trim(n.code);
         // Another client's note: nothing of the last one carries over to it.
         if (client != n.client) {
             n.clearSums();
@@ -156,33 +152,33 @@ void pass(ConvertRun& run, EquityNote& n, QByteArray& line) {
             n.client = client;
         }
         n.contractFresh = n.settFresh = false;
-        n.name = field(line, 16, 40);
-        n.date = field(line, 66, 10);
+        n.name = col(line, 16, 40);
+        n.date = col(line, 66, 10);
         run.startClient(n.code, n.date);
         line = headLine(run);
-        n.add1 = field(line, 1, 52);
+        n.add1 = col(line, 1, 52);
         // The line read is the client's first address line, never a row.
         return;
     }
     if (fieldIs(line, 59, "Perd :")) {
-        n.add2 = field(line, 1, 52);
-        const QByteArray from = field(line, 66, 10);
+        n.add2 = col(line, 1, 52);
+        const QByteArray from = col(line, 66, 10);
         line = headLine(run);
-        n.add3 = field(line, 1, 52);
-        n.period = from + " - " + field(line, 66, 10);
+        n.add3 = col(line, 1, 52);
+        n.period = from + " - " + col(line, 66, 10);
         line = headLine(run);
-        n.add4 = field(line, 1, 52);
-        n.billNo = field(line, 66, 10);
+        n.add4 = col(line, 1, 52);
+        n.billNo = col(line, 66, 10);
         headLine(run);
         line = headLine(run);
-        n.pan = fieldIs(line, 1, "Pan  :") ? field(line, 7, 20) : QByteArray();
+        n.pan = fieldIs(line, 1, "Pan  :") ? col(line, 7, 20) : QByteArray();
         if (run.startPage())
             writeHead(run, n);
     }
     if (line.size() >= 30 && line[29] == ':' && (line.size() == 30 || line[30] != ' '))
         tradeLine(run, n, line);
     if (!line.isEmpty() && (line[0] == '[' || line[0] == '{' || line[0] == '(')) {
-        n.previous = field(line, 1, 12);
+        n.previous = col(line, 1, 12);
         const amount::Fixed charge = chargeAmount(line);
         n.noteBuy += charge;
         if (run.flagged())
@@ -190,18 +186,18 @@ void pass(ConvertRun& run, EquityNote& n, QByteArray& line) {
         n.clearScrip();
     }
     if (fieldIs(line, 1, "SERVICE TAX")) {
-        n.previous = field(line, 1, 12);
+        n.previous = col(line, 1, 12);
         const amount::Fixed charge = chargeAmount(line);
         n.noteBuy += charge;
         if (run.flagged())
             run.writeRows(chargeRow(run, n.previous, charge));
     }
     if (fieldIs(line, 1, "** TOTAL **")) {
-        n.previous = field(line, 1, 11);
+        n.previous = col(line, 1, 11);
         if (run.flagged())
             run.writeRows(run.row(kSubtotal, 0, 17,
-                                  {{2, " "}, {3, " "}, {4, " "}, {5, amount::plainNumber(n.scripBuyQty)},
-                                   {9, money(n.noteBuy)}, {10, " TOTAL "}, {11, amount::plainNumber(n.scripSellQty)},
+                                  {{2, " "}, {3, " "}, {4, " "}, {5, plain(n.scripBuyQty)},
+                                   {9, money(n.noteBuy)}, {10, " TOTAL "}, {11, plain(n.scripSellQty)},
                                    {15, money(n.noteSell)}}));
         n.clearSums();
         // The due line; a file that ends with the total line still gets its foot.
@@ -211,7 +207,7 @@ void pass(ConvertRun& run, EquityNote& n, QByteArray& line) {
         line = due;
         const QString page = run.page();
         const QByteArray firm = text::toLatin1(run.rs.ContractFirmName);
-        DueTo(run.pages, field(due, 1, 50), page);
+        DueTo(run.pages, col(due, 1, 50), page);
         if (run.rs.ReportNo == QLatin1String("BSE"))
             FootNote(run.pages, firm, page);
         else

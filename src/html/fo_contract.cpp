@@ -1,24 +1,21 @@
 #include "html/fo_contract.h"
 
-#include "frame/amount.h"
-#include "frame/module1.h"
 #include "frame/run_state.h"
 #include "html/convert_frame.h"
 #include "html/layout_writer.h"
+#include "html/note_fields.h"
 #include "platform/text.h"
 
 namespace html {
 
 namespace {
 
-using text::field;
+using namespace note;
 using text::fieldIs;
 using amount::Fixed;
 
 constexpr int kDetail = 0;
 constexpr int kSubtotal = 1;
-
-QByteArray money(Fixed a) { return amount::formatPattern(a, "#,##,##,##0.00"); }
 
 // A trade's amount, brought to four decimals.
 Fixed tradeAmount(double product) { return amount::fixedFromText(amount::formatPattern(product, "#######0.0000")); }
@@ -49,21 +46,21 @@ struct FoHeadLayout {
 HeadSeen readHead(ConvertRun& run, FoHead& h, QByteArray& line, const FoHeadLayout& layout) {
     HeadSeen seen;
     if (fieldIs(line, 91, "Client PANNo:")) {
-        h.pan = field(line, 104, 18);
+        h.pan = col(line, 104, 18);
         h.panFresh = true;
     }
     if (fieldIs(line, 91, "Contract No.:")) {
-        h.contractNo = field(line, 104, 15);
+        h.contractNo = col(line, 104, 15);
         h.contractFresh = true;
     }
     if (fieldIs(line, 98, "Date :")) {
-        h.date = field(line, 106, 10);
+        h.date = col(line, 106, 10);
         h.dateFresh = true;
     }
     if (fieldIs(line, 94, "Sett. No.:")) {
-        h.settNo = field(line, 104, 15);
-        h.code = field(line, 5, 10);
-        const QByteArray client = text::trimBlanks(h.code);
+        h.settNo = col(line, 104, 15);
+        h.code = col(line, 5, 10);
+        const QByteArray client = trim(h.code);
         if (client != h.client) {
             seen.otherClient = true;
             // What was read for the note before belongs to that note's client.
@@ -79,14 +76,14 @@ HeadSeen readHead(ConvertRun& run, FoHead& h, QByteArray& line, const FoHeadLayo
             h.client = client;
         }
         h.panFresh = h.contractFresh = h.dateFresh = false;
-        h.name = field(line, 16, 40);
+        h.name = col(line, 16, 40);
         run.startClient(h.code, h.date);
     }
     if (fieldIs(line, 91, "Sett. Period:")) {
-        h.period = field(line, 104, 25);
-        h.add1 = field(line, 1, 52);
+        h.period = col(line, 104, 25);
+        h.add1 = col(line, 1, 52);
         line = run.readLine();
-        h.add2 = field(line, 1, 52);
+        h.add2 = col(line, 1, 52);
         if (run.startPage()) {
             PageFiles& pf = run.pages;
             const QString page = run.page();
@@ -109,7 +106,7 @@ HeadSeen readHead(ConvertRun& run, FoHead& h, QByteArray& line, const FoHeadLayo
 
 bool isBse(const RunState& rs) { return rs.ReportNo == QLatin1String("BSE"); }
 
-bool isTradeLine(ConvertRun& run, const QByteArray& line) { return CountChar(run.rs, line, ":") >= 2; }
+bool isTradeLine(ConvertRun& run, const QByteArray& line) { return CountChar(run.rs, QByteArrayView(line), QByteArrayView(":")) >= 2; }
 
 bool isNoteEnd(const QByteArray& line) { return fieldIs(line, 61, "*** TOTAL ***"); }
 
@@ -155,14 +152,14 @@ struct StandardNote {
 
 QList<QByteArray> standardScripTotal(const ConvertRun& run, const StandardNote& n) {
     return run.row(kSubtotal, 0, 16,
-                   {{8, "SCRIP TOTAL"}, {10, amount::plainNumber(n.scripQty)}, {14, money(n.scripAmount)},
+                   {{8, "SCRIP TOTAL"}, {10, plain(n.scripQty)}, {14, money(n.scripAmount)},
                     {15, money(n.scripOther)}}) +
            QList<QByteArray>{kRule};
 }
 
 void standardTrade(ConvertRun& run, StandardNote& n, const QByteArray& line) {
     RunState& rs = run.rs;
-    const QByteArray contract = field(line, 47, 25);
+    const QByteArray contract = col(line, 47, 25);
     if (contractChanges(rs, contract, n.previous) && n.scripQty > 0) {
         run.writeRows(standardScripTotal(run, n));
         n.clearScrip();
@@ -170,22 +167,22 @@ void standardTrade(ConvertRun& run, StandardNote& n, const QByteArray& line) {
     n.previous = contract;
     rs.LastScrip = text::fromLatin1(contract);
 
-    const QByteArray mark = field(line, 73, 4), qty = field(line, 78, 7), net = field(line, 110, 12);
-    const QByteArray other = field(line, 122, 10);
-    const double sign = text::trimBlanks(mark) == "B" ? 1.0 : -1.0;
-    const Fixed amt = tradeAmount(text::val(qty) * text::val(net) * sign);
+    const QByteArray mark = col(line, 73, 4), qty = col(line, 78, 7), net = col(line, 110, 12);
+    const QByteArray other = col(line, 122, 10);
+    const double sign = trim(mark) == "B" ? 1.0 : -1.0;
+    const Fixed amt = tradeAmount(num(qty) * num(net) * sign);
     const Fixed otherAmt = amount::fixedFromText(other);
     n.noteOther += otherAmt;
     n.noteAmount += amt;
-    n.scripQty += text::val(qty);
+    n.scripQty += num(qty);
     n.scripAmount += amt;
     n.scripOther += otherAmt;
     if (run.flagged())
         run.writeDetail(run.row(kDetail, 0, 15,
-                                {{1, field(line, 1, 6)}, {2, field(line, 8, 8)}, {3, field(line, 17, 6)},
-                                 {4, field(line, 24, 8)}, {5, field(line, 33, 6)}, {6, field(line, 40, 6)},
-                                 {7, contract}, {8, mark}, {9, qty}, {10, field(line, 87, 12)},
-                                 {11, field(line, 99, 11)}, {12, net}, {13, amount::plainNumber(amt)}, {14, other}}));
+                                {{1, col(line, 1, 6)}, {2, col(line, 8, 8)}, {3, col(line, 17, 6)},
+                                 {4, col(line, 24, 8)}, {5, col(line, 33, 6)}, {6, col(line, 40, 6)},
+                                 {7, contract}, {8, mark}, {9, qty}, {10, col(line, 87, 12)},
+                                 {11, col(line, 99, 11)}, {12, net}, {13, amount::plainNumber(amt)}, {14, other}}));
 }
 
 void standardNoteEnd(ConvertRun& run, StandardNote& n, QByteArray& line) {
@@ -196,8 +193,8 @@ void standardNoteEnd(ConvertRun& run, StandardNote& n, QByteArray& line) {
         rows += run.row(kSubtotal, 0, 16,
                         {{8, "*** TOTAL  ***"}, {14, money(n.noteAmount)}, {15, money(n.noteOther)}});
         rows << kRule << "<tr><td nowrap colspan = '14' align='left'><b>"
-             << escaped(field(closing, 1, 34)) + "<BR>" << escaped(field(closing, 35, 34)) + "<BR>"
-             << escaped(field(closing, 68, 37)) + "</b></td></tr>" << "<tr><td colspan=16><hr></td></tr>";
+             << escaped(col(closing, 1, 34)) + "<BR>" << escaped(col(closing, 35, 34)) + "<BR>"
+             << escaped(col(closing, 68, 37)) + "</b></td></tr>" << "<tr><td colspan=16><hr></td></tr>";
         run.writeRows(rows);
     }
     n.clearSums();
@@ -252,13 +249,13 @@ struct EquityLayoutNote {
 // The contract's total: slots 0 to 16, and 17 where a change of contract closes it.
 QList<QByteArray> equityScripTotal(const ConvertRun& run, const EquityLayoutNote& n, int last) {
     return run.row(kSubtotal, 0, last,
-                   {{2, " "}, {3, " "}, {4, " "}, {5, amount::plainNumber(n.scripBuyQty)}, {9, money(n.scripBuy)},
-                    {10, "Scrip Total"}, {11, amount::plainNumber(n.scripSellQty)}, {15, money(n.scripSell)}});
+                   {{2, " "}, {3, " "}, {4, " "}, {5, plain(n.scripBuyQty)}, {9, money(n.scripBuy)},
+                    {10, "Scrip Total"}, {11, plain(n.scripSellQty)}, {15, money(n.scripSell)}});
 }
 
 void equityTrade(ConvertRun& run, EquityLayoutNote& n, const QByteArray& line) {
     RunState& rs = run.rs;
-    const QByteArray contract = field(line, 47, 25);
+    const QByteArray contract = col(line, 47, 25);
     if (contractChanges(rs, contract, n.previous) && (n.scripBuyQty > 0 || n.scripSellQty > 0)) {
         run.writeRows(equityScripTotal(run, n, 17));
         n.clearScrip();
@@ -266,18 +263,18 @@ void equityTrade(ConvertRun& run, EquityLayoutNote& n, const QByteArray& line) {
     n.previous = contract;
     rs.LastScrip = text::fromLatin1(contract);
 
-    const QByteArray order = field(line, 1, 6), trade = field(line, 17, 6), time = field(line, 24, 8);
-    const QByteArray qty = field(line, 78, 7), rate = field(line, 87, 12), brokerage = field(line, 99, 11);
-    const QByteArray net = field(line, 110, 12);
-    const bool buy = text::trimBlanks(field(line, 73, 4)) == "B";
-    const Fixed amt = tradeAmount(text::val(qty) * text::val(net) * (buy ? 1.0 : -1.0));
+    const QByteArray order = col(line, 1, 6), trade = col(line, 17, 6), time = col(line, 24, 8);
+    const QByteArray qty = col(line, 78, 7), rate = col(line, 87, 12), brokerage = col(line, 99, 11);
+    const QByteArray net = col(line, 110, 12);
+    const bool buy = trim(col(line, 73, 4)) == "B";
+    const Fixed amt = tradeAmount(num(qty) * num(net) * (buy ? 1.0 : -1.0));
     if (buy) {
         n.noteBuy += amt;
-        n.scripBuyQty += text::val(qty);
+        n.scripBuyQty += num(qty);
         n.scripBuy += amt;
     } else {
         n.noteSell += amt;
-        n.scripSellQty += text::val(qty);
+        n.scripSellQty += num(qty);
         n.scripSell += amt;
     }
     if (!run.flagged())
