@@ -1,6 +1,7 @@
-// Splits a print file through the real splitter and prints the time beside the physical floor
-// (cp of the input plus cp -r of the output folder it produced) and the peak resident memory
-// of the split.
+// Splits a print file through the real splitter (or converts it to pages: htmcont, the equity
+// contract notes through "Contract (BSE)" with the converters' layout records) and prints the
+// time beside the physical floor (cp of the input plus cp -r of the output folder it produced)
+// and the peak resident memory of the split.
 //   bench_split [size in MB, default 200] [report[,report...], default bse] [own]
 //       a generated file and master per report, each split in a fresh program folder, its
 //       time per MB beside the first report's; with own, every client with his own file
@@ -8,6 +9,7 @@
 //       your print file and master: one client a line, code,e-mail flag (1/Y/T/-1 or
 //       0/N/F),print group; no header line
 #include "bill_reports_gen.h"
+#include "contract_note_gen.h"
 #include "intimation_gen.h"
 #include "nse_contract_gen.h"
 #include "page_scan_gen.h"
@@ -16,6 +18,7 @@
 #include "zentrix_gen.h"
 
 #include "frame/run_state.h"
+#include "html/convert_frame.h"
 #include "platform/dao.h"
 #include "split/bill_register.h"
 #include "split/bse_contract.h"
@@ -100,10 +103,12 @@ int main(int argc, char** argv) {
     const QByteArray name = argc > reportArg ? QByteArray(argv[reportArg]) : QByteArray("bse");
     const bool everyOwn = isSize && argc > 3 && QByteArray(argv[3]) == "own";
     using bench::GeneratedFile;
+    // A report's generator and menu command; a converter also names the layout records it reads.
     struct Splitter {
         const char* name;
         GeneratedFile (*generate)(const QString&, qint64);
         void (*command)(RunState&, Ui&);
+        QString (*layout)() = nullptr;
     };
     static const Splitter splitters[] = {
         {"bse", [](const QString& p, qint64 n) { return bench::writePrintFile(p, n); }, MnuSplitfilesBSE},
@@ -132,6 +137,13 @@ int main(int argc, char** argv) {
         {"kpx", [](const QString& p, qint64 n) { return bench::writeKpxIntimationFile(p, n, 38); }, MnuSplitfilesDmatKpxNew},
         {"quillon", [](const QString& p, qint64 n) { return bench::writeQuillonIntimationFile(p, n, 39); }, MnuSplitfilesDmat},
         {"zentrixledger", [](const QString& p, qint64 n) { return bench::writeZentrixLedgerFile(p, n); }, MnuSplitfilesPLZ},
+        {"htmcont", [](const QString& p, qint64 n) { return bench::writeEquityContractNoteFile(p, n); },
+         [](RunState& rs, Ui& ui) {
+             for (const html::HtmEntry& e : html::htmEntryTable())
+                 if (qstrcmp(e.name, "MnuSplitfilesHtmBSE") == 0)
+                     html::runHtmEntry(rs, ui, e);
+         },
+         bench::contractNoteLayout},
     };
     std::vector<const Splitter*> runs;
     for (const QByteArray& wanted : name.split(',')) {
@@ -159,6 +171,8 @@ int main(int argc, char** argv) {
         int inMaster = 0;
         qint64 inputBytes = 0;
         int clients = 0, pages = 0;
+        if (splitter->layout)
+            w.loadLayout(splitter->layout());
         w.rs.MainDb->beginTrans();
         if (isSize) {
             const bench::GeneratedFile g = splitter->generate(input, mb << 20);
