@@ -8,6 +8,7 @@
 #include "mail/file_form.h"
 #include "mail/mail_commands.h"
 #include "platform/dao.h"
+#include "platform/list_boxes.h"
 #include "support/mail_readers.h"
 #include "support/window_world.h"
 
@@ -82,7 +83,7 @@ private slots:
         QCOMPARE(shown.rs.SplitDone, 1);
         const QString reports = home.driveC(QStringLiteral("REPORTS"));
         QCOMPARE(QDir(reports).entryList(QDir::Files),
-                 (QStringList{"BCLog.txt", "BC_B22_02042003.HTM", "BC_K17_01042003.HTM"}));
+                 (QStringList{"BC_B22_02042003.HTM", "BC_K17_01042003.HTM", "BCLog.txt"}));
         const QByteArray k17 = readAll(reports + QStringLiteral("/BC_K17_01042003.HTM"));
         QVERIFY(k17.contains("TATA&lt;STEEL&gt;"));
         QVERIFY(k17.contains("Member, The Stock Exchange, Mumbai"));
