@@ -125,6 +125,7 @@ bool ConvertRun::startPage() {
         return false;
     // Once per run, before its first page: no page of this run ever follows an earlier run's.
     if (!cleared_) {
+        pages.flush();
         run.deleteOutputs(QStringLiteral("*.HTM"));
         cleared_ = true;
     }
@@ -173,6 +174,7 @@ void runConverter(RunState& rs, Ui& ui, const ConverterSpec& spec, const Pass& p
                 run.testFormat(line);
                 pass(cr, line);
             }
+            cr.pages.flush();
             return;
         }
         QByteArray line = run.readLine();
@@ -187,6 +189,7 @@ void runConverter(RunState& rs, Ui& ui, const ConverterSpec& spec, const Pass& p
                 break;
             line = run.readLine();
         }
+        cr.pages.flush();
     };
     split::runSplit(rs, ui, frame, body, before);
 }

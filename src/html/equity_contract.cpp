@@ -200,11 +200,9 @@ void pass(ConvertRun& run, EquityNote& n, QByteArray& line) {
                                    {9, money(n.noteBuy)}, {10, " TOTAL "}, {11, plain(n.scripSellQty)},
                                    {15, money(n.noteSell)}}));
         n.clearSums();
-        // The due line; a file that ends with the total line still gets its foot.
-        QByteArray due;
-        if (!run.atEnd())
-            due = run.readLine();
-        line = due;
+        // The due line, never tested; a file that ends with the total line still gets its foot.
+        const QByteArray due = run.atEnd() ? QByteArray() : run.readLine();
+        line.clear();
         const QString page = run.page();
         const QByteArray firm = text::toLatin1(run.rs.ContractFirmName);
         DueTo(run.pages, col(due, 1, 50), page);
@@ -212,8 +210,6 @@ void pass(ConvertRun& run, EquityNote& n, QByteArray& line) {
             FootNote(run.pages, firm, page);
         else
             nFootNote(run.pages, firm, page);
-        // The due line is not tested.
-        line.clear();
     }
 }
 

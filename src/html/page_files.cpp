@@ -7,6 +7,8 @@
 #include "split/client_files.h"
 #include "split/run_frame.h"
 
+#include <utility>
+
 namespace html {
 
 QByteArray escaped(QByteArrayView text) {
@@ -29,6 +31,11 @@ PageFiles::PageFiles(RunState& r, Ui& u)
 PageFiles::PageFiles(split::SplitRun& run) : rs(run.rs), ui(run.ui), run_(&run) {}
 
 PageFiles::~PageFiles() {
+    try {
+        flush();
+    } catch (...) {
+        // The run is ending on an earlier failure, which is the one reported.
+    }
     if (own_) {
         try {
             own_->closeWriters();
@@ -39,10 +46,12 @@ PageFiles::~PageFiles() {
 }
 
 bool PageFiles::exists(const QString& page) {
+    flush();
     return run_ ? run_->fileExists(page) : own_->exists(page);
 }
 
 void PageFiles::create(const QString& page) {
+    flush();
     if (run_)
         run_->appendBytes(page, {});
     else
@@ -50,16 +59,33 @@ void PageFiles::create(const QString& page) {
 }
 
 void PageFiles::append(const QString& page, const QList<QByteArray>& lines) {
-    // One write per block.
-    block_.resize(0);
+    if (!run_) {
+        QByteArray block;
+        for (const QByteArray& l : lines) {
+            block += l;
+            block += "\r\n";
+        }
+        own_->append(page, nullptr, block, false);
+        return;
+    }
+    if (page != pendingPage_)
+        flush();
     for (const QByteArray& l : lines) {
         block_ += l;
         block_ += "\r\n";
     }
-    if (run_)
-        run_->appendBytes(page, block_);
-    else
-        own_->append(page, nullptr, block_, false);
+    pendingPage_ = page;
+    if (block_.size() >= (1 << 16))
+        flush();
+}
+
+void PageFiles::flush() {
+    if (block_.isEmpty())
+        return;
+    // Gone before the write: a failed write is not tried again.
+    const QString page = std::exchange(pendingPage_, QString());
+    const QByteArray bytes = std::exchange(block_, QByteArray());
+    run_->appendBytes(page, bytes);
 }
 
 const QList<LayoutRecord>& PageFiles::layoutSet(const QString& sql, const QByteArray& tag) {

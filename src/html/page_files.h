@@ -67,8 +67,13 @@ public:
     bool exists(const QString& page);
     // Creates the page empty (76 when the folder is missing).
     void create(const QString& page);
-    // Appends each line and CR LF, creating the page when it is missing.
+    // Appends each line and CR LF, creating the page when it is missing. Within a run, the
+    // blocks of one page in a row are gathered and written together: before anything else
+    // touches a page, when they grow large, at flush and when this object goes (also when a
+    // failure ends the run, so that what came before it is on the page).
     void append(const QString& page, const QList<QByteArray>& lines);
+    // Writes the gathered blocks.
+    void flush();
 
     // The records of the query in the set's order (read once, then kept while this object
     // lives: nothing changes `contract` during a run). The query is opened into ContractRs.
@@ -80,6 +85,7 @@ private:
     std::unique_ptr<split::OutputFolder> own_;
     QHash<QString, QList<LayoutRecord>> sets_;
     QByteArray block_;
+    QString pendingPage_;  // the page the gathered blocks belong to
 };
 
 }  // namespace html
