@@ -73,19 +73,27 @@ QByteArray ConvertRun::fill(int set, int i, const Value& v, int k) const {
     return fillCell(templates_[set][i], v.html(), k);
 }
 
-QList<QByteArray> ConvertRun::row(int set, int first, int last, std::initializer_list<Cell> cells, int k) const {
-    QList<QByteArray> lines;
-    lines.reserve(last - first + 1);
+QByteArray ConvertRun::row(int set, int first, int last, std::initializer_list<Cell> cells, int k) {
+    QByteArray block;
+    block.reserve(1024);
     const Cell* c = cells.begin();
     for (int i = first; i <= last; ++i) {
+        const QByteArray& tpl = templates_[set][i];
         if (c != cells.end() && c->slot == i) {
-            lines << fill(set, i, c->value, k);
+            if (c->markup) {
+                appendCell(block, tpl, c->text, k);
+            } else {
+                scratch_.resize(0);
+                appendEscaped(scratch_, c->text);
+                appendCell(block, tpl, scratch_, k);
+            }
             ++c;
         } else {
-            lines << templates_[set][i];
+            block += tpl;
         }
+        block += "\r\n";
     }
-    return lines;
+    return block;
 }
 
 void ConvertRun::refuse(const QByteArray& code) {
@@ -137,6 +145,19 @@ void ConvertRun::writeRows(const QList<QByteArray>& lines) {
         pages.append(page_, lines);
 }
 
+void ConvertRun::writeRowBlock(const QByteArray& block) {
+    if (flagged_)
+        pages.appendBlock(page_, block);
+}
+
+void ConvertRun::writeDetailBlock(const QByteArray& block) {
+    if (!flagged_)
+        return;
+    if (spec_.statusAt == StatusAt::DetailRow)
+        showStatus();
+    pages.appendBlock(page_, block);
+}
+
 void ConvertRun::writeDetail(const QList<QByteArray>& lines) {
     if (!flagged_)
         return;
@@ -146,7 +167,12 @@ void ConvertRun::writeDetail(const QList<QByteArray>& lines) {
 }
 
 void ConvertRun::showStatus() {
-    ui.setStatus(QStringLiteral("Spliting your ") + run.printFile() + QStringLiteral(" into ") + page_);
+    // The same text for every row of a page.
+    if (statusPage_ != page_ || status_.isEmpty()) {
+        status_ = QStringLiteral("Spliting your ") + run.printFile() + QStringLiteral(" into ") + page_;
+        statusPage_ = page_;
+    }
+    ui.setStatus(status_);
 }
 
 // ---- the course of a run ---------------------------------------------------------------

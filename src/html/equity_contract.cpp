@@ -71,34 +71,34 @@ void writeHead(ConvertRun& run, const EquityNote& n) {
     Header1(pf, page, rs.ReportNo);
 }
 
-QList<QByteArray> scripTotalRow(const ConvertRun& run, const EquityNote& n) {
+QByteArray scripTotalRow(ConvertRun& run, const EquityNote& n) {
     return run.row(kSubtotal, 0, 17,
                    {{2, " "}, {3, " "}, {4, " "}, {5, plain(n.scripBuyQty)}, {9, money(n.scripBuy)},
                     {10, "Scrip Total"}, {11, plain(n.scripSellQty)}, {15, money(n.scripSell)}});
 }
 
-QList<QByteArray> chargeRow(const ConvertRun& run, const QByteArray& name, amount::Fixed charge) {
-    const Value blank = Value::markup("&nbsp;");
-    return run.row(kDetail, 0, 15, {{1, blank}, {2, blank}, {3, blank}, {8, money(charge)}, {9, name}});
+QByteArray chargeRow(ConvertRun& run, const QByteArray& name, amount::Fixed charge) {
+    return run.row(kDetail, 0, 15,
+                   {{1, "&nbsp;", true}, {2, "&nbsp;", true}, {3, "&nbsp;", true}, {8, money(charge)}, {9, name}});
 }
 
 void tradeLine(ConvertRun& run, EquityNote& n, const QByteArray& line) {
     RunState& rs = run.rs;
-    const QByteArray scrip = col(line, 1, 12);
+    const QByteArrayView scrip = view(line, 1, 12);
     if ((n.scripBuyQty > 0 || n.scripSellQty > 0) && !text::trimBlanks(rs.LastScrip).isEmpty() &&
         scrip != n.previous) {
-        run.writeRows(scripTotalRow(run, n));
+        run.writeRowBlock(scripTotalRow(run, n));
         n.clearScrip();
     }
-    n.previous = scrip;
+    n.previous = scrip.toByteArray();
     rs.LastScrip = text::fromLatin1(scrip);
 
-    const QByteArray order = col(line, 14, 6), trade = col(line, 21, 6), time = col(line, 28, 5);
-    const QByteArray buyQty = col(line, 34, 6), sellQty = col(line, 41, 6);
-    const QByteArray rate = col(line, 48, 11), brokerage = col(line, 60, 9), net = col(line, 70, 11);
+    const QByteArrayView order = view(line, 14, 6), trade = view(line, 21, 6), time = view(line, 28, 5);
+    const QByteArrayView buyQty = view(line, 34, 6), sellQty = view(line, 41, 6);
+    const QByteArrayView rate = view(line, 48, 11), brokerage = view(line, 60, 9), net = view(line, 70, 11);
     // A line with a buy quantity is a buy, in its sums and in its row alike.
     const bool buy = !isBlank(buyQty);
-    const QByteArray& qty = buy ? buyQty : sellQty;
+    const QByteArrayView qty = buy ? buyQty : sellQty;
     const double product = num(net) * num(qty);
     const amount::Fixed amt = buy ? rounded(product, "#######0.0000") : roundedHalfDown(product, "#######0.0000");
     if (buy) {
@@ -113,11 +113,11 @@ void tradeLine(ConvertRun& run, EquityNote& n, const QByteArray& line) {
     if (!run.flagged())
         return;
     if (buy)
-        run.writeDetail(run.row(kDetail, 0, 15,
+        run.writeDetailBlock(run.row(kDetail, 0, 15,
                                 {{1, order}, {2, trade}, {3, time}, {4, buyQty}, {5, rate}, {6, brokerage},
                                  {7, net}, {8, money(amt)}, {9, scrip}}));
     else
-        run.writeDetail(run.row(kDetail, 0, 15,
+        run.writeDetailBlock(run.row(kDetail, 0, 15,
                                 {{1, order}, {2, trade}, {3, time}, {9, scrip}, {10, sellQty}, {11, rate},
                                  {12, brokerage}, {13, net}, {14, money(amt)}}));
 }
@@ -182,7 +182,7 @@ void pass(ConvertRun& run, EquityNote& n, QByteArray& line) {
         const amount::Fixed charge = chargeAmount(line);
         n.noteBuy += charge;
         if (run.flagged())
-            run.writeRows(scripTotalRow(run, n) + chargeRow(run, n.previous, charge));
+            run.writeRowBlock(scripTotalRow(run, n) + chargeRow(run, n.previous, charge));
         n.clearScrip();
     }
     if (fieldIs(line, 1, "SERVICE TAX")) {
@@ -190,12 +190,12 @@ void pass(ConvertRun& run, EquityNote& n, QByteArray& line) {
         const amount::Fixed charge = chargeAmount(line);
         n.noteBuy += charge;
         if (run.flagged())
-            run.writeRows(chargeRow(run, n.previous, charge));
+            run.writeRowBlock(chargeRow(run, n.previous, charge));
     }
     if (fieldIs(line, 1, "** TOTAL **")) {
         n.previous = col(line, 1, 11);
         if (run.flagged())
-            run.writeRows(run.row(kSubtotal, 0, 17,
+            run.writeRowBlock(run.row(kSubtotal, 0, 17,
                                   {{2, " "}, {3, " "}, {4, " "}, {5, plain(n.scripBuyQty)},
                                    {9, money(n.noteBuy)}, {10, " TOTAL "}, {11, plain(n.scripSellQty)},
                                    {15, money(n.noteSell)}}));

@@ -114,7 +114,7 @@ bool isNoteEnd(const QByteArray& line) { return fieldIs(line, 61, "*** TOTAL ***
 QByteArray lineAfterTotal(ConvertRun& run) { return run.atEnd() ? QByteArray() : run.readLine(); }
 
 // Whether a trade of this contract closes the one before with its total.
-bool contractChanges(const RunState& rs, const QByteArray& contract, const QByteArray& previous) {
+bool contractChanges(const RunState& rs, QByteArrayView contract, QByteArrayView previous) {
     return contract != previous && !text::trimBlanks(rs.LastScrip).isEmpty();
 }
 
@@ -150,25 +150,25 @@ struct StandardNote {
     }
 };
 
-QList<QByteArray> standardScripTotal(const ConvertRun& run, const StandardNote& n) {
+QByteArray standardScripTotal(ConvertRun& run, const StandardNote& n) {
     return run.row(kSubtotal, 0, 16,
                    {{8, "SCRIP TOTAL"}, {10, plain(n.scripQty)}, {14, money(n.scripAmount)},
                     {15, money(n.scripOther)}}) +
-           QList<QByteArray>{kRule};
+           kRule + "\r\n";
 }
 
 void standardTrade(ConvertRun& run, StandardNote& n, const QByteArray& line) {
     RunState& rs = run.rs;
-    const QByteArray contract = col(line, 47, 25);
+    const QByteArrayView contract = view(line, 47, 25);
     if (contractChanges(rs, contract, n.previous) && n.scripQty > 0) {
-        run.writeRows(standardScripTotal(run, n));
+        run.writeRowBlock(standardScripTotal(run, n));
         n.clearScrip();
     }
-    n.previous = contract;
+    n.previous = contract.toByteArray();
     rs.LastScrip = text::fromLatin1(contract);
 
-    const QByteArray mark = col(line, 73, 4), qty = col(line, 78, 7), net = col(line, 110, 12);
-    const QByteArray other = col(line, 122, 10);
+    const QByteArrayView mark = view(line, 73, 4), qty = view(line, 78, 7), net = view(line, 110, 12);
+    const QByteArrayView other = view(line, 122, 10);
     const double sign = trim(mark) == "B" ? 1.0 : -1.0;
     const Fixed amt = tradeAmount(num(qty) * num(net) * sign);
     const Fixed otherAmt = amount::fixedFromText(other);
@@ -178,24 +178,26 @@ void standardTrade(ConvertRun& run, StandardNote& n, const QByteArray& line) {
     n.scripAmount += amt;
     n.scripOther += otherAmt;
     if (run.flagged())
-        run.writeDetail(run.row(kDetail, 0, 15,
-                                {{1, col(line, 1, 6)}, {2, col(line, 8, 8)}, {3, col(line, 17, 6)},
-                                 {4, col(line, 24, 8)}, {5, col(line, 33, 6)}, {6, col(line, 40, 6)},
-                                 {7, contract}, {8, mark}, {9, qty}, {10, col(line, 87, 12)},
-                                 {11, col(line, 99, 11)}, {12, net}, {13, amount::plainNumber(amt)}, {14, other}}));
+        run.writeDetailBlock(run.row(kDetail, 0, 15,
+                                {{1, view(line, 1, 6)}, {2, view(line, 8, 8)}, {3, view(line, 17, 6)},
+                                 {4, view(line, 24, 8)}, {5, view(line, 33, 6)}, {6, view(line, 40, 6)},
+                                 {7, contract}, {8, mark}, {9, qty}, {10, view(line, 87, 12)},
+                                 {11, view(line, 99, 11)}, {12, net}, {13, amount::plainNumber(amt)}, {14, other}}));
 }
 
 void standardNoteEnd(ConvertRun& run, StandardNote& n, QByteArray& line) {
     // The line after the total is the note's closing line for every client, shown in bold.
     const QByteArray closing = lineAfterTotal(run);
     if (run.flagged()) {
-        QList<QByteArray> rows = standardScripTotal(run, n);
+        QByteArray rows = standardScripTotal(run, n);
         rows += run.row(kSubtotal, 0, 16,
                         {{8, "*** TOTAL  ***"}, {14, money(n.noteAmount)}, {15, money(n.noteOther)}});
-        rows << kRule << "<tr><td nowrap colspan = '14' align='left'><b>"
-             << escaped(col(closing, 1, 34)) + "<BR>" << escaped(col(closing, 35, 34)) + "<BR>"
-             << escaped(col(closing, 68, 37)) + "</b></td></tr>" << "<tr><td colspan=16><hr></td></tr>";
-        run.writeRows(rows);
+        for (const QByteArray& l :
+             {kRule, QByteArray("<tr><td nowrap colspan = '14' align='left'><b>"), escaped(col(closing, 1, 34)) + "<BR>",
+              escaped(col(closing, 35, 34)) + "<BR>", escaped(col(closing, 68, 37)) + "</b></td></tr>",
+              QByteArray("<tr><td colspan=16><hr></td></tr>")})
+            text::appendLine(rows, l);
+        run.writeRowBlock(rows);
     }
     n.clearSums();
     const QByteArray firm = text::toLatin1(run.rs.ContractFirmName);
@@ -247,7 +249,7 @@ struct EquityLayoutNote {
 };
 
 // The contract's total: slots 0 to 16, and 17 where a change of contract closes it.
-QList<QByteArray> equityScripTotal(const ConvertRun& run, const EquityLayoutNote& n, int last) {
+QByteArray equityScripTotal(ConvertRun& run, const EquityLayoutNote& n, int last) {
     return run.row(kSubtotal, 0, last,
                    {{2, " "}, {3, " "}, {4, " "}, {5, plain(n.scripBuyQty)}, {9, money(n.scripBuy)},
                     {10, "Scrip Total"}, {11, plain(n.scripSellQty)}, {15, money(n.scripSell)}});
@@ -255,18 +257,18 @@ QList<QByteArray> equityScripTotal(const ConvertRun& run, const EquityLayoutNote
 
 void equityTrade(ConvertRun& run, EquityLayoutNote& n, const QByteArray& line) {
     RunState& rs = run.rs;
-    const QByteArray contract = col(line, 47, 25);
+    const QByteArrayView contract = view(line, 47, 25);
     if (contractChanges(rs, contract, n.previous) && (n.scripBuyQty > 0 || n.scripSellQty > 0)) {
-        run.writeRows(equityScripTotal(run, n, 17));
+        run.writeRowBlock(equityScripTotal(run, n, 17));
         n.clearScrip();
     }
-    n.previous = contract;
+    n.previous = contract.toByteArray();
     rs.LastScrip = text::fromLatin1(contract);
 
-    const QByteArray order = col(line, 1, 6), trade = col(line, 17, 6), time = col(line, 24, 8);
-    const QByteArray qty = col(line, 78, 7), rate = col(line, 87, 12), brokerage = col(line, 99, 11);
-    const QByteArray net = col(line, 110, 12);
-    const bool buy = trim(col(line, 73, 4)) == "B";
+    const QByteArrayView order = view(line, 1, 6), trade = view(line, 17, 6), time = view(line, 24, 8);
+    const QByteArrayView qty = view(line, 78, 7), rate = view(line, 87, 12), brokerage = view(line, 99, 11);
+    const QByteArrayView net = view(line, 110, 12);
+    const bool buy = trim(view(line, 73, 4)) == "B";
     const Fixed amt = tradeAmount(num(qty) * num(net) * (buy ? 1.0 : -1.0));
     if (buy) {
         n.noteBuy += amt;
@@ -280,18 +282,18 @@ void equityTrade(ConvertRun& run, EquityLayoutNote& n, const QByteArray& line) {
     if (!run.flagged())
         return;
     if (buy)
-        run.writeDetail(run.row(kDetail, 0, 15,
+        run.writeDetailBlock(run.row(kDetail, 0, 15,
                                 {{1, order}, {2, trade}, {3, time}, {4, qty}, {5, rate}, {6, brokerage}, {7, net},
                                  {8, money(amt)}, {9, contract}}));
     else
-        run.writeDetail(run.row(kDetail, 0, 15,
+        run.writeDetailBlock(run.row(kDetail, 0, 15,
                                 {{1, order}, {2, trade}, {3, time}, {9, contract}, {10, qty}, {11, rate},
                                  {12, brokerage}, {13, net}, {14, money(amt)}}));
 }
 
 void equityNoteEnd(ConvertRun& run, EquityLayoutNote& n, QByteArray& line) {
     if (run.flagged())
-        run.writeRows(equityScripTotal(run, n, 16) +
+        run.writeRowBlock(equityScripTotal(run, n, 16) +
                       run.row(kSubtotal, 0, 17,
                               {{2, " "}, {3, " "}, {4, " "}, {5, " "}, {9, money(n.noteBuy)}, {10, "*** TOTAL ***"},
                                {11, " "}, {15, money(n.noteSell)}}));

@@ -11,6 +11,8 @@ namespace html::note {
 
 // The n characters from column c (counted from 1), fewer on a short line.
 inline QByteArray col(QByteArrayView line, qsizetype c, qsizetype n) { return text::field(line, c, n); }
+// The same as a view into the line.
+inline QByteArrayView view(QByteArrayView line, qsizetype c, qsizetype n) { return text::fieldView(line, c, n); }
 inline QByteArray trim(QByteArrayView s) { return text::trimBlanks(s); }
 inline bool isBlank(QByteArrayView s) { return text::trimBlanks(s).isEmpty(); }
 inline double num(QByteArrayView s) { return text::val(s); }

@@ -11,9 +11,14 @@
 
 namespace html {
 
-QByteArray escaped(QByteArrayView text) {
-    QByteArray out;
-    out.reserve(text.size());
+namespace {
+
+// How much of a page is gathered before it is written.
+constexpr qsizetype kGathered = 1 << 16;
+
+}  // namespace
+
+void appendEscaped(QByteArray& out, QByteArrayView text) {
     for (char c : text) {
         switch (c) {
         case '&': out += "&amp;"; break;
@@ -22,13 +27,19 @@ QByteArray escaped(QByteArrayView text) {
         default: out += c;
         }
     }
+}
+
+QByteArray escaped(QByteArrayView text) {
+    QByteArray out;
+    out.reserve(text.size());
+    appendEscaped(out, text);
     return out;
 }
 
 PageFiles::PageFiles(RunState& r, Ui& u)
     : rs(r), ui(u), own_(std::make_unique<split::OutputFolder>(r, r.OutFolder, QString())) {}
 
-PageFiles::PageFiles(split::SplitRun& run) : rs(run.rs), ui(run.ui), run_(&run) {}
+PageFiles::PageFiles(split::SplitRun& run) : rs(run.rs), ui(run.ui), run_(&run) { block_.reserve(kGathered + 4096); }
 
 PageFiles::~PageFiles() {
     try {
@@ -75,17 +86,32 @@ void PageFiles::append(const QString& page, const QList<QByteArray>& lines) {
         block_ += "\r\n";
     }
     pendingPage_ = page;
-    if (block_.size() >= (1 << 16))
+    if (block_.size() >= kGathered)
+        flush();
+}
+
+void PageFiles::appendBlock(const QString& page, QByteArrayView block) {
+    if (!run_) {
+        own_->append(page, nullptr, block, false);
+        return;
+    }
+    if (page != pendingPage_)
+        flush();
+    block_ += block;
+    pendingPage_ = page;
+    if (block_.size() >= kGathered)
         flush();
 }
 
 void PageFiles::flush() {
     if (block_.isEmpty())
         return;
-    // Gone before the write: a failed write is not tried again.
-    const QString page = std::exchange(pendingPage_, QString());
-    const QByteArray bytes = std::exchange(block_, QByteArray());
-    run_->appendBytes(page, bytes);
+    // Gone with the write, whether it works or not: a failed write is not tried again.
+    struct Emptied {
+        QByteArray& block;
+        ~Emptied() { block.resize(0); }
+    } emptied{block_};
+    run_->appendBytes(std::exchange(pendingPage_, QString()), block_);
 }
 
 const QList<LayoutRecord>& PageFiles::layoutSet(const QString& sql, const QByteArray& tag) {

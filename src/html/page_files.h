@@ -25,6 +25,7 @@ namespace html {
 // Text from a print file or the client master made safe for a page: "&", "<" and ">" become
 // entities. Layout records and the program's own markup go in as they are.
 QByteArray escaped(QByteArrayView text);
+void appendEscaped(QByteArray& out, QByteArrayView text);
 
 // A value a writer or converter puts into a page: print-file or master text (escaped when
 // written), or markup of the program's own.
@@ -72,6 +73,8 @@ public:
     // touches a page, when they grow large, at flush and when this object goes (also when a
     // failure ends the run, so that what came before it is on the page).
     void append(const QString& page, const QList<QByteArray>& lines);
+    // Appends a block of lines that end in CR LF already.
+    void appendBlock(const QString& page, QByteArrayView block);
     // Writes the gathered blocks.
     void flush();
 
