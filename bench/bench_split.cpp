@@ -8,6 +8,7 @@
 //       your print file and master: one client a line, code,e-mail flag (1/Y/T/-1 or
 //       0/N/F),print group; no header line
 #include "bill_reports_gen.h"
+#include "contract_note_gen.h"
 #include "intimation_gen.h"
 #include "nse_contract_gen.h"
 #include "page_scan_gen.h"
@@ -113,12 +114,13 @@ int main(int argc, char** argv) {
     const QByteArray name = argc > reportArg ? QByteArray(argv[reportArg]) : QByteArray("bse");
     const bool everyOwn = isSize && argc > 3 && QByteArray(argv[3]) == "own";
     using bench::GeneratedFile;
+    // A report's generator and menu command; a converter also names the layout records it reads.
     struct Splitter {
         const char* name;
         GeneratedFile (*generate)(const QString&, qint64);
         void (*command)(RunState&, Ui&);
-        // A converter's layout records (a contract.txt of its golden cases), loaded first.
-        const char* layout = nullptr;
+        // A converter's layout records (a contract.txt), loaded first.
+        QString (*layout)() = nullptr;
     };
     static const Splitter splitters[] = {
         {"bse", [](const QString& p, qint64 n) { return bench::writePrintFile(p, n); }, MnuSplitfilesBSE},
@@ -149,7 +151,7 @@ int main(int argc, char** argv) {
         {"zentrixledger", [](const QString& p, qint64 n) { return bench::writeZentrixLedgerFile(p, n); }, MnuSplitfilesPLZ},
         {"htmledger", [](const QString& p, qint64 n) { return bench::writePartyLedgerHtmFile(p, n); },
          [](RunState& rs, Ui& ui) { htmEntry("MnuSplitfilesPL42")(rs, ui); },
-         VANTRELL_FIXTURES "/html/HtmPtyLed/pages_per_flagged_client/contract.txt"},
+         [] { return QStringLiteral(VANTRELL_FIXTURES "/html/HtmPtyLed/pages_per_flagged_client/contract.txt"); }},
         {"tradecsv", [](const QString& p, qint64 n) { return bench::writeTradeCsvFile(p, n); }, MnuSplitfilesNSECSV},
         {"htm44", [](const QString& p, qint64 n) { return asGenerated(bench::nse::writeHtmConfirmationFile(p, n)); },
          [](RunState& rs, Ui& ui) {
@@ -157,7 +159,14 @@ int main(int argc, char** argv) {
              rs.FilePrefix = QStringLiteral("CN");
              html::Htm444849(rs, ui);
          },
-         VANTRELL_FIXTURES "/html/htm444849/confirmation_44/contract.txt"},
+         [] { return QStringLiteral(VANTRELL_FIXTURES "/html/htm444849/confirmation_44/contract.txt"); }},
+        {"htmcont", [](const QString& p, qint64 n) { return bench::writeEquityContractNoteFile(p, n); },
+         [](RunState& rs, Ui& ui) {
+             for (const html::HtmEntry& e : html::htmEntryTable())
+                 if (qstrcmp(e.name, "MnuSplitfilesHtmBSE") == 0)
+                     html::runHtmEntry(rs, ui, e);
+         },
+         bench::contractNoteLayout},
     };
     std::vector<const Splitter*> runs;
     for (const QByteArray& wanted : name.split(',')) {
@@ -186,7 +195,7 @@ int main(int argc, char** argv) {
         qint64 inputBytes = 0;
         int clients = 0, pages = 0;
         if (splitter->layout)
-            w.loadLayout(QString::fromUtf8(splitter->layout));
+            w.loadLayout(splitter->layout());
         w.rs.MainDb->beginTrans();
         if (isSize) {
             const bench::GeneratedFile g = splitter->generate(input, mb << 20);
@@ -231,8 +240,6 @@ int main(int argc, char** argv) {
             clients = inMaster;
         }
         w.rs.MainDb->commitTrans();
-        if (splitter->layout)
-            w.loadLayout(QString::fromLatin1(splitter->layout));
 
         const double cp1 = cpSeconds(input, input + QStringLiteral(".copy"));
         const double cp2 = cpSeconds(input, input + QStringLiteral(".copy"));

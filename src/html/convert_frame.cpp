@@ -6,6 +6,8 @@
 #include "html/fo_bill.h"
 #include "html/normal_bill.h"
 #include "html/party_ledger.h"
+#include "html/equity_contract.h"
+#include "html/fo_contract.h"
 #include "html/layout_store.h"
 #include "html/statements.h"
 #include "platform/dao.h"
@@ -76,6 +78,29 @@ QByteArray ConvertRun::fill(int set, int i, const Value& v, int k) const {
     return fillCell(templates_[set][i], v.html(), k);
 }
 
+QByteArray ConvertRun::row(int set, int first, int last, std::initializer_list<Cell> cells, int k) {
+    QByteArray block;
+    block.reserve(1024);
+    const Cell* c = cells.begin();
+    for (int i = first; i <= last; ++i) {
+        const QByteArray& tpl = templates_[set][i];
+        if (c != cells.end() && c->slot == i) {
+            if (c->markup) {
+                appendCell(block, tpl, c->text, k);
+            } else {
+                scratch_.resize(0);
+                appendEscaped(scratch_, c->text);
+                appendCell(block, tpl, scratch_, k);
+            }
+            ++c;
+        } else {
+            block += tpl;
+        }
+        block += "\r\n";
+    }
+    return block;
+}
+
 void ConvertRun::refuse(const QByteArray& code) {
     run.appendLine(split::missingCodeLog(rs), code + QByteArrayLiteral("  Code Not Enter in Master.."));
 }
@@ -133,6 +158,19 @@ void ConvertRun::writeRows(const QList<QByteArray>& lines) {
         pages.append(page_, lines);
 }
 
+void ConvertRun::writeRowBlock(const QByteArray& block) {
+    if (flagged_)
+        pages.appendBlock(page_, block);
+}
+
+void ConvertRun::writeDetailBlock(const QByteArray& block) {
+    if (!flagged_)
+        return;
+    if (spec_.statusAt == StatusAt::DetailRow)
+        showStatus();
+    pages.appendBlock(page_, block);
+}
+
 void ConvertRun::writeDetail(const QList<QByteArray>& lines) {
     if (!flagged_)
         return;
@@ -142,7 +180,12 @@ void ConvertRun::writeDetail(const QList<QByteArray>& lines) {
 }
 
 void ConvertRun::showStatus() {
-    ui.setStatus(QStringLiteral("Spliting your ") + run.printFile() + QStringLiteral(" into ") + page_);
+    // The same text for every row of a page.
+    if (statusPage_ != page_ || status_.isEmpty()) {
+        status_ = QStringLiteral("Spliting your ") + run.printFile() + QStringLiteral(" into ") + page_;
+        statusPage_ = page_;
+    }
+    ui.setStatus(status_);
 }
 
 // ---- the course of a run ---------------------------------------------------------------
@@ -170,6 +213,7 @@ void runConverter(RunState& rs, Ui& ui, const ConverterSpec& spec, const Pass& p
                 run.testFormat(line);
                 pass(cr, line);
             }
+            cr.pages.flush();
             return;
         }
         QByteArray line = run.readLine();
@@ -184,6 +228,7 @@ void runConverter(RunState& rs, Ui& ui, const ConverterSpec& spec, const Pass& p
                 break;
             line = run.readLine();
         }
+        cr.pages.flush();
     };
     split::runSplit(rs, ui, frame, body, before);
 }
@@ -193,11 +238,11 @@ void runConverter(RunState& rs, Ui& ui, const ConverterSpec& spec, const Pass& p
 namespace {
 
 const HtmEntry kEntries[] = {
-    {"MnuSplitfilesHtmBSE", "BSE", "BC", true},
-    {"MnuSplitfilesHtmNSE", "NSE", "NC", true},
-    {"MnuSplitfilesHtmFBse", "BSE", "BC", true},
-    {"MnuSplitfilesHtmFNse", "NSE", "NC", true},
-    {"MnuSplitfilesHtmFNseEq", "NSE", "NC", true},
+    {"MnuSplitfilesHtmBSE", "BSE", "BC", true, CONT},
+    {"MnuSplitfilesHtmNSE", "NSE", "NC", true, CONT},
+    {"MnuSplitfilesHtmFBse", "BSE", "BC", true, FOCONT},
+    {"MnuSplitfilesHtmFNse", "NSE", "NC", true, FOCONT},
+    {"MnuSplitfilesHtmFNseEq", "NSE", "NC", true, FOEQFORMATCONT},
     {"MnuSplitfilesHtmFOBill", "NSE", "NC", true, FObill},
     {"MnuSplitfiles44", "44", "CN", false, Htm444849},
     {"MnuSplitfiles45", "45", "SM", false, Htm45},

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <span>
 
@@ -79,6 +80,16 @@ public:
     const QByteArray& slot(int set, int i) const { return templates_[set][i]; }
     // The slot filled with the value (5 when the template is too short for it).
     QByteArray fill(int set, int i, const Value& v, int k) const;
+    // A value for one slot of a row: print-file text (escaped as it goes in) or markup of the
+    // program's own.
+    struct Cell {
+        int slot;
+        QByteArrayView text;
+        bool markup = false;
+    };
+    // Slots first..last of a set as a block of lines (each ended by CR LF): a slot with a cell
+    // filled with its value, every other one as it is. Cells come in slot order.
+    QByteArray row(int set, int first, int last, std::initializer_list<Cell> cells, int k = 5);
 
     // At a client line: the lookup with the trimmed code, and for a client with the e-mail
     // flag his page's name; date is the report's date text (PageDate::FromReport).
@@ -98,8 +109,11 @@ public:
     bool startPage();
     // A block of rows for the current client's page; nothing for a client without the flag.
     void writeRows(const QList<QByteArray>& lines);
+    // The same with a block of lines ended by CR LF (as row gives them).
+    void writeRowBlock(const QByteArray& block);
     // A detail row: with the status text first where the converter shows it there.
     void writeDetail(const QList<QByteArray>& lines);
+    void writeDetailBlock(const QByteArray& block);
 
 private:
     void showStatus();
@@ -110,6 +124,8 @@ private:
     // The day of the run, read once: a run that passes midnight keeps naming its pages by it.
     const QString runDay_;
     QString page_;
+    QString status_, statusPage_;
+    QByteArray scratch_;  // a value escaped
     bool flagged_ = false;
     bool cleared_ = false;
     bool clientSeen_ = false;

@@ -31,17 +31,26 @@ QList<QByteArray> layoutLines(RunState& rs, const QString& sql) {
     return out;
 }
 
-QByteArray fillCell(QByteArrayView cellTemplate, QByteArrayView value, int k) {
-    const qsizetype n = text::trimBlanks(cellTemplate).size() - k;
+void appendCell(QByteArray& out, QByteArrayView cellTemplate, QByteArrayView value, int k) {
+    qsizetype from = 0, to = cellTemplate.size();
+    while (from < to && cellTemplate[from] == ' ')
+        ++from;
+    while (to > from && cellTemplate[to - 1] == ' ')
+        --to;
+    const qsizetype n = to - from - k;
     if (n < 0 || k < 0)
         throw AppError(err::InvalidCall,
                        QStringLiteral("Invalid procedure call or argument: a layout record is too "
                                       "short to take a value"));
-    QByteArray out;
-    out.reserve(cellTemplate.size() + value.size());
     out.append(cellTemplate.first(n));
     out.append(value);
     out.append(cellTemplate.last(k));
+}
+
+QByteArray fillCell(QByteArrayView cellTemplate, QByteArrayView value, int k) {
+    QByteArray out;
+    out.reserve(cellTemplate.size() + value.size());
+    appendCell(out, cellTemplate, value, k);
     return out;
 }
 

@@ -22,6 +22,8 @@ QList<QByteArray> layoutLines(RunState& rs, const QString& sql);
 // as stored, the value, the template's last k characters. A template whose trimmed text is
 // shorter than k cannot be filled: AppError 5.
 QByteArray fillCell(QByteArrayView cellTemplate, QByteArrayView value, int k);
+// The same, appended to out.
+void appendCell(QByteArray& out, QByteArrayView cellTemplate, QByteArrayView value, int k);
 
 // One vendor layout file and the query that tells whether it was loaded.
 struct LayoutLoader {

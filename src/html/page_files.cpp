@@ -11,6 +11,13 @@
 
 namespace html {
 
+namespace {
+
+// How much of a page is gathered before it is written.
+constexpr qsizetype kGathered = 1 << 16;
+
+}  // namespace
+
 void appendEscaped(QByteArray& out, QByteArrayView text) {
     for (char c : text) {
         switch (c) {
@@ -32,13 +39,13 @@ QByteArray escaped(QByteArrayView text) {
 PageFiles::PageFiles(RunState& r, Ui& u)
     : rs(r), ui(u), own_(std::make_unique<split::OutputFolder>(r, r.OutFolder, QString())) {}
 
-PageFiles::PageFiles(split::SplitRun& run) : rs(run.rs), ui(run.ui), run_(&run) {}
+PageFiles::PageFiles(split::SplitRun& run) : rs(run.rs), ui(run.ui), run_(&run) { block_.reserve(kGathered + 4096); }
 
 PageFiles::~PageFiles() {
     try {
         flush();
     } catch (...) {
-        // A failed write ends the run already; the page keeps what reached it.
+        // The run is ending on an earlier failure, which is the one reported.
     }
     if (own_) {
         try {
@@ -63,29 +70,48 @@ void PageFiles::create(const QString& page) {
 }
 
 void PageFiles::append(const QString& page, const QList<QByteArray>& lines) {
-    // Within a run the blocks of one page are gathered and go out in one write when another
-    // page is named, when the gathered text is large, and when the run's pages close.
-    if (page != pending_)
+    if (!run_) {
+        QByteArray block;
+        for (const QByteArray& l : lines) {
+            block += l;
+            block += "\r\n";
+        }
+        own_->append(page, nullptr, block, false);
+        return;
+    }
+    if (page != pendingPage_)
         flush();
     for (const QByteArray& l : lines) {
         block_ += l;
         block_ += "\r\n";
     }
-    pending_ = page;
-    if (!run_ || block_.size() >= kGatherBytes)
+    pendingPage_ = page;
+    if (block_.size() >= kGathered)
+        flush();
+}
+
+void PageFiles::appendBlock(const QString& page, QByteArrayView block) {
+    if (!run_) {
+        own_->append(page, nullptr, block, false);
+        return;
+    }
+    if (page != pendingPage_)
+        flush();
+    block_ += block;
+    pendingPage_ = page;
+    if (block_.size() >= kGathered)
         flush();
 }
 
 void PageFiles::flush() {
-    if (pending_.isEmpty())
+    if (block_.isEmpty())
         return;
-    const QString page = std::exchange(pending_, QString());
-    const QByteArray bytes = std::exchange(block_, QByteArray());
-    block_.reserve(bytes.capacity());
-    if (run_)
-        run_->appendBytes(page, bytes);
-    else
-        own_->append(page, nullptr, bytes, false);
+    // Gone with the write, whether it works or not: a failed write is not tried again.
+    struct Emptied {
+        QByteArray& block;
+        ~Emptied() { block.resize(0); }
+    } emptied{block_};
+    run_->appendBytes(std::exchange(pendingPage_, QString()), block_);
 }
 
 const QList<LayoutRecord>& PageFiles::layoutSet(const QString& sql, const QByteArray& tag) {

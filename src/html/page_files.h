@@ -68,10 +68,14 @@ public:
     bool exists(const QString& page);
     // Creates the page empty (76 when the folder is missing).
     void create(const QString& page);
-    // Appends each line and CR LF, creating the page when it is missing. Inside a run the
-    // text may wait for the next call on another page, for flush() or for this object's end.
+    // Appends each line and CR LF, creating the page when it is missing. Within a run, the
+    // blocks of one page in a row are gathered and written together: before anything else
+    // touches a page, when they grow large, at flush and when this object goes (also when a
+    // failure ends the run, so that what came before it is on the page).
     void append(const QString& page, const QList<QByteArray>& lines);
-    // Writes what append() gathered.
+    // Appends a block of lines that end in CR LF already.
+    void appendBlock(const QString& page, QByteArrayView block);
+    // Writes the gathered blocks.
     void flush();
 
     // The records of the query in the set's order (read once, then kept while this object
@@ -83,9 +87,8 @@ private:
     split::SplitRun* run_ = nullptr;
     std::unique_ptr<split::OutputFolder> own_;
     QHash<QString, QList<LayoutRecord>> sets_;
-    static constexpr qsizetype kGatherBytes = 256 * 1024;
-    QString pending_;  // the page whose text waits in block_
     QByteArray block_;
+    QString pendingPage_;  // the page the gathered blocks belong to
 };
 
 }  // namespace html

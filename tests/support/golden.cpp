@@ -4,6 +4,7 @@
 #include "platform/dao.h"
 #include "platform/dos_path.h"
 #include "platform/errors.h"
+#include "html/html_commands.h"
 #include "split/split_commands.h"
 #include "support/fake_host.h"
 
@@ -379,8 +380,11 @@ QString runCase(const QString& caseDir, const Command& command) {
     w.rs.ReportNo = options.value(QStringLiteral("reportno"));
     w.rs.SplitDone = options.value(QStringLiteral("splitdone"), QStringLiteral("0")).toInt();
     w.rs.EmailFlag = options.value(QStringLiteral("emailflag")) == u"1";
+    // The case's own layout records, else those its converter's cases share.
     if (QFileInfo::exists(dir.filePath(QStringLiteral("contract.txt"))))
         w.loadLayout(dir.filePath(QStringLiteral("contract.txt")));
+    else if (QFileInfo::exists(dir.filePath(QStringLiteral("../contract.txt"))))
+        w.loadLayout(dir.filePath(QStringLiteral("../contract.txt")));
     for (auto [name, bytes] : folderFiles(dir.filePath(QStringLiteral("program"))).asKeyValueRange())
         w.putProgramFile(name, bytes);
     const QString before = dir.filePath(QStringLiteral("before"));
@@ -473,7 +477,7 @@ QByteArray junkBytes(quint32 seed) {
     return junk;
 }
 
-void addBadInputRows(const QString& splitter) {
+void addBadInputRows(const QString& splitter, const QString& area) {
     QTest::addColumn<QByteArray>("input");
     for (quint32 seed : {1u, 2u, 3u, 4u})
         QTest::newRow(qPrintable(QStringLiteral("random bytes, seed %1").arg(seed))) << junkBytes(seed);
@@ -482,13 +486,27 @@ void addBadInputRows(const QString& splitter) {
         bool ok = false;
         const QByteArray input =
             readAll(dir.filePath(other + QStringLiteral("/clients_by_email_flag_and_print_group/input.prn")), &ok);
-        if (ok && other != splitter)
+        if (ok && !(area == u"split" && other == splitter))
             QTest::newRow(qPrintable(other)) << input;
+    }
+    const QDir converters(QStringLiteral(VANTRELL_FIXTURES "/html"));
+    for (const QString& other : converters.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QDir cases(converters.filePath(other));
+        if (area != u"html" || other == splitter || !cases.exists(QStringLiteral("contract.txt")))
+            continue;
+        for (const QString& c : cases.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+            bool ok = false;
+            const QByteArray input = readAll(cases.filePath(c + QStringLiteral("/input.prn")), &ok);
+            if (ok)
+                QTest::newRow(qPrintable(other + u'/' + c)) << input;
+        }
     }
 }
 
 QString runOnBadInput(const QByteArray& input, const Command& command, const QString& layout) {
     SplitWorld w;
+    if (!layout.isEmpty())
+        w.loadLayout(layout);
     w.addClient(QStringLiteral("K17"), true);
     w.addClient(QStringLiteral("B22"), true, QStringLiteral("G1"));
     if (!layout.isEmpty())

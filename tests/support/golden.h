@@ -20,7 +20,8 @@
 //   before/       optional files put into the output folder before the run
 //   program/      optional files put into the program folder (ContName.txt, NSECONT.TXT, ...)
 //   contract.txt  optional layout records of table `contract`, one "L2|L1|L3" line each
-//                 (the vendor files' form; L4 = 0), in table order
+//                 (the vendor files' form; L4 = 0), in table order; without one, the
+//                 contract.txt beside the case folders, which a converter's cases share
 //   expected/     every file of the output folder after the run, byte for byte
 //   outcome.txt   SplitDone, FilePrefix, ReportNo and ContractFirmName (when not empty), the
 //                 dialogs, every box shown and the last status
@@ -89,9 +90,9 @@ using Command = std::function<void(RunState&, Ui&)>;
 // Runs the case and compares; returns the differences, empty when it matches.
 QString runCase(const QString& caseDir, const Command& command);
 
-// Runs a File menu entry as the splitting and HTML libraries connect it, its open dialog cancelled: the
-// run starts from its default prefix and the PRN filter, shows nothing and leaves SplitDone 0.
-// Returns the problems, empty when none.
+// Runs a File menu entry as the splitting and conversion libraries connect it, its open dialog
+// cancelled: the run starts from its default prefix and the PRN filter, shows nothing and
+// leaves SplitDone 0. Returns the problems, empty when none.
 QString cancelledEntryProblems(const QString& menuName, const QString& prefix);
 // Name -> bytes of every file in a folder (native path).
 QMap<QString, QByteArray> folderFiles(const QString& path);
@@ -104,12 +105,14 @@ QString outcomeText(const RunState& rs, const ScriptedUi& ui);
 // 256 KB of random bytes from the seed, with plenty of line and page ends among them.
 QByteArray junkBytes(quint32 seed);
 // Input that is no report of the splitter: rows with the column "input" (bytes), one per seed
-// of junk bytes and one per other splitter's main case (its
-// clients_by_email_flag_and_print_group/input.prn under tests/fixtures/split).
-void addBadInputRows(const QString& splitter);
-// Runs the command on the input: one box, SplitDone 1 only with the success message, nothing
-// changed outside the output folder. Returns the problems, empty when there are none. A
-// converter's layout records (a contract.txt) load first when given.
+// of junk bytes, one per other splitter's main case (its
+// clients_by_email_flag_and_print_group/input.prn under tests/fixtures/split)
+// and, for a converter (area "html"), one per case of every other converter (the folders of
+// tests/fixtures/html with a contract.txt).
+void addBadInputRows(const QString& splitter, const QString& area = QStringLiteral("split"));
+// Runs the command on the input, with the layout records of the file given: one box, SplitDone
+// 1 only with the success message, nothing changed outside the output folder. Returns the
+// problems, empty when there are none.
 QString runOnBadInput(const QByteArray& input, const Command& command, const QString& layout = {});
 
 }  // namespace golden

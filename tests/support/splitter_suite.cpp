@@ -1,6 +1,7 @@
 #include "support/splitter_suite.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTest>
 
 #include <utility>
@@ -16,11 +17,12 @@ void SplitterSuite::golden() {
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
-void SplitterSuite::badInput_data() { golden::addBadInputRows(splitter_); }
+void SplitterSuite::badInput_data() { golden::addBadInputRows(splitter_, area_); }
 
 void SplitterSuite::badInput() {
     QFETCH(QByteArray, input);
-    const QString problems = golden::runOnBadInput(input, command_);
+    const QString layout = QStringLiteral(VANTRELL_FIXTURES "/%1/%2/contract.txt").arg(area_, splitter_);
+    const QString problems = golden::runOnBadInput(input, command_, QFileInfo::exists(layout) ? layout : QString());
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 

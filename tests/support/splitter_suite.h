@@ -1,7 +1,7 @@
 #pragma once
-// The cases every splitter's test runs: its golden cases under tests/fixtures/<area>/<splitter>
-// and the bad input of golden::addBadInputRows. A splitter's test adds its own slots by
-// deriving from it.
+// The cases every splitter's or converter's test runs: its golden cases under
+// tests/fixtures/<area>/<splitter> and the bad input of golden::addBadInputRows (a converter's
+// with the layout records its cases share). A test adds its own slots by deriving from it.
 #include "support/golden.h"
 
 #include <QObject>
