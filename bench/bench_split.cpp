@@ -8,6 +8,7 @@
 //       your print file and master: one client a line, code,e-mail flag (1/Y/T/-1 or
 //       0/N/F),print group; no header line
 #include "bill_reports_gen.h"
+#include "depository_gen.h"
 #include "intimation_gen.h"
 #include "nse_contract_gen.h"
 #include "page_scan_gen.h"
@@ -29,7 +30,9 @@
 #include "split/sauda_summary.h"
 #include "split/statement_split.h"
 #include "split/vyaj_badla.h"
+#include "split_special/depository_scan.h"
 #include "split_special/kpx_intimation.h"
+#include "split_special/old_cdsl.h"
 #include "split_special/quillon_intimation.h"
 #include "split_special/zentrix_ledger.h"
 #include "support/golden.h"
@@ -132,6 +135,11 @@ int main(int argc, char** argv) {
         {"kpx", [](const QString& p, qint64 n) { return bench::writeKpxIntimationFile(p, n, 38); }, MnuSplitfilesDmatKpxNew},
         {"quillon", [](const QString& p, qint64 n) { return bench::writeQuillonIntimationFile(p, n, 39); }, MnuSplitfilesDmat},
         {"zentrixledger", [](const QString& p, qint64 n) { return bench::writeZentrixLedgerFile(p, n); }, MnuSplitfilesPLZ},
+        {"holding", [](const QString& p, qint64 n) { return bench::writeDepositoryScanFile(bench::DepositoryReport::Holding, p, n); },
+         MnuSplitfilesDmat49C},
+        {"cdsl", [](const QString& p, qint64 n) { return bench::writeDepositoryScanFile(bench::DepositoryReport::Cdsl, p, n); },
+         MnuSplitfilesWJ},
+        {"oldcdsl", [](const QString& p, qint64 n) { return bench::writeOldCdslFile(p, n); }, MnuSplitfilesWJDP09},
     };
     std::vector<const Splitter*> runs;
     for (const QByteArray& wanted : name.split(',')) {

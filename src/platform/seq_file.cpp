@@ -144,6 +144,40 @@ bool SeqReader::readThrough(QByteArray& out, QByteArrayView marker, AtEnd atEnd)
     }
 }
 
+int SeqReader::readThroughEither(QByteArray& out, QByteArrayView first, QByteArrayView second,
+                                 AtEnd atEnd) {
+    if (first.isEmpty() || second.isEmpty())
+        return first.isEmpty() ? 1 : 2;
+    const char a = first.back();
+    const char b = second.back();
+    for (;;) {
+        if (cur_ == end_ && !fill()) {
+            if (atEnd == AtEnd::Fail)
+                throw AppError(err::InputPastEnd);
+            return 0;
+        }
+        // Whole runs up to the nearer of the markers' last bytes at a time.
+        const auto n = size_t(end_ - cur_);
+        const auto* hit = static_cast<const char*>(std::memchr(cur_, a, n));
+        if (b != a) {
+            const auto* other = static_cast<const char*>(std::memchr(cur_, b, hit ? size_t(hit - cur_) : n));
+            if (other)
+                hit = other;
+        }
+        if (!hit) {
+            out.append(cur_, end_ - cur_);
+            cur_ = end_;
+            continue;
+        }
+        out.append(cur_, hit + 1 - cur_);
+        cur_ = hit + 1;
+        if (out.endsWith(first))
+            return 1;
+        if (out.endsWith(second))
+            return 2;
+    }
+}
+
 qsizetype SeqReader::readInto(QByteArray& out, qsizetype n, AtEnd atEnd) {
     if (n < 0)
         throw AppError(err::InvalidCall);
