@@ -28,7 +28,7 @@ public:
             statement(n == statements - 1);
         if (chance(10))
             out_ += QByteArray("\r\n").repeated(1 + int(r_.bounded(12u)));
-        else if (chance(5))
+        else if (signed_ && chance(5))  // after a statement's end: its owner unknown
             line("  HEAD 1  A STATEMENT THAT NEVER BEGINS " + marker(routing::NoOwner, ++serial_));
         return out_;
     }
@@ -60,7 +60,8 @@ private:
             for (int i = 0; i < rows; ++i)
                 line(owned("  INE002A01018  RELIANCE IND   100"));
         }
-        if (last && chance(20))
+        signed_ = !(last && chance(20));
+        if (!signed_)
             return;  // no signature block
         line(owned("Authorised Signatory"));
         for (int i = 1; i <= 5; ++i)
@@ -71,6 +72,7 @@ private:
     QByteArray out_;
     QByteArray owner_;
     int serial_ = 0;
+    bool signed_ = true;
 };
 
 routing::Grammar oldCdsl() {
