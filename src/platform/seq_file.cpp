@@ -121,27 +121,7 @@ QByteArray SeqReader::input(qsizetype n) {
 }
 
 bool SeqReader::readThrough(QByteArray& out, QByteArrayView marker, AtEnd atEnd) {
-    if (marker.isEmpty())
-        return true;
-    const char last = marker.back();
-    for (;;) {
-        if (cur_ == end_ && !fill()) {
-            if (atEnd == AtEnd::Fail)
-                throw AppError(err::InputPastEnd);
-            return false;
-        }
-        // Whole runs up to the marker's last byte at a time.
-        const auto* hit = static_cast<const char*>(std::memchr(cur_, last, size_t(end_ - cur_)));
-        if (!hit) {
-            out.append(cur_, end_ - cur_);
-            cur_ = end_;
-            continue;
-        }
-        out.append(cur_, hit + 1 - cur_);
-        cur_ = hit + 1;
-        if (out.endsWith(marker))
-            return true;
-    }
+    return readThroughEither(out, marker, marker, atEnd) != 0;
 }
 
 int SeqReader::readThroughEither(QByteArray& out, QByteArrayView first, QByteArrayView second,
@@ -150,6 +130,7 @@ int SeqReader::readThroughEither(QByteArray& out, QByteArrayView first, QByteArr
         return first.isEmpty() ? 1 : 2;
     const char a = first.back();
     const char b = second.back();
+    const bool one = first.data() == second.data() && first.size() == second.size();
     for (;;) {
         if (cur_ == end_ && !fill()) {
             if (atEnd == AtEnd::Fail)
@@ -173,7 +154,7 @@ int SeqReader::readThroughEither(QByteArray& out, QByteArrayView first, QByteArr
         cur_ = hit + 1;
         if (out.endsWith(first))
             return 1;
-        if (out.endsWith(second))
+        if (!one && out.endsWith(second))
             return 2;
     }
 }

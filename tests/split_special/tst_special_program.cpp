@@ -87,6 +87,47 @@ QString installWithClients(const QTemporaryDir& dir) {
     return folder;
 }
 
+// The program's commands in the window, loaded and shown.
+void openWindow(VODEzevivudu& window) {
+    registerFrameCommands(window);
+    registerMasterCommands(window);
+    registerSplitCommands(window);
+    registerMailCommands(window);
+    registerSpecialSplitCommands(window);
+    window.load();
+    window.show();
+}
+
+// A "Split and Send Files" entry on the print file of C:\PRN: the split's message, then the
+// zip question (No) and the count of two mails.
+void splitAndSend(VODEzevivudu& window, User& user, const char* entry, const QString& file) {
+    user.boxes.clear();
+    user.pick = file;
+    QAction* send = window.menuEntry(QLatin1String(entry));
+    QVERIFY(send->isVisible() && send->isEnabled());
+    send->trigger();
+    QCOMPARE(user.boxes.value(0), QStringLiteral("Your C:\\PRN\\%1 file is \r\nSuccessfully Splited").arg(file));
+    QVERIFY2(user.boxes.size() == 3, qPrintable(user.boxes.join(u'\n')));
+    QVERIFY(user.boxes[2].contains(QStringLiteral("Your 2 Mails")));
+}
+
+// The outbox holds one mail for each of the two flagged clients, with his own file of the
+// prefix attached and nothing of the client without the flag.
+void expectMails(const QString& folder, const QString& prefix, const QByteArray& notFlagged) {
+    const QString reports = folder + QStringLiteral("/drive_c/REPORTS/");
+    QStringList to;
+    for (const OutboxMail& m : readOutbox(folder + QStringLiteral("/Outbox"))) {
+        to << m.to;
+        QCOMPARE(m.attachments.size(), 1);
+        const QString code = m.to.startsWith(QStringLiteral("ravi")) ? QStringLiteral("A00001") : QStringLiteral("B00002");
+        QCOMPARE(m.attachments[0].name, QStringLiteral("%1_%2.PRN").arg(prefix, code));
+        QCOMPARE(m.attachments[0].data, contents(reports + m.attachments[0].name));
+        QVERIFY(!m.attachments[0].data.contains(notFlagged));
+    }
+    to.sort();
+    QCOMPARE(to, (QStringList{"accounts@bharat.example", "ravi@example.com"}));
+}
+
 }  // namespace
 
 class TstSpecialProgram : public QObject {
@@ -114,13 +155,7 @@ void TstSpecialProgram::newUser() {
         RunState rs;
         rs.ProgramFolder = folder;
         VODEzevivudu window(rs);
-        registerFrameCommands(window);
-        registerMasterCommands(window);
-        registerSplitCommands(window);
-        registerMailCommands(window);
-        registerSpecialSplitCommands(window);
-        window.load();
-        window.show();
+        openWindow(window);
         user.boxes.clear();  // the start-up's setting warnings
 
         QAction* quillonSend = window.menuEntry(QStringLiteral("MnuSendfileSplitSendDmat"));
@@ -148,27 +183,12 @@ void TstSpecialProgram::newUser() {
         QVERIFY(contents(reports + QStringLiteral("DM_A00001.PRN")).contains("MR RAVI KUMAR"));
         QVERIFY(!contents(reports + QStringLiteral("DM_A00001.PRN")).contains("Dear Sir/Madam"));
 
-        user.boxes.clear();
-        QAction* send = window.menuEntry(QStringLiteral("MnuSendfileSplitSendDmatKpx"));
-        QVERIFY(send->isEnabled());
-        send->trigger();
-        QCOMPARE(user.boxes.value(0), QStringLiteral("Your C:\\PRN\\KPX.PRN file is \r\nSuccessfully Splited"));
-        QVERIFY2(user.boxes.size() == 3, qPrintable(user.boxes.join(u'\n')));
-        QVERIFY(user.boxes[2].contains(QStringLiteral("Your 2 Mails")));
+        splitAndSend(window, user, "MnuSendfileSplitSendDmatKpx", QStringLiteral("KPX.PRN"));
+        if (QTest::currentTestFailed())
+            return;
         window.close();
     }
-    const QList<OutboxMail> mails = readOutbox(folder + QStringLiteral("/Outbox"));
-    QStringList to;
-    for (const OutboxMail& m : mails) {
-        to << m.to;
-        QCOMPARE(m.attachments.size(), 1);
-        const QString code = m.to.startsWith(QStringLiteral("ravi")) ? QStringLiteral("A00001") : QStringLiteral("B00002");
-        QCOMPARE(m.attachments[0].name, QStringLiteral("DM_%1.PRN").arg(code));
-        QCOMPARE(m.attachments[0].data, contents(reports + m.attachments[0].name));
-        QVERIFY(!m.attachments[0].data.contains("ASHA"));
-    }
-    to.sort();
-    QCOMPARE(to, (QStringList{"accounts@bharat.example", "ravi@example.com"}));
+    expectMails(folder, QStringLiteral("DM"), "ASHA");
 }
 
 // The depository statements: each visible entry through the real menu, then "Split and Send
@@ -199,13 +219,7 @@ void TstSpecialProgram::depositoryStatements() {
         RunState rs;
         rs.ProgramFolder = folder;
         VODEzevivudu window(rs);
-        registerFrameCommands(window);
-        registerMasterCommands(window);
-        registerSplitCommands(window);
-        registerMailCommands(window);
-        registerSpecialSplitCommands(window);
-        window.load();
-        window.show();
+        openWindow(window);
         for (const auto& r : runs) {
             user.boxes.clear();
             user.pick = QLatin1String(r.file);
@@ -217,28 +231,12 @@ void TstSpecialProgram::depositoryStatements() {
             QVERIFY2(contents(reports + QLatin1String(r.own)).contains("A00001"), r.entry);
         }
 
-        user.boxes.clear();
-        user.pick = QStringLiteral("CONF.prn");
-        QAction* send = window.menuEntry(QStringLiteral("MnuSendfileSplitSendDmatCnf"));
-        QVERIFY(send->isVisible() && send->isEnabled());
-        send->trigger();
-        QCOMPARE(user.boxes.value(0), QStringLiteral("Your C:\\PRN\\CONF.prn file is \r\nSuccessfully Splited"));
-        QVERIFY2(user.boxes.size() == 3, qPrintable(user.boxes.join(u'\n')));
-        QVERIFY(user.boxes[2].contains(QStringLiteral("Your 2 Mails")));
+        splitAndSend(window, user, "MnuSendfileSplitSendDmatCnf", QStringLiteral("CONF.prn"));
+        if (QTest::currentTestFailed())
+            return;
         window.close();
     }
-    const QList<OutboxMail> mails = readOutbox(folder + QStringLiteral("/Outbox"));
-    QStringList to;
-    for (const OutboxMail& m : mails) {
-        to << m.to;
-        QCOMPARE(m.attachments.size(), 1);
-        const QString code = m.to.startsWith(QStringLiteral("ravi")) ? QStringLiteral("A00001") : QStringLiteral("B00002");
-        QCOMPARE(m.attachments[0].name, QStringLiteral("DC_%1.PRN").arg(code));
-        QCOMPARE(m.attachments[0].data, contents(reports + m.attachments[0].name));
-        QVERIFY(!m.attachments[0].data.contains("C00003"));
-    }
-    to.sort();
-    QCOMPARE(to, (QStringList{"accounts@bharat.example", "ravi@example.com"}));
+    expectMails(folder, QStringLiteral("DC"), "C00003");
 }
 
 QTEST_MAIN(TstSpecialProgram)
