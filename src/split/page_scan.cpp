@@ -217,7 +217,10 @@ private:
         // Where it stands once the pages before it are written.
         const qsizetype codeEnd = page.indexOf(m_.label) + m_.label.size() + m_.tail;
         const qsizetype need = qMax<qsizetype>(0, codeEnd - page.size());
-        const qsizetype more = need > 0 ? run_.readInto(page, need, m_.laterTail) : 0;
+        // Input that ends with the look-ahead ends the run there; one that ends inside the code
+        // after it is as the row says.
+        const AtEnd atEnd = run_.atEnd() ? AtEnd::Stop : m_.laterTail;
+        const qsizetype more = need > 0 ? run_.readInto(page, need, atEnd) : 0;
         if (more < need) {
             ownerlessEnd(m_.tail - (need - more));
             return false;
