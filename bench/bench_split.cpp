@@ -9,6 +9,7 @@
 //       0/N/F),print group; no header line
 #include "bill_reports_gen.h"
 #include "contract_note_gen.h"
+#include "depository_gen.h"
 #include "intimation_gen.h"
 #include "nse_contract_gen.h"
 #include "page_scan_gen.h"
@@ -35,7 +36,9 @@
 #include "split/statement_split.h"
 #include "split/vyaj_badla.h"
 #include "split_special/exch_file.h"
+#include "split_special/depository_scan.h"
 #include "split_special/kpx_intimation.h"
+#include "split_special/old_cdsl.h"
 #include "split_special/quillon_intimation.h"
 #include "split_special/zentrix_ledger.h"
 #include "support/golden.h"
@@ -167,6 +170,11 @@ int main(int argc, char** argv) {
                      html::runHtmEntry(rs, ui, e);
          },
          bench::contractNoteLayout},
+        {"holding", [](const QString& p, qint64 n) { return bench::writeDepositoryScanFile(bench::DepositoryReport::Holding, p, n); },
+         MnuSplitfilesDmat49C},
+        {"cdsl", [](const QString& p, qint64 n) { return bench::writeDepositoryScanFile(bench::DepositoryReport::Cdsl, p, n); },
+         MnuSplitfilesWJ},
+        {"oldcdsl", [](const QString& p, qint64 n) { return bench::writeOldCdslFile(p, n); }, MnuSplitfilesWJDP09},
     };
     std::vector<const Splitter*> runs;
     for (const QByteArray& wanted : name.split(',')) {

@@ -34,6 +34,12 @@ public:
         if (buf_.size() >= (1 << 20) - 4096)
             flush();
     }
+    // Bytes as they are, without a line end.
+    void text(const QByteArray& t) {
+        buf_ += t;
+        if (buf_.size() >= (1 << 20) - 4096)
+            flush();
+    }
     qint64 written() const { return g_.bytes + buf_.size(); }
 
 private:

@@ -32,7 +32,7 @@ const SplitSendEntry kEntries[] = {
     {"MnuSendfileSplitSendVBadla", "MnuVyajBadla", true},
     {"MnuSendfileSplitSendParty", "MnuSplitfilesParty", true},
     {"MnuSendfileSplitSendPartyCnf", "MnuSplitfilesPartyCnf", true},
-    {"MnuSendfileSplitSendDmatCnf", "MnuSplitfilesDmatCnf", false},
+    {"MnuSendfileSplitSendDmatCnf", "MnuSplitfilesDmatCnf", true},
     {"MnuSendfileSplitSendDmatKpx", "SplitDmatKpx", true},
     {"MnuSendfileSplitSendDmat", "MnuSplitfilesDmat", true},
     {"MnuSendfileSplitSendPLZ", "MnuSplitfilesPLZ", true},

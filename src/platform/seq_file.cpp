@@ -121,17 +121,30 @@ QByteArray SeqReader::input(qsizetype n) {
 }
 
 bool SeqReader::readThrough(QByteArray& out, QByteArrayView marker, AtEnd atEnd) {
-    if (marker.isEmpty())
-        return true;
-    const char last = marker.back();
+    return readThroughEither(out, marker, marker, atEnd) != 0;
+}
+
+int SeqReader::readThroughEither(QByteArray& out, QByteArrayView first, QByteArrayView second,
+                                 AtEnd atEnd) {
+    if (first.isEmpty() || second.isEmpty())
+        return first.isEmpty() ? 1 : 2;
+    const char a = first.back();
+    const char b = second.back();
+    const bool one = first.data() == second.data() && first.size() == second.size();
     for (;;) {
         if (cur_ == end_ && !fill()) {
             if (atEnd == AtEnd::Fail)
                 throw AppError(err::InputPastEnd);
-            return false;
+            return 0;
         }
-        // Whole runs up to the marker's last byte at a time.
-        const auto* hit = static_cast<const char*>(std::memchr(cur_, last, size_t(end_ - cur_)));
+        // Whole runs up to the nearer of the markers' last bytes at a time.
+        const auto n = size_t(end_ - cur_);
+        const auto* hit = static_cast<const char*>(std::memchr(cur_, a, n));
+        if (b != a) {
+            const auto* other = static_cast<const char*>(std::memchr(cur_, b, hit ? size_t(hit - cur_) : n));
+            if (other)
+                hit = other;
+        }
         if (!hit) {
             out.append(cur_, end_ - cur_);
             cur_ = end_;
@@ -139,8 +152,10 @@ bool SeqReader::readThrough(QByteArray& out, QByteArrayView marker, AtEnd atEnd)
         }
         out.append(cur_, hit + 1 - cur_);
         cur_ = hit + 1;
-        if (out.endsWith(marker))
-            return true;
+        if (out.endsWith(first))
+            return 1;
+        if (!one && out.endsWith(second))
+            return 2;
     }
 }
 

@@ -65,6 +65,9 @@ public:
     // marker may begin before the call). True when out ends with it; at the end of the input
     // false (Stop) or 62 (Fail), with every byte read appended.
     bool readThrough(QByteArray& out, QByteArrayView marker, AtEnd atEnd);
+    // As readThrough, until out ends with either marker: 1 or 2 for the one it ends with (the
+    // first when both), 0 at the end of the input (Stop).
+    int readThroughEither(QByteArray& out, QByteArrayView first, QByteArrayView second, AtEnd atEnd);
     // Appends n bytes to out; at the end of the input fewer (Stop) or 62 (Fail). Returns how
     // many it appended.
     qsizetype readInto(QByteArray& out, qsizetype n, AtEnd atEnd);

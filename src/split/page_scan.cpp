@@ -40,9 +40,21 @@ void PageScan::lookupLast6(QByteArrayView text) {
     run.lookup(code_);
 }
 
+void PageScan::claimLast6(QByteArrayView text) {
+    code_ = text::trimBlanks(last6(text));
+    if (code_.isEmpty())
+        run.ownerUnknown(code_);
+    else
+        run.lookup(code_);
+}
+
 void PageScan::writePage(const QByteArray& text, QByteArrayView trailer) {
     if (!run.hasTargets())
         run.ownerUnknown(code_);
+    if (wholePages) {
+        run.write(QByteArray(), text);
+        return;
+    }
     // The key is compared with the page without its last character.
     if (text.size() > key_.size() && text.startsWith(key_)) {
         run.write(QByteArray(), text);
@@ -92,53 +104,144 @@ const LabelMember& labelMember(LabelReport report) {
     return members[int(report)];
 }
 
-void splitLabelledPages(SplitRun& run, const LabelMember& m) {
-    PageScan s(run, kKeyLength);
-    QByteArray& page = s.page;
+namespace {
 
-    // The first page: a print file without the label, or one that ends in the code after
-    // it, fails with 62.
-    run.readThrough(page, m.label, AtEnd::Fail);
-    run.readInto(page, m.tail, AtEnd::Fail);
-    s.takeKey();
-    // Pages before the first label name no client: they go to the local file.
-    s.writePagesBefore(page, page.size() - m.tail - m.label.size());
-    run.clearTargets();
-    s.lookupLast6(page);
-
-    for (;;) {
-        if (run.atEnd()) {
-            // A label and its code at the very end are a page too.
-            if (!page.isEmpty())
-                s.writePage(page);
-            break;
-        }
-        run.startPage();
-        const qsizetype labelled = page.size();
-        s.readRest();
-        if (m.secondLabel == SecondLabel::WrongFormat && labelAfter(page, labelled, m.label))
-            throw AppError(err::WrongFormat);
-        s.writePage(page);
-        page.resize(0);
-        run.showReading();
-
-        // On to the next page's label. Pages passed on the way lack their label: they belong
-        // to the client of the page before them.
-        if (!run.readThrough(page, m.label, AtEnd::Stop)) {
-            s.writeRest(page);
-            break;
-        }
-        s.writePagesBefore(page, page.size() - m.label.size());
-        const qsizetype got = run.readInto(page, m.tail, m.laterTail);
-        if (got < m.tail) {
-            // The input ends inside the code: whose page this is cannot be told.
-            run.ownerUnknown(text::trimBlanks(last6(QByteArrayView(page).last(got))));
-            s.writePage(page);
-            break;
-        }
-        s.lookupLast6(page);
+// The label engine's run over one print file.
+class LabelScan {
+public:
+    LabelScan(SplitRun& run, const LabelMember& m) : run_(run), m_(m), s_(run, kKeyLength) {
+        s_.wholePages = m.header == PageHeader::None;
     }
-}
+
+    void split() {
+        QByteArray& page = s_.page;
+        // The first page: a print file without the label, or one that ends in the code after
+        // it, fails with 62.
+        const qsizetype tail = tailOf(readToLabel(AtEnd::Fail));
+        run_.readInto(page, tail, AtEnd::Fail);
+        s_.takeKey();
+        // Pages before the first label name no client: they go to the local file.
+        s_.writePagesBefore(page, page.size() - tail - labelBefore_);
+        run_.clearTargets();
+        claim(true);
+
+        for (;;) {
+            if (run_.atEnd()) {
+                // A label and its code at the very end are a page too.
+                if (!page.isEmpty())
+                    s_.writePage(page);
+                break;
+            }
+            run_.startPage();
+            const qsizetype labelled = page.size();
+            s_.readRest();
+            if (m_.secondLabel == SecondLabel::WrongFormat && labelAfter(page, labelled, m_.label))
+                throw AppError(err::WrongFormat);
+            s_.writePage(page);
+            page.resize(0);
+            run_.showReading();
+            if (!(m_.labelWindow > 0 ? nextInWindow() : nextLabel()))
+                break;
+        }
+    }
+
+private:
+    // 1 or 2 for the label the page text ends with, 0 at the end of the input.
+    int readToLabel(AtEnd atEnd) {
+        int which = 0;
+        if (m_.otherLabel.isEmpty())
+            which = run_.readThrough(s_.page, m_.label, atEnd) ? 1 : 0;
+        else
+            which = run_.readThroughEither(s_.page, m_.label, m_.otherLabel, atEnd);
+        labelBefore_ = which == 2 ? m_.otherLabel.size() : m_.label.size();
+        return which;
+    }
+    qsizetype tailOf(int which) const { return which == 2 ? m_.otherTail : m_.tail; }
+
+    // The code after a page's label.
+    void claim(bool first) {
+        if (m_.lookup == LabelLookup::OnChange && !first &&
+            text::trimBlanks(last6(s_.page)) == s_.code())
+            return;
+        if (m_.blankCode == BlankCode::OwnerUnknown)
+            s_.claimLast6(s_.page);
+        else
+            s_.lookupLast6(s_.page);
+    }
+
+    // The input ends inside the code after a label: whose page this is cannot be told.
+    void ownerlessEnd(qsizetype got) {
+        run_.ownerUnknown(text::trimBlanks(last6(QByteArrayView(s_.page).last(got))));
+        s_.writePage(s_.page);
+    }
+
+    // On to the next page's label, the first after the form feed. Pages passed on the way lack
+    // their label: they belong to the client of the page before them. False when the run ends.
+    bool nextLabel() {
+        QByteArray& page = s_.page;
+        const int which = readToLabel(AtEnd::Stop);
+        if (!which) {
+            s_.writeRest(page);
+            return false;
+        }
+        s_.writePagesBefore(page, page.size() - labelBefore_);
+        const qsizetype tail = tailOf(which);
+        const qsizetype got = run_.readInto(page, tail, m_.laterTail);
+        if (got < tail) {
+            ownerlessEnd(got);
+            return false;
+        }
+        claim(false);
+        return true;
+    }
+
+    // The next page's label among the window of characters after the form feed. Without one
+    // the page goes on with the current client. The report prints it as their last characters;
+    // one elsewhere among them is taken where it stands, so that its page never goes to the
+    // client before. False when the run ends.
+    bool nextInWindow() {
+        QByteArray& page = s_.page;
+        const qsizetype got = run_.readInto(page, m_.labelWindow, AtEnd::Stop);
+        const qsizetype at = page.indexOf(m_.label);
+        if (at < 0) {
+            if (got < m_.labelWindow || run_.atEnd()) {
+                s_.writeRest(page);
+                return false;
+            }
+            return true;
+        }
+        // A second label among them: pages of another shape.
+        if (page.indexOf(m_.label, at + m_.label.size()) >= 0)
+            throw AppError(err::WrongFormat);
+        s_.writePagesBefore(page, at);
+        // Where it stands once the pages before it are written.
+        const qsizetype codeEnd = page.indexOf(m_.label) + m_.label.size() + m_.tail;
+        const qsizetype need = qMax<qsizetype>(0, codeEnd - page.size());
+        // Input that ends with the look-ahead ends the run there; one that ends inside the code
+        // after it is as the row says.
+        const AtEnd atEnd = run_.atEnd() ? AtEnd::Stop : m_.laterTail;
+        const qsizetype more = need > 0 ? run_.readInto(page, need, atEnd) : 0;
+        if (more < need) {
+            ownerlessEnd(m_.tail - (need - more));
+            return false;
+        }
+        // The code: the last 6 of the tail, which the window may have passed.
+        const QByteArray rest = page.sliced(codeEnd);
+        page.truncate(codeEnd);
+        claim(false);
+        page += rest;
+        return true;
+    }
+
+    SplitRun& run_;
+    const LabelMember& m_;
+    PageScan s_;
+    qsizetype labelBefore_ = 0;  // the size of the label last read through
+};
+
+}  // namespace
+
+void splitLabelledPages(SplitRun& run, const LabelMember& m) { LabelScan(run, m).split(); }
 
 }  // namespace split
 

@@ -28,8 +28,14 @@ public:
     void takeKey();
     const QByteArray& key() const { return key_; }
 
+    // Every page whole with an empty header, the key not used.
+    bool wholePages = false;
+
     // SeekCode with the last 6 characters of text, trimmed.
     void lookupLast6(QByteArrayView text);
+    // As lookupLast6; a blank code sends the pages that follow to the shared local file with a
+    // log line instead of leaving the targets as they are.
+    void claimLast6(QByteArrayView text);
     // The code of the last lookup.
     const QByteArray& code() const { return code_; }
 
@@ -58,6 +64,15 @@ private:
 // What a second label on one page means.
 enum class SecondLabel { Allowed, WrongFormat };
 
+// When a labelled page looks its client up: at every label, or only when the code differs from
+// the current one (trimmed).
+enum class LabelLookup { EveryLabel, OnChange };
+// The header the page writer gets: the header key (a page not beginning with it loses its first
+// character), or none (every page whole).
+enum class PageHeader { Key, None };
+// A label with a blank code: the client before goes on, or the owner is unknown (the local file).
+enum class BlankCode { ContinuesClient, OwnerUnknown };
+
 // One report of the label engine.
 struct LabelMember {
     SplitterSpec spec;
@@ -67,6 +82,16 @@ struct LabelMember {
     // The input ends within the characters after a later page's label: stop there (the page
     // start goes to the local file), or fail with 62.
     AtEnd laterTail;
+    // A second way of labelling a page, with its own tail (none when empty).
+    QByteArrayView otherLabel = {};
+    qsizetype otherTail = 0;
+    // 0: the next page's label is the first one after the form feed. n: it stands only as the
+    // last characters of the n after the form feed; without it there the page goes on with the
+    // current client, and a label elsewhere among those n is a wrong format.
+    qsizetype labelWindow = 0;
+    LabelLookup lookup = LabelLookup::EveryLabel;
+    PageHeader header = PageHeader::Key;
+    BlankCode blankCode = BlankCode::ContinuesClient;
 };
 
 enum class LabelReport { Bill, CumD32, FamilyTrial, PartyCnf };

@@ -96,6 +96,10 @@ public:
     bool readThrough(QByteArray& text, QByteArrayView label, AtEnd atEnd) {
         return in_->readThrough(text, label, atEnd);
     }
+    // As readThrough with two labels: 1 or 2 for the one text ends with, 0 at the end (Stop).
+    int readThroughEither(QByteArray& text, QByteArrayView first, QByteArrayView second, AtEnd atEnd) {
+        return in_->readThroughEither(text, first, second, atEnd);
+    }
     // Appends n characters to text; fewer at the end of the input (Stop) or 62 (Fail).
     // Returns how many it appended.
     qsizetype readInto(QByteArray& text, qsizetype n, AtEnd atEnd) {

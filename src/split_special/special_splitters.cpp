@@ -1,9 +1,12 @@
 #include "split_special/special_splitters.h"
 
+#include "split/page_scan.h"
 #include "split/run_frame.h"
 #include "split_special/exch_file.h"
 #include "split_special/kelvara_statement.h"
+#include "split_special/depository_scan.h"
 #include "split_special/kpx_intimation.h"
+#include "split_special/old_cdsl.h"
 #include "split_special/quillon_intimation.h"
 #include "split_special/zentrix_bill.h"
 #include "split_special/zentrix_ledger.h"
@@ -30,10 +33,6 @@ SplitterSpec lines(const char* prefix, const QString& filter, unsigned tests) {
     return {QString::fromLatin1(prefix), Reading::Lines, tests, {}, filter};
 }
 
-SplitterSpec scan(const char* prefix) {
-    return {QString::fromLatin1(prefix), Reading::Characters, 0, {}, kPrnLower};
-}
-
 // The exchange trade files tell every failure, a cancel included, by its bare number; only
 // the TR file's run gives the status panel back its idle text.
 SplitterSpec exchange(const char* prefix, const char* filter, bool idleStatusAtEnd) {
@@ -45,10 +44,6 @@ const SplitterSpec kBseBr = exchange("BT", "DAT FILES (*.dat)|BR*.dat|", false);
 const SplitterSpec kBseTr = exchange("TT", "TR FILES (*.00?)|TR*.0??|", true);
 const SplitterSpec kNseTrade = exchange("TR", "TRADE FILES (*.TXT)|TRADE*.TXT|", false);
 const SplitterSpec kNseCsv = exchange("TR", "TRADE FILES (*.CSV)|TRADE*.CSV|", false);
-const SplitterSpec kHolding49C = scan("HD");
-const SplitterSpec kConfirmation38C = scan("DC");
-const SplitterSpec kOldCdsl = lines("HD", kPrnUpper, kBillTests);
-const SplitterSpec kNewCdsl = scan("HD");
 
 }  // namespace
 
@@ -71,6 +66,11 @@ const SplitterSpec& kelvaraSpec(KelvaraStatement kind) {
     static const SplitterSpec holding = lines("HD", kPrnTxt, kBillTests);
     static const SplitterSpec transaction = lines("TR", kPrnTxt, kBillTests);
     return kind == KelvaraStatement::Holding ? holding : transaction;
+}
+
+const SplitterSpec& oldCdslSpec() {
+    static const SplitterSpec spec = lines("HD", kPrnUpper, kBillTests);
+    return spec;
 }
 
 const SplitterSpec& quillonIntimationSpec() {
@@ -106,12 +106,13 @@ const split::SplitterEntry kSplitters[] = {
     {"MnuSplitfilesBSETR", &kBseTr, splitBseTr},
     {"MnuSplitfilesNSETrade", &kNseTrade, splitNseTrade},
     {"MnuSplitfilesNSECSV", &kNseCsv, splitNseCsv},
-    {"MnuSplitfilesDmat49C", &kHolding49C},
-    {"MnuSplitfilesDmatCnf", &kConfirmation38C},
+    {"MnuSplitfilesDmat49C", &depositoryMember(DepositoryReport::Holding49C).spec, splitHolding49C},
+    {"MnuSplitfilesDmatCnf", &depositoryMember(DepositoryReport::Confirmation38C).spec, splitConfirmation38C},
     {"MnuSplitfilesDmatKpxNew", &kpxIntimationSpec(), splitKpxIntimation},
     {"MnuSplitfilesDmat", &quillonIntimationSpec(), splitQuillonIntimation},
-    {"MnuSplitfilesWJDP09", &kOldCdsl},
-    {"MnuSplitfilesWJ", &kNewCdsl},
+    {"MnuSplitfilesWJDP09", &oldCdslSpec(), splitOldCdsl},
+    // The menu command runs SPLIT11dp with its prefix.
+    {"MnuSplitfilesWJ", &depositoryMember(DepositoryReport::NewCdsl).spec, nullptr, MnuSplitfilesWJ},
     {"MnuSplitfilesHold", &kelvaraSpec(KelvaraStatement::Holding), splitKelvaraHolding},
     {"MnuSplitfilesTrn", &kelvaraSpec(KelvaraStatement::Transaction), splitKelvaraTransaction},
     {"MnuSplitfilesPLZ", &zentrixLedgerSpec(), splitZentrixLedger},

@@ -54,13 +54,10 @@ class TstPageScan : public QObject {
     Q_OBJECT
 private slots:
     void golden_data() {
-        QTest::addColumn<QString>("caseDir");
-        QTest::addColumn<int>("report");
-        for (int r = 0; r < int(std::size(kReports)); ++r) {
-            const QDir dir(QStringLiteral(VANTRELL_FIXTURES "/split/") + QLatin1String(kReports[r].folder));
-            for (const QString& c : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-                QTest::newRow(qPrintable(QLatin1String(kReports[r].folder) + u'/' + c)) << dir.filePath(c) << r;
-        }
+        QStringList folders;
+        for (const Report& r : kReports)
+            folders << QLatin1String(r.folder);
+        golden::addCaseRows(QStringLiteral("split"), folders);
     }
     void golden() {
         QFETCH(QString, caseDir);

@@ -359,6 +359,29 @@ private slots:
         QCOMPARE(w.ui.boxesWhileInputOff, 0);
     }
 
+    // Up to whichever of two labels the text ends with first, across the reader's blocks,
+    // labels ending in the same character or in different ones.
+    void characterScanReaderTwoLabels() {
+        SplitWorld w;
+        QByteArray file(150000, 'x');
+        file += "BO ID:" + QByteArray(70000, 'y') + "Client ID :z:Code#tail";
+        offerInput(w, file);
+        runSplit(w.rs, w.ui, kChars, [&](SplitRun& run) {
+            QByteArray text;
+            QCOMPARE(run.readThroughEither(text, "Client ID :", "BO ID:", AtEnd::Fail), 2);
+            QCOMPARE(text.size(), 150006);
+            text.clear();
+            QCOMPARE(run.readThroughEither(text, "BO ID:", "Client ID :", AtEnd::Fail), 2);
+            QCOMPARE(text.size(), 70011);
+            text.clear();
+            QCOMPARE(run.readThroughEither(text, "Code#", "BO ID:", AtEnd::Fail), 1);
+            QCOMPARE(text, QByteArray("z:Code#"));
+            QCOMPARE(run.readThroughEither(text, "Code#", "BO ID:", AtEnd::Stop), 0);
+            QCOMPARE(text, QByteArray("z:Code#tail"));
+        });
+        QCOMPARE(w.rs.SplitDone, 1);
+    }
+
     void characterScanFailureEnablesMenus() {
         SplitWorld w;
         offerInput(w, "no end");

@@ -135,9 +135,14 @@ private slots:
             {"BSE contract notes", fixtureInput(QStringLiteral("split/bse_contract/clients_by_email_flag_and_print_group/input.prn"))},
             {"KPX intimation", fixtureInput(QStringLiteral("split_special/kpx_intimation/clients_by_email_flag_missing_code_and_print_group/input.prn"))},
             {"Quillon intimation", fixtureInput(QStringLiteral("split_special/quillon_intimation/code_with_path_characters/input.prn"))},
+            {"KPX holding", fixtureInput(QStringLiteral("split_special/holding_49c/clients_by_email_flag_missing_code_and_print_group/input.prn"))},
+            {"KPX confirmation", fixtureInput(QStringLiteral("split_special/confirmation_38c/clients_by_email_flag_missing_code_and_print_group/input.prn"))},
+            {"CDSL statement", fixtureInput(QStringLiteral("split_special/new_cdsl/clients_by_email_flag_missing_code_and_print_group/input.prn"))},
+            {"old CDSL statement", fixtureInput(QStringLiteral("split_special/old_cdsl/clients_by_email_flag_missing_code_and_print_group/input.prn"))},
             {"empty file", QByteArray()},
         };
-        for (const char* s : {"MnuSplitfilesDmatKpxNew", "SplitDmatKpx", "MnuSplitfilesDmat"}) {
+        for (const char* s : {"MnuSplitfilesDmatKpxNew", "SplitDmatKpx", "MnuSplitfilesDmat", "MnuSplitfilesDmat49C",
+                              "MnuSplitfilesDmatCnf", "MnuSplitfilesWJDP09", "MnuSplitfilesWJ"}) {
             for (const auto& [name, bytes] : inputs)
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(s, name))) << s << bytes;
             for (quint32 seed : {1u, 2u, 3u}) {
@@ -171,7 +176,7 @@ private slots:
             if (!rel.startsWith(QStringLiteral("REPORTS/")))
                 QVERIFY2(before.value(rel) == bytes, qPrintable(rel));
         const QStringList codes{"A00001", "B00002", "C00003", "Z00009", "K17", "B22", "A05"};
-        const QRegularExpression own(QStringLiteral("^DM_(.+)\\.PRN$"), QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpression own(QStringLiteral("^[A-Z]+_(.+)\\.PRN$"), QRegularExpression::CaseInsensitiveOption);
         for (auto [name, bytes] : w.files(QStringLiteral("C:\\REPORTS")).asKeyValueRange()) {
             const auto m = own.match(name);
             if (!m.hasMatch() || !codes.contains(m.captured(1)))

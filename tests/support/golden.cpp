@@ -305,6 +305,16 @@ void addCaseRows(const QString& area, const QString& splitter) {
         QTest::newRow(qPrintable(name)) << dir.filePath(name);
 }
 
+void addCaseRows(const QString& area, const QStringList& folders) {
+    QTest::addColumn<QString>("caseDir");
+    QTest::addColumn<int>("report");
+    for (int r = 0; r < folders.size(); ++r) {
+        const QDir dir(QStringLiteral(VANTRELL_FIXTURES) + u'/' + area + u'/' + folders[r]);
+        for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+            QTest::newRow(qPrintable(folders[r] + u'/' + name)) << dir.filePath(name) << r;
+    }
+}
+
 QString cancelledEntryProblems(const QString& menuName, const QString& prefix) {
     SplitWorld world;
     FakeHost host(world.rs, world.ui);

@@ -84,6 +84,9 @@ namespace golden {
 
 // One QTest row per case folder of tests/fixtures/<area>/<splitter>, with the column "caseDir".
 void addCaseRows(const QString& area, const QString& splitter);
+// The same for several splitters' folders, with the column "report" as well: the folder's index
+// in the list; rows named "<folder>/<case>".
+void addCaseRows(const QString& area, const QStringList& folders);
 
 using Command = std::function<void(RunState&, Ui&)>;
 

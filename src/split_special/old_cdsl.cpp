@@ -1,0 +1,124 @@
+#include "split_special/old_cdsl.h"
+
+#include "platform/errors.h"
+#include "platform/text.h"
+#include "split/run_frame.h"
+#include "split_special/special_names.h"
+
+namespace split_special {
+
+namespace {
+
+constexpr int kFirstHeadLines = 9;
+constexpr int kLaterHeadLines = 7;  // and the code line after them
+constexpr int kPageHeadLines = 3;   // read after a "Page No. :" line
+constexpr int kSignatureLines = 5;  // read after "Authorised Signatory"
+constexpr double kEarlyWritePage = 50;
+
+class OldCdslSplit {
+public:
+    explicit OldCdslSplit(split::SplitRun& run) : run_(run) {}
+
+    void split() {
+        for (int i = 0; i < kFirstHeadLines; ++i)
+            text::appendLine(head_, next());
+        takeCode(line_);
+
+        while (run_.readLine(line_)) {
+            run_.testFormat(line_);
+            bool added = false;
+            if (text::fieldIs(line_, 65, "Page No. :")) {
+                text::appendLine(page_, line_);
+                const double pageNo = text::val(line_.last(qMin<qsizetype>(6, line_.size())));
+                for (int i = 0; i < kPageHeadLines; ++i)
+                    text::appendLine(page_, next());
+                added = true;
+                if (pageNo >= kEarlyWritePage) {
+                    early_ = true;
+                    write(head_);
+                }
+            }
+            if (text::fieldIs(line_, 1, "Authorised Signatory")) {
+                if (!added)
+                    text::appendLine(page_, line_);
+                for (int i = 0; i < kSignatureLines; ++i)
+                    text::appendLine(page_, next());
+                write(early_ ? QByteArray() : head_);
+                head_.resize(0);
+                run_.clearTargets();
+                early_ = false;
+                added = nextHead();
+            }
+            // A line that repeats the client's code is the page's code line, already in the head.
+            if (!added && !(hasCode_ && text::fieldView(line_, 47, 6) == code_))
+                text::appendLine(page_, line_);
+        }
+
+        // The input ends inside a statement: its text goes to its client; text after the last
+        // statement's end that no code line claimed goes to the local file.
+        if (isBlankText(head_) && isBlankText(page_))
+            return;
+        if (!run_.hasTargets()) {
+            run_.ownerUnknown(code_);
+            page_.prepend(head_);
+            head_.resize(0);
+        }
+        write(early_ ? QByteArray() : head_);
+    }
+
+private:
+    // A line the layout puts here: 62 at the end of the input.
+    QByteArrayView next() {
+        if (!run_.readLine(line_))
+            throw AppError(err::InputPastEnd);
+        return line_;
+    }
+
+    // The statement's code line: columns 47-52 as they stand. A blank code names nobody.
+    void takeCode(QByteArrayView line) {
+        code_ = text::field(line, 47, 6);
+        hasCode_ = !text::trimBlanks(QByteArrayView(code_)).isEmpty();
+        if (hasCode_)
+            run_.lookup(code_);
+    }
+
+    // After a statement's end, the next one's head: up to seven lines, then its code line.
+    // True when the code line was read (it is the current line, and in the head).
+    bool nextHead() {
+        code_.resize(0);
+        hasCode_ = false;
+        for (int i = 0; i < kLaterHeadLines && run_.readLine(line_); ++i)
+            text::appendLine(head_, line_);
+        if (!run_.readLine(line_))
+            return true;  // the lines read are in the head text already
+        text::appendLine(head_, line_);
+        takeCode(line_);
+        return true;
+    }
+
+    // A statement without a code goes to the shared local file, with a line in the log.
+    void write(const QByteArray& header) {
+        if (!run_.hasTargets())
+            run_.ownerUnknown(code_);
+        run_.write(header, page_);
+        page_.resize(0);
+    }
+
+    split::SplitRun& run_;
+    QByteArrayView line_;  // the current line (a view of the read buffer until the next read)
+    QByteArray head_;
+    QByteArray page_;
+    QByteArray code_;
+    bool hasCode_ = false;
+    bool early_ = false;
+};
+
+}  // namespace
+
+void splitOldCdsl(split::SplitRun& run) { OldCdslSplit(run).split(); }
+
+}  // namespace split_special
+
+void MnuSplitfilesWJDP09(RunState& rs, Ui& ui) {
+    split::runSplit(rs, ui, split_special::oldCdslSpec(), split_special::splitOldCdsl);
+}

@@ -1,0 +1,121 @@
+// The routing grammars of the character-scan depository reports: the KPX holding (label as the
+// last of the 587 characters after a form feed), the KPX confirmation and the newer CDSL
+// statement (two labels). Pages carry their owner's marker on every line but the first and the
+// one with the form feed; mutated as real files go wrong: pages without a label, blank codes, a
+// lead page before the first label, a label before its place, a short page, a page starting
+// with a line end, no form feed at the end, text after the last page.
+#include "split_special/depository_scan.h"
+#include "support/routing.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+using routing::marker;
+
+const char* const kCodes[] = {"A00001", "B00002", "C00003", "D00004", "Z00009"};
+
+QList<routing::MasterClient> depositoryMaster() {
+    return {{QStringLiteral("A00001"), true, {}},
+            {QStringLiteral("B00002"), true, QStringLiteral("G1")},
+            {QStringLiteral("C00003"), false, QStringLiteral("G1")},
+            {QStringLiteral("D00004"), true, {}}};
+}
+
+enum class Kind { Holding, Confirmation, Cdsl };
+
+class DepositoryPrintFile {
+public:
+    DepositoryPrintFile(Kind kind, quint32 seed) : kind_(kind), r_(seed) {}
+
+    QByteArray make() {
+        if (chance(10)) {  // a page before the first label: nobody's
+            out_ += key() + " SUMMARY OF THE RUN\r\n";
+            out_ += "  TOTAL " + marker(routing::NoOwner, ++serial_) + "\r\n\f";
+        }
+        const int pages = 1 + int(r_.bounded(7u));
+        for (int p = 0; p < pages; ++p)
+            page(p == 0, p == pages - 1);
+        if (chance(10))  // text after the last page
+            out_ += key() + " END\r\n  CARRIED " + marker(owner_, ++serial_) + "\r\n";
+        return out_;
+    }
+
+private:
+    bool chance(int percent) { return int(r_.bounded(100u)) < percent; }
+    QByteArray key() const {
+        return kind_ == Kind::Holding ? "HOLD1" : kind_ == Kind::Confirmation ? "CONF1" : "CDSL1";
+    }
+
+    QByteArray label(const QByteArray& code) {
+        switch (kind_) {
+        case Kind::Holding:
+            return "CLIENT : " + code.leftJustified(6);
+        case Kind::Confirmation:
+            return "Client : " + code.leftJustified(6);
+        case Kind::Cdsl:
+            if (chance(50))
+                return "BO ID:" + ("120109" + code.rightJustified(12)).right(18);
+            return "Client ID :" + code.rightJustified(9);
+        }
+        return {};
+    }
+
+    void page(bool first, bool last) {
+        QByteArray text;
+        const bool lineEndFirst = !first && chance(10);
+        if (lineEndFirst)
+            text += "\r\n";
+        text += key() + " DEPOSITORY PARTICIPANT STATEMENT\r\n";
+        // A page without its label continues the client before it.
+        const bool labelled = first || owner_.isEmpty() || !chance(15);
+        QByteArray code;
+        if (labelled) {
+            code = kCodes[r_.bounded(5u)];
+            if (chance(8))
+                code = "      ";  // a blank code names nobody
+            owner_ = code.trimmed().isEmpty() ? routing::NoOwner : code;
+        }
+        if (kind_ == Kind::Holding && !first) {
+            // The label as characters 580-587 after the form feed, or before its place.
+            const qsizetype place = chance(10) ? 60 + qsizetype(r_.bounded(500u)) : 579;
+            const qsizetype pad = place - text.size() - 2;
+            if (labelled && pad > 0)
+                text += QByteArray(pad, '-') + "\r\n";
+            else if (!labelled && !chance(30))  // else a short page, read with the next one
+                text += QByteArray(600, '=') + "\r\n";
+        }
+        if (labelled)
+            text += label(code) + " " + marker(owner_, ++serial_) + "\r\n";
+        const int rows = 1 + int(r_.bounded(4u));
+        for (int i = 0; i < rows; ++i)
+            text += "  INE002A01018  RELIANCE IND   100 " + marker(owner_, ++serial_) + "\r\n";
+        text += "                    Page 1";
+        if (!last || !chance(30))
+            text += "\f";
+        out_ += text;
+    }
+
+    Kind kind_;
+    QRandomGenerator r_;
+    QByteArray out_;
+    QByteArray owner_;
+    int serial_ = 0;
+};
+
+routing::Grammar grammar(const char* name, Kind kind, golden::Command command) {
+    routing::Grammar g;
+    g.name = QString::fromLatin1(name);
+    g.master = depositoryMaster();
+    g.generate = [kind](quint32 seed) { return DepositoryPrintFile(kind, seed).make(); };
+    g.command = std::move(command);
+    return g;
+}
+
+const routing::RegisterGrammar holding([] { return grammar("holding_49c", Kind::Holding, MnuSplitfilesDmat49C); });
+const routing::RegisterGrammar confirmation([] {
+    return grammar("confirmation_38c", Kind::Confirmation, MnuSplitfilesDmatCnf);
+});
+const routing::RegisterGrammar cdsl([] { return grammar("new_cdsl", Kind::Cdsl, MnuSplitfilesWJ); });
+
+}  // namespace

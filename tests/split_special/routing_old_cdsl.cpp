@@ -1,0 +1,92 @@
+// The routing grammar of the older CDSL statement: statements of a head (nobody's lines and the
+// code line), pages of a "Page No. :" block and holding lines, and the six-line signature block,
+// every page and signature line carrying its client's marker; mutated as real files go wrong:
+// blank codes, statements of 50 pages and more, a page block whose third line lacks the code, a
+// last statement without its signature, a client again after another, blank lines or a head
+// without its code line after the last statement.
+#include "split_special/old_cdsl.h"
+#include "support/routing.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+using routing::marker;
+
+const char* const kCodes[] = {"A00001", "B00002", "C00003", "D00004", "Z00009"};
+
+QByteArray codeLine(const QByteArray& start, const QByteArray& code) { return start.leftJustified(46) + code; }
+
+class OldCdslPrintFile {
+public:
+    explicit OldCdslPrintFile(quint32 seed) : r_(seed) {}
+
+    QByteArray make() {
+        line("                 CENTRAL DEPOSITORY SERVICES (INDIA) LTD");
+        const int statements = 1 + int(r_.bounded(5u));
+        for (int n = 0; n < statements; ++n)
+            statement(n == statements - 1);
+        if (chance(10))
+            out_ += QByteArray("\r\n").repeated(1 + int(r_.bounded(12u)));
+        else if (signed_ && chance(5))  // after a statement's end: its owner unknown
+            line("  HEAD 1  A STATEMENT THAT NEVER BEGINS " + marker(routing::NoOwner, ++serial_));
+        return out_;
+    }
+
+private:
+    bool chance(int percent) { return int(r_.bounded(100u)) < percent; }
+    void line(const QByteArray& l) { out_ += l + "\r\n"; }
+    QByteArray owned(const QByteArray& start) { return start + " " + marker(owner_, ++serial_); }
+
+    void statement(bool last) {
+        QByteArray code = kCodes[r_.bounded(5u)];
+        if (chance(8))
+            code = "      ";
+        owner_ = code.trimmed().isEmpty() ? routing::NoOwner : code;
+        for (int i = 1; i <= 7; ++i)
+            line("  HEAD " + QByteArray::number(i) + "  DP 12010900  TRANSACTION STATEMENT");
+        line(codeLine("  STATEMENT OF HOLDING FOR", code));
+        const int first = chance(15) ? 45 + int(r_.bounded(10u)) : 1;
+        const int pages = 1 + int(r_.bounded(6u));
+        for (int p = first; p < first + pages; ++p) {
+            line(owned("  ").leftJustified(64) + "Page No. :" + QByteArray::number(p).rightJustified(6));
+            line(owned("  ISIN          SECURITY"));
+            line(owned("  ----------"));
+            if (chance(80))
+                line(codeLine("  CLIENT", code));
+            else
+                line(owned("  CLIENT BALANCES"));
+            const int rows = 1 + int(r_.bounded(4u));
+            for (int i = 0; i < rows; ++i)
+                line(owned("  INE002A01018  RELIANCE IND   100"));
+        }
+        signed_ = !(last && chance(20));
+        if (!signed_)
+            return;  // no signature block
+        line(owned("Authorised Signatory"));
+        for (int i = 1; i <= 5; ++i)
+            line(owned("  SIGN " + QByteArray::number(i)));
+    }
+
+    QRandomGenerator r_;
+    QByteArray out_;
+    QByteArray owner_;
+    int serial_ = 0;
+    bool signed_ = true;
+};
+
+routing::Grammar oldCdsl() {
+    routing::Grammar g;
+    g.name = QStringLiteral("old_cdsl");
+    g.master = {{QStringLiteral("A00001"), true, {}},
+                {QStringLiteral("B00002"), true, QStringLiteral("G1")},
+                {QStringLiteral("C00003"), false, QStringLiteral("G1")},
+                {QStringLiteral("D00004"), true, {}}};
+    g.generate = [](quint32 seed) { return OldCdslPrintFile(seed).make(); };
+    g.command = MnuSplitfilesWJDP09;
+    return g;
+}
+
+const routing::RegisterGrammar registered(oldCdsl);
+
+}  // namespace
