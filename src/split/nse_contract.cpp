@@ -35,6 +35,15 @@ constexpr StampMerge kStamps[] = {
     {128, "Indian Stamp Act", 166, 21, 0, 0},
 };
 
+bool isStampLine(QByteArrayView line) {
+    for (const StampMerge& m : kStamps)
+        if (text::at(line, m.col, m.marker))
+            return true;
+    return false;
+}
+
+bool isTableStart(QByteArrayView line) { return startsWith(line, kTee); }
+
 void appendMerged(QByteArray& to, QByteArrayView stamp, QByteArrayView next, const StampMerge& m) {
     to += text::fieldView(stamp, 1, 165);
     to += text::fieldView(next, m.nextCol, m.nextCount);
@@ -93,16 +102,25 @@ void splitNseContract(SplitRun& run) {
     QByteArray ahead;
     QByteArray aheadKey;
 
-    while (run.readLine(line)) {
-        if (isSubjectLine(line)) {
-            text::appendLine(contract, line);
-            for (int i = 0; i < 3; ++i) {
-                run.readNext(line);
+    // A line the look-ahead stopped at, still to be read as the main loop reads it.
+    bool held = false;
+
+    for (;;) {
+        if (held) {
+            held = false;
+        } else {
+            if (!run.readLine(line))
+                break;
+            if (isSubjectLine(line)) {
                 text::appendLine(contract, line);
+                for (int i = 0; i < 3; ++i) {
+                    run.readNext(line);
+                    text::appendLine(contract, line);
+                }
+                run.readNext(line);
             }
-            run.readNext(line);
+            run.testFormat(line);
         }
-        run.testFormat(line);
 
         for (const StampMerge& m : kStamps) {
             if (!text::at(line, m.col, m.marker))
@@ -113,7 +131,7 @@ void splitNseContract(SplitRun& run) {
         }
 
         // A table right after another is a table too.
-        while (startsWith(line, kTee)) {
+        while (isTableStart(line)) {
             text::appendLine(contract, line);
             for (;;) {
                 run.readNext(line);
@@ -159,18 +177,26 @@ void splitNseContract(SplitRun& run) {
         // Look ahead into the next page as far as its "To," line: the 14th line decides; a
         // "To," line above it names the page's client all the same and ends the look-ahead,
         // so that a second client's "To," line is met by the main loop.
+        // A table or stamp line above it (a page head cut short) ends the look-ahead too, and
+        // the line read before it decides: copied as it stands, a table would be cut in two
+        // and the rest read as a table of its own, which drops every other line.
         ahead.resize(0);
+        aheadKey = clientKey(line);
         bool labelled = false;
         int read = 0;
         while (read < kLookAheadLines && !labelled && !run.atEnd()) {
             run.readNext(line);
+            if (isTableStart(line) || isStampLine(line)) {
+                held = true;
+                break;
+            }
             ++read;
             labelled = isToLine(line);
             text::appendLine(ahead, line);
+            aheadKey = clientKey(line);
         }
-        if (read == 0)
+        if (read == 0 && !held)
             break;  // nothing follows the page end
-        aheadKey = clientKey(line);
 
         if (aheadKey == key && !(labelled && keyIsGuess)) {
             contract += ahead;

@@ -47,7 +47,6 @@ private:
         int lines = 13;
         if (chance(10))
             lines += chance(50) ? -1 - pick(3) : 1 + pick(3);
-        shortHead_ = lines < 13;
         const char* const kHead[] = {
             "                         ACME SHARE BROKERS LIMITED",
             "   Member : National Stock Exchange of India Ltd.     SEBI Regn. No. INB230000000",
@@ -100,7 +99,6 @@ private:
         const int pages = 1 + pick(3);
         for (int p = 0; p < pages; ++p) {
             // A page joined to the one before may come without a head of its own.
-            shortHead_ = false;
             if (!(joined_ && chance(40)))
                 head();
             if (p == 0 || chance(40)) {
@@ -118,12 +116,10 @@ private:
             }
             const int lines = pick(6);
             for (int i = 0; i < lines; ++i) {
-                // A table or stamp lines that a short head brings into the look-ahead are
-                // copied there as they stand, and the rest of the table is read as a table
-                // of its own: none on such pages.
-                if (!shortHead_ && chance(8))
+                // A short head brings tables and stamp lines into the look-ahead too.
+                if (chance(8))
                     table();
-                else if (!shortHead_ && chance(5))
+                else if (chance(5))
                     stamps();
                 else
                     owned(kBody[pick(5)], owner_);
@@ -141,7 +137,6 @@ private:
 
     QByteArray owner_ = routing::NoOwner;
     bool joined_ = false;
-    bool shortHead_ = false;
 };
 
 routing::Grammar nseContract() {
