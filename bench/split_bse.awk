@@ -47,15 +47,14 @@ function flush() {
 }
 function newclient(k) { key = k; lookup(k) }
 BEGIN {
-    RS = "\r\n|\r"; ORS = "\r\n"
     if (prefix == "") prefix = "BC"
     pre = out "/" prefix
-    FS = ","
     while ((getline l < master) > 0) {
         n = split(l, f, ",")
         flag[f[1]] = f[2]; group[f[1]] = f[3]
     }
-    FS = "\n"
+    close(master)
+    RS = "\r\n|\r"; ORS = "\r\n"; FS = "\n"
     if (!readline()) exit 1
     header = line
     owner = 0  # 0 nobody yet, 1 named, 2 guessed
