@@ -249,6 +249,25 @@ int main(int argc, char** argv) {
         }
         w.rs.MainDb->commitTrans();
 
+        // With VANTRELL_BENCH_KEEP=DIR the generated file and its master stay there as
+        // input.prn and master.csv, to split them again (bench_split FILE MASTER.CSV) or with
+        // another program (bench/split_bse.awk).
+        if (const QString keep = qEnvironmentVariable("VANTRELL_BENCH_KEEP"); isSize && !keep.isEmpty()) {
+            QDir().mkpath(keep);
+            QFile::remove(keep + QStringLiteral("/input.prn"));
+            QFile::copy(input, keep + QStringLiteral("/input.prn"));
+            QFile csv(keep + QStringLiteral("/master.csv"));
+            if (csv.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                for (int n = 1; n <= clients; ++n) {
+                    if (!everyOwn && n % 20 == 7)
+                        continue;
+                    const bool own = everyOwn || n % 2 == 0;
+                    csv.write(bench::clientCode(n) + (own ? ",1," : ",0,") +
+                              (!everyOwn && n % 10 == 3 ? "G" + QByteArray::number(n % 50) : QByteArray()) + "\n");
+                }
+            }
+        }
+
         const double cp1 = cpSeconds(input, input + QStringLiteral(".copy"));
         const double cp2 = cpSeconds(input, input + QStringLiteral(".copy"));
         const double cp = qMin(cp1, cp2);

@@ -8,12 +8,13 @@ namespace split {
 
 namespace {
 
-constexpr QByteArrayView kCrLf = "\r\n";
 constexpr int kLookAheadLines = 10;
 
-QByteArray clientKey(QByteArrayView codeLine) { return text::field(codeLine, 8, 6); }
-
-bool isPageEnd(QByteArrayView line) { return !line.isEmpty() && line.back() == '\f'; }
+// Columns 8-13 of a code line, untrimmed, into key's storage.
+void setClientKey(QByteArray& key, QByteArrayView codeLine) {
+    key.resize(0);
+    key.append(text::fieldView(codeLine, 8, 6));
+}
 
 }  // namespace
 
@@ -25,24 +26,22 @@ const SplitterSpec& bseContractSpec() {
 
 void splitBseContract(SplitRun& run) {
     const QByteArray header = run.readLine();
+    // Lines are views of the read buffer, each gone at the next read: what must outlive it is
+    // copied into these buffers, whose storage every client reuses.
     QByteArray contract;  // the current client's lines since the last write
     QByteArray key;       // columns 8-13 of the current client's code line, untrimmed
+    QByteArray nextKey;   // the same of a code line just read, or of the look-ahead's last line
     // Whose text is gathered: nobody's yet (the first page's head, before its name line), a
     // client's named by a code line, or a key the look-ahead guessed from another line.
     enum class Owner { NotYet, Named, Guessed };
     Owner owner = Owner::NotYet;
     qsizetype guessedUpTo = 0;  // the contract text that the look-ahead gathered under its guess
-    QByteArray line;
+    QByteArrayView line;
     QByteArray ahead;
-    QByteArray kept;
 
-    auto append = [](QByteArray& to, const QByteArray& l) {
-        to += l;
-        to += kCrLf;
-    };
-    auto newClient = [&](const QByteArray& newKey) {
+    auto newClient = [&] {
         run.clearTargets();
-        key = newKey;
+        key.swap(nextKey);
         run.lookup(key);
     };
     // The gathered text goes to its owner. Without one (a blank code, no code at all) it goes
@@ -58,8 +57,7 @@ void splitBseContract(SplitRun& run) {
 
     // A dropped line at the very end of the file leaves nothing to take its place: the file
     // has been read to its end, and the run finishes as split.
-    while (!run.atEnd()) {
-        run.readLine(line);
+    while (run.readLine(line)) {
         run.testFormat(line);
         if (text::containsNoCase(line, "SEBI REG.NO.:") && !run.readLine(line))
             break;
@@ -68,9 +66,9 @@ void splitBseContract(SplitRun& run) {
         if (line.startsWith("Name :")) {
             if (!run.readLine(line))
                 break;
-            const QByteArray newKey = clientKey(line);
+            setClientKey(nextKey, line);
             const bool sameClient = owner != Owner::NotYet &&
-                                    text::trimBlanks(QByteArrayView(newKey)) ==
+                                    text::trimBlanks(QByteArrayView(nextKey)) ==
                                         text::trimBlanks(QByteArrayView(key));
             // The lines above a page's name line are its head and belong to its client: on the
             // first page, and where the look-ahead stopped just short of the name line.
@@ -79,12 +77,12 @@ void splitBseContract(SplitRun& run) {
             // Another client begins while text is gathered: it goes to its owner first.
             if (!sameClient && !pageHead)
                 flush();
-            newClient(newKey);
+            newClient();
             owner = Owner::Named;
         }
-        append(contract, line);
+        text::appendLine(contract, line);
 
-        if (!isPageEnd(line))
+        if (!text::isPageEnd(line))
             continue;
 
         // Look ahead into the next page as far as its code line. A page that ends before the
@@ -95,7 +93,7 @@ void splitBseContract(SplitRun& run) {
         while (pageEndedAhead) {
             pageEndedAhead = false;
             ahead.resize(0);
-            kept = line;
+            setClientKey(nextKey, line);
             bool onCodeLine = false;
             for (int counter = 1; counter <= kLookAheadLines && !run.atEnd(); ++counter) {
                 run.readLine(line);
@@ -111,10 +109,10 @@ void splitBseContract(SplitRun& run) {
                     ++counter;
                     afterName = true;
                 }
-                append(ahead, line);
-                kept = line;
+                text::appendLine(ahead, line);
+                setClientKey(nextKey, line);
                 onCodeLine = afterName;
-                if (!afterName && isPageEnd(line) && !run.atEnd()) {
+                if (!afterName && text::isPageEnd(line) && !run.atEnd()) {
                     pageEndedAhead = true;
                     break;
                 }
@@ -123,10 +121,10 @@ void splitBseContract(SplitRun& run) {
                 contract += ahead;
                 continue;
             }
-            if (clientKey(kept) != key) {
+            if (nextKey != key) {
                 flush();
                 contract.swap(ahead);  // ahead's storage is reused by the next look-ahead
-                newClient(clientKey(kept));
+                newClient();
                 owner = onCodeLine ? Owner::Named : Owner::Guessed;
                 guessedUpTo = contract.size();
             } else {

@@ -69,17 +69,27 @@ bool lookupClient(OutputFolder& folder, const QString& Scode) {
     auto logMissing = [&] { logMissingCode(folder, Scode); };
     const QString code = text::trimBlanks(Scode);
 
+    bool found = false;
+    bool wantsOwnFile = false;
+    QString printGroup;
+    if (const OutputFolder::MasterRow* kept = folder.keptRow(Scode, found)) {
+        wantsOwnFile = kept->emailFile;
+        printGroup = text::trimBlanks(kept->printFile);
+    } else if (!folder.keepsMaster()) {
+        master.seek(QStringLiteral("="), {Scode});
+        found = !master.noMatch();
+        if (found) {
+            const master::ClientRow client(master);
+            wantsOwnFile = client.emailFile();
+            printGroup = text::trimBlanks(client.printFile());
+        }
+    }
     // An empty master is not an error: the seek simply finds nothing.
-    master.seek(QStringLiteral("="), {Scode});
-    if (master.noMatch()) {
+    if (!found) {
         logMissing();
         toLocalFile(rs);
         return true;
     }
-
-    const master::ClientRow client(master);
-    const bool wantsOwnFile = client.emailFile();
-    const QString printGroup = text::trimBlanks(client.printFile());
 
     // A code or group that cannot be a file name sends its text to the shared local file.
     const bool ownFile = wantsOwnFile && isFileNamePart(code);
@@ -216,6 +226,54 @@ int OutputFolder::deleteOutputs(const QString& pattern) {
     const int deleted = rs_.FileSys().deleteMatching(rs_.OutFolder, rs_.FilePrefix, pattern);
     reload();
     return deleted;
+}
+
+namespace {
+
+// The code index compares without regard to letter case, for A-Z only: every other character,
+// a trailing blank included, must be the same.
+QString foldedCode(const QString& code) {
+    QString k = code;
+    for (QChar& c : k)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return k;
+}
+
+}  // namespace
+
+void OutputFolder::keepMaster() {
+    QHash<QString, MasterRow> byCode;
+    try {
+        const auto rows =
+            rs_.MainDb->openRecordset(QStringLiteral("MASTER"), dao::RecordsetType::Snapshot);
+        if (rows->recordCount() > 0) {
+        for (rows->moveFirst(); !rows->eof(); rows->moveNext()) {
+            const master::ClientRow row(*rows);
+            const QVariant code = rows->value(master::field::Code);
+            if (!code.isValid() || code.isNull())
+                continue;  // a row without a code is found by no seek
+            // Rows come in the table's order: of equal codes the first one is what a seek finds.
+            const QString key = foldedCode(code.toString());
+            if (!byCode.contains(key))
+                byCode.insert(key, MasterRow{row.emailFile(), row.printFile()});
+            }
+        }
+    } catch (const AppError&) {
+        return;  // the lookups seek, and report what is wrong with the master there
+    }
+    master_ = std::move(byCode);
+}
+
+const OutputFolder::MasterRow* OutputFolder::keptRow(const QString& code, bool& found) const {
+    found = false;
+    if (!master_)
+        return nullptr;
+    const auto it = master_->constFind(foldedCode(code));
+    if (it == master_->constEnd())
+        return nullptr;
+    found = true;
+    return &*it;
 }
 
 void OutputFolder::created(const QString& nativePath) {

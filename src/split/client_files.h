@@ -101,6 +101,20 @@ public:
     // Closes every handle: before the run deletes files, and at its end.
     void closeWriters();
 
+    // What a lookup needs of a client's master row.
+    struct MasterRow {
+        bool emailFile = false;
+        QString printFile;
+    };
+    // Reads the master once, for the run's lookups in place of a seek each: only while the
+    // run holds one read of the database, so that the master cannot change meanwhile.
+    void keepMaster();
+    // The kept row of the code, matched as a seek on the code index matches it (letter case
+    // ignored for A-Z only, blanks counting, the first row of equal codes); null when the
+    // master is not kept. found is false for a code the master lacks.
+    const MasterRow* keptRow(const QString& code, bool& found) const;
+    bool keepsMaster() const { return master_.has_value(); }
+
 private:
     void findInput();
 
@@ -110,6 +124,8 @@ private:
     std::optional<dos::FileId> printId_;
 
     QHash<QString, QString> written_;  // DOS path -> native path of the files the run wrote
+
+    std::optional<QHash<QString, MasterRow>> master_;  // by code, A-Z folded to a-z
 
     static constexpr int MaxWriters = 128;
     std::list<std::unique_ptr<seq::SeqWriter>> writers_;  // most recently used first

@@ -80,6 +80,9 @@ void SplitRun::open() {
     // else of the program runs meanwhile: a character scan lets the message loop run.
     if (spec_.reading == Reading::Lines && rs.MasterRs && rs.MainDb && rs.MainDb->isOpen())
         readingMaster_ = rs.MainDb->beginRead();
+    // Within that one read the master stays as it is: it is read once, not seeked per client.
+    if (readingMaster_)
+        folder_->keepMaster();
     if (spec_.reading == Reading::Characters) {
         ui.setInputEnabled(false);
         inputOff_ = true;

@@ -1,4 +1,5 @@
 #include "frame/run_state.h"
+#include "platform/dao.h"
 #include "platform/dos_path.h"
 #include "platform/errors.h"
 #include "split/client_files.h"
@@ -12,6 +13,8 @@ namespace {
 
 const QString kOut = QStringLiteral("C:\\REPORTS\\");
 const QString kPrint = QStringLiteral("C:\\PRN\\BSE.PRN");
+using split::ClientTargets;
+
 const QByteArray kMissing = "  Code Not Enter in Master..\r\n";
 
 // The clients every lookup case draws on.
@@ -82,6 +85,45 @@ private slots:
         QCOMPARE(w.rs.ClientPrintFile, printFile.isEmpty() ? QString() : kOut + printFile);
         QCOMPARE(w.rs.EmailFlag, emailFlag);
         QCOMPARE(w.fileBytes(kOut + QStringLiteral("BCLog.txt")), log);
+    }
+
+    // A run's lookups read the master once; every code must find what a seek finds: letter
+    // case ignored for A-Z only, blanks and other characters counting.
+    void keptMasterFindsWhatSeekFinds() {
+        SplitWorld w;
+        addClients(w);
+        w.addClient(QStringLiteral("D44 "), true, QStringLiteral("G4"));
+        w.addClient(QString::fromUtf8("\u00c41"), true);
+        w.addClient(QStringLiteral("e-5"), false, QStringLiteral("G5"));
+        w.addMasterRow({{QStringLiteral("MSACNAME"), QStringLiteral("NO CODE")},
+                        {QStringLiteral("EMAILFILE"), true}});
+        const QStringList codes = {
+            QStringLiteral("K17"), QStringLiteral("k17"), QStringLiteral("K17 "),
+            QStringLiteral(" K17"), QStringLiteral("b22"), QStringLiteral("A06"),
+            QStringLiteral("D44"), QStringLiteral("D44 "), QStringLiteral("d44 "),
+            QString::fromUtf8("\u00c41"), QString::fromUtf8("\u00e41"), QStringLiteral("E-5"),
+            QStringLiteral("K/17"), QStringLiteral("k/17"), QStringLiteral("C33"),
+            QStringLiteral("c34"), QStringLiteral("Z99"), QStringLiteral("K1"),
+            QStringLiteral("K177"), QStringLiteral(" ")};
+        QVERIFY(w.rs.MainDb->beginRead());
+        split::OutputFolder seeking(w.rs, w.rs.OutFolder, QString());
+        split::OutputFolder keeping(w.rs, w.rs.OutFolder, QString());
+        keeping.keepMaster();
+        QVERIFY(keeping.keepsMaster());
+        for (const QString& code : codes) {
+            const bool seekLogged = split::lookupClient(seeking, code);
+            const ClientTargets sought = ClientTargets::of(w.rs);
+            const bool seekFlag = w.rs.EmailFlag;
+            w.rs.ClientMailFile = w.rs.ClientPrintFile = QStringLiteral("stale");
+            w.rs.EmailFlag = !seekFlag;
+            QCOMPARE(split::lookupClient(keeping, code), seekLogged);
+            QCOMPARE(w.rs.ClientMailFile, sought.mailFile);
+            QCOMPARE(w.rs.ClientPrintFile, sought.printFile);
+            QCOMPARE(w.rs.EmailFlag, seekFlag);
+        }
+        seeking.closeWriters();
+        keeping.closeWriters();
+        w.rs.MainDb->endRead();
     }
 
     void emptyCodeChangesNothing() {
