@@ -9,7 +9,6 @@
 
 namespace {
 
-const char* const kCodes[] = {"K17", "B22", "A05", "C31", "D44", "X99"};
 
 const char* const kBody[] = {
     "     12 Dalal Street, Fort, Mumbai",
@@ -89,7 +88,7 @@ private:
     }
 
     void client() {
-        const QByteArray code = kCodes[pick(6)];
+        const QByteArray code = anyCode();
         const bool blankCode = chance(8);
         const QByteArray own = blankCode ? routing::NoOwner : code;
         QByteArray field = blankCode ? QByteArray() : code;

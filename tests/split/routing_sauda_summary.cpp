@@ -10,7 +10,6 @@
 
 namespace {
 
-const char* const kCodes[] = {"K17", "B22", "A05", "C31", "D44", "X99"};
 
 class SaudaPrintFile : routing::PrintFileBase {
 public:
@@ -62,7 +61,7 @@ private:
     }
 
     void client() {
-        const QByteArray code = kCodes[pick(6)];
+        const QByteArray code = anyCode();
         // A blank code after a page end at a client's end names nobody; on a page joined to
         // a client without totals it would go on with him.
         const bool blankCode = next_ == Next::Page && !joined_ && chance(8);

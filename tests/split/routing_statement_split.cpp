@@ -9,7 +9,6 @@
 
 namespace {
 
-const char* const kCodes[] = {"K17", "B22", "A05", "C31", "D44", "X99"};
 
 class StatementPrintFile : routing::PrintFileBase {
 public:
@@ -55,7 +54,7 @@ private:
     }
 
     void client() {
-        const QByteArray code = kCodes[pick(6)];
+        const QByteArray code = anyCode();
         // A blank code names nobody; only after a client total can the layout tell that it
         // is not the client before going on.
         const bool blankCode = !open_ && chance(8);
