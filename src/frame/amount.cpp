@@ -3,6 +3,7 @@
 #include "platform/errors.h"
 #include "platform/text.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -39,8 +40,10 @@ Decimal decimalOf(double v) {
         throw AppError(kOverflow);
     d.negative = std::signbit(v) && v != 0.0;
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.*e", kMaxDigits - 1, std::fabs(v));
-    // buf: d.dddddddddddddde+XX
+    // d.dddddddddddddde+XX, the digits printf gives, at a fraction of its cost.
+    const auto r = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(v), std::chars_format::scientific,
+                                 kMaxDigits - 1);
+    *r.ptr = '\0';
     QByteArray digits;
     const char* p = buf;
     for (; *p && *p != 'e'; ++p)
