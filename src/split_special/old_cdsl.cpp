@@ -28,10 +28,17 @@ public:
             run_.testFormat(line_);
             bool added = false;
             if (text::fieldIs(line_, 65, "Page No. :")) {
-                text::appendLine(page_, line_);
                 const double pageNo = text::val(line_.last(qMin<qsizetype>(6, line_.size())));
+                // Page numbers going back: a new statement began without the signature block
+                // that ends the one before. Its head lines are gathered already; they are not
+                // the old client's.
+                if (pages_ > 0 && pageNo <= lastPage_)
+                    startStatementHere();
+                pages_++;
+                lastPage_ = pageNo;
+                addLine(line_);
                 for (int i = 0; i < kPageHeadLines; ++i)
-                    text::appendLine(page_, next());
+                    addLine(next());
                 added = true;
                 if (pageNo >= kEarlyWritePage) {
                     early_ = true;
@@ -40,18 +47,23 @@ public:
             }
             if (text::fieldIs(line_, 1, "Authorised Signatory")) {
                 if (!added)
-                    text::appendLine(page_, line_);
+                    addLine(line_);
                 for (int i = 0; i < kSignatureLines; ++i)
-                    text::appendLine(page_, next());
+                    addLine(next());
                 write(early_ ? QByteArray() : head_);
                 head_.resize(0);
                 run_.clearTargets();
                 early_ = false;
+                pages_ = 0;
                 added = nextHead();
             }
             // A line that repeats the client's code is the page's code line, already in the head.
-            if (!added && !(hasCode_ && text::fieldView(line_, 47, 6) == code_))
-                text::appendLine(page_, line_);
+            if (!added) {
+                if (hasCode_ && text::fieldView(line_, 47, 6) == code_)
+                    skipCodeLine();
+                else
+                    addLine(line_);
+            }
         }
 
         // The input ends inside a statement: its text goes to its client; text after the last
@@ -102,6 +114,40 @@ private:
             run_.ownerUnknown(code_);
         run_.write(header, page_);
         page_.resize(0);
+        gathered_ = 0;
+    }
+
+    void addLine(QByteArrayView line) {
+        starts_[gathered_++ % kHeadLines] = page_.size();
+        text::appendLine(page_, line);
+        skippedLast_ = false;
+    }
+    // A line repeating the client's code is left out, but it still counts as a head line.
+    void skipCodeLine() {
+        starts_[gathered_++ % kHeadLines] = page_.size();
+        skippedLast_ = true;
+    }
+
+    // The last head's worth of gathered lines is the next statement's head, its last line the
+    // code line: the text before it is the old statement's and goes to its client.
+    void startStatementHere() {
+        const qsizetype from = gathered_ >= kHeadLines ? starts_[gathered_ % kHeadLines] : 0;
+        QByteArray head = page_.mid(from);
+        page_.truncate(from);
+        const bool sameClient = skippedLast_;  // its code line repeated the current code
+        write(early_ ? QByteArray() : head_);
+        early_ = false;
+        pages_ = 0;
+        head_ = head;
+        if (sameClient)
+            return;
+        run_.clearTargets();
+        if (head.isEmpty()) {
+            takeCode({});
+            return;
+        }
+        const qsizetype lastStart = head.size() > 2 ? head.lastIndexOf("\r\n", head.size() - 3) : -1;
+        takeCode(QByteArrayView(head).sliced(lastStart < 0 ? 0 : lastStart + 2).chopped(2));
     }
 
     split::SplitRun& run_;
@@ -111,6 +157,13 @@ private:
     QByteArray code_;
     bool hasCode_ = false;
     bool early_ = false;
+    int pages_ = 0;         // "Page No. :" lines of the current statement
+    double lastPage_ = 0;  // the latest page number
+    // Where the last kHeadLines gathered lines start in page_ (a ring), and how many were added.
+    static constexpr int kHeadLines = kLaterHeadLines + 1;
+    qsizetype starts_[kHeadLines] = {};
+    qsizetype gathered_ = 0;
+    bool skippedLast_ = false;
 };
 
 }  // namespace

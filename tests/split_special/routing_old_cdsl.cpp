@@ -2,7 +2,7 @@
 // code line), pages of a "Page No. :" block and holding lines, and the six-line signature block,
 // every page and signature line carrying its client's marker; mutated as real files go wrong:
 // blank codes, statements of 50 pages and more, a page block whose third line lacks the code, a
-// last statement without its signature, a client again after another, blank lines or a head
+// statement without its signature (the last or one before another), a client again after another, blank lines or a head
 // without its code line after the last statement.
 #include "split_special/old_cdsl.h"
 #include "support/routing.h"
@@ -46,7 +46,8 @@ private:
         for (int i = 1; i <= 7; ++i)
             line("  HEAD " + QByteArray::number(i) + "  DP 12010900  TRANSACTION STATEMENT");
         line(codeLine("  STATEMENT OF HOLDING FOR", code));
-        const int first = chance(15) ? 45 + int(r_.bounded(10u)) : 1;
+        // A statement after one without its signature block begins at page 1, as real ones do.
+        const int first = signed_ && chance(15) ? 45 + int(r_.bounded(10u)) : 1;
         const int pages = 1 + int(r_.bounded(6u));
         for (int p = first; p < first + pages; ++p) {
             line(owned("  ").leftJustified(64) + "Page No. :" + QByteArray::number(p).rightJustified(6));
@@ -60,7 +61,7 @@ private:
             for (int i = 0; i < rows; ++i)
                 line(owned("  INE002A01018  RELIANCE IND   100"));
         }
-        signed_ = !(last && chance(20));
+        signed_ = !chance(last ? 20 : 5);
         if (!signed_)
             return;  // no signature block
         line(owned("Authorised Signatory"));
