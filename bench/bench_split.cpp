@@ -7,6 +7,7 @@
 //   bench_split FILE MASTER.CSV [report]
 //       your print file and master: one client a line, code,e-mail flag (1/Y/T/-1 or
 //       0/N/F),print group; no header line
+#include "bench_util.h"
 #include "bill_reports_gen.h"
 #include "contract_note_gen.h"
 #include "depository_gen.h"
@@ -58,25 +59,8 @@
 
 namespace {
 
-// The scripted UI without the record of status texts, which would grow with the output.
-class BenchUi : public ScriptedUi {
-public:
-    void setStatus(const QString& text) override { last_ = text; }
-    QString status() const override { return last_; }
-
-private:
-    QString last_;
-};
-
-long procStatusKb(const char* key) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith(key))
-            return l.mid(qstrlen(key)).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
+using bench::BenchUi;
+using bench::procStatusKb;
 
 bool flagOn(QByteArray v) {
     v = v.trimmed().toUpper();

@@ -116,29 +116,40 @@ QByteArray indianGroups(const QByteArray& whole) {
 
 bool isPlace(char c) { return c == '0' || c == '#'; }
 
-QByteArray format(Decimal d, QByteArrayView pattern) {
+// What a pattern literal asks for.
+struct Shape {
+    qsizetype minWhole = 0;  // whole digits always shown
+    qsizetype maxFrac = 0;   // fraction places
+    qsizetype minFrac = 0;   // fraction places always shown
+    bool grouped = false;
+    bool hasPoint = false;
+};
+
+Shape shapeOf(QByteArrayView pattern) {
+    Shape p;
     const qsizetype dot = pattern.indexOf('.');
+    p.hasPoint = dot >= 0;
     const QByteArrayView wholePat = dot < 0 ? pattern : pattern.first(dot);
     const QByteArrayView fracPat = dot < 0 ? QByteArrayView() : pattern.sliced(dot + 1);
-
-    qsizetype minWhole = 0;
-    bool grouped = false;
     bool zeroSeen = false;
     for (char c : wholePat) {
         zeroSeen = zeroSeen || c == '0';
         if (zeroSeen && isPlace(c))
-            ++minWhole;
-        grouped = grouped || c == ',';
+            ++p.minWhole;
+        p.grouped = p.grouped || c == ',';
     }
-    qsizetype maxFrac = 0;
-    qsizetype minFrac = 0;
     for (char c : fracPat) {
         if (!isPlace(c))
             continue;
-        ++maxFrac;
+        ++p.maxFrac;
         if (c == '0')
-            minFrac = maxFrac;
+            p.minFrac = p.maxFrac;
     }
+    return p;
+}
+
+QByteArray format(Decimal d, QByteArrayView pattern) {
+    const auto [minWhole, maxFrac, minFrac, grouped, hasPoint] = shapeOf(pattern);
 
     roundTo(d, maxFrac);
     QByteArray whole = d.whole;
@@ -154,7 +165,7 @@ QByteArray format(Decimal d, QByteArrayView pattern) {
     if (d.negative && !isZero(d))
         out += '-';
     out += whole;
-    if (dot >= 0 && maxFrac > 0)
+    if (hasPoint && maxFrac > 0)
         out += '.' + fraction;
     return out;
 }
@@ -256,24 +267,7 @@ Fixed fixedFromField(QByteArrayView field) {
 QByteArray formatPattern(double v, QByteArrayView pattern) { return format(decimalOf(v), pattern); }
 QByteArray formatPattern(Fixed v, QByteArrayView pattern) {
     // The same rules as format(), in integers: rounding is on the decimal value already.
-    const qsizetype dot = pattern.indexOf('.');
-    const QByteArrayView wholePat = dot < 0 ? pattern : pattern.first(dot);
-    const QByteArrayView fracPat = dot < 0 ? QByteArrayView() : pattern.sliced(dot + 1);
-    qsizetype minWhole = 0, maxFrac = 0, minFrac = 0;
-    bool grouped = false, zeroSeen = false;
-    for (char c : wholePat) {
-        zeroSeen = zeroSeen || c == '0';
-        if (zeroSeen && isPlace(c))
-            ++minWhole;
-        grouped = grouped || c == ',';
-    }
-    for (char c : fracPat) {
-        if (!isPlace(c))
-            continue;
-        ++maxFrac;
-        if (c == '0')
-            minFrac = maxFrac;
-    }
+    const auto [minWhole, maxFrac, minFrac, grouped, hasPoint] = shapeOf(pattern);
     const qsizetype places = qMin<qsizetype>(maxFrac, 4);
     quint64 a = v.units < 0 ? 0 - quint64(v.units) : quint64(v.units);
     quint64 scale = 1;
@@ -311,7 +305,7 @@ QByteArray formatPattern(Fixed v, QByteArrayView pattern) {
         if (grouped && i > 0 && (i == 3 || (i > 3 && (i - 3) % 2 == 0)))
             out += ',';
     }
-    if (dot >= 0 && maxFrac > 0) {
+    if (hasPoint && maxFrac > 0) {
         out += '.';
         out.append(fracDigits, nFrac);
         for (qsizetype i = nFrac; i < minFrac; ++i)
