@@ -5,7 +5,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -16,102 +17,118 @@ namespace {
 constexpr int kOverflow = 6;
 constexpr int kMaxDigits = 15;
 
-// A decimal number as digit strings: no leading zeros in the whole part (empty for 0), the
-// fraction as long as it needs to be.
+// A decimal number as digits in one buffer, the whole part then the fraction: no leading
+// zeros in the whole part (empty for 0), no trailing zeros in the fraction. One digit is kept
+// free in front for a carry. Large enough for every finite double's 15-digit form.
 struct Decimal {
     bool negative = false;
-    QByteArray whole;
-    QByteArray fraction;
+    int start = 1;  // where the whole part begins in buf
+    int wholeLen = 0;
+    int fracLen = 0;
+    char buf[720];
+
+    const char* whole() const { return buf + start; }
+    const char* fraction() const { return buf + start + wholeLen; }
+    bool isZero() const { return wholeLen == 0 && fracLen == 0; }
+    void trimZeros() {
+        while (wholeLen > 0 && buf[start] == '0') {
+            ++start;
+            --wholeLen;
+        }
+        while (fracLen > 0 && fraction()[fracLen - 1] == '0')
+            --fracLen;
+    }
 };
 
-void trimZeros(Decimal& d) {
-    qsizetype lead = 0;
-    while (lead < d.whole.size() && d.whole[lead] == '0')
-        ++lead;
-    d.whole.remove(0, lead);
-    while (!d.fraction.isEmpty() && d.fraction.back() == '0')
-        d.fraction.chop(1);
-}
-
 // The double's decimal form at 15 significant digits, the digits a user sees for it.
-Decimal decimalOf(double v) {
-    Decimal d;
+void decimalOf(double v, Decimal& d) {
     if (!std::isfinite(v))
         throw AppError(kOverflow);
     d.negative = std::signbit(v) && v != 0.0;
-    char buf[40];
+    d.start = 1;
+    char sci[40];
     // d.dddddddddddddde+XX, the digits printf gives, at a fraction of its cost.
-    const auto r = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(v), std::chars_format::scientific,
-                                 kMaxDigits - 1);
-    *r.ptr = '\0';
-    QByteArray digits;
-    const char* p = buf;
-    for (; *p && *p != 'e'; ++p)
+    const auto r = std::to_chars(sci, sci + sizeof sci, std::fabs(v), std::chars_format::scientific, kMaxDigits - 1);
+    char digits[kMaxDigits];
+    int n = 0;
+    const char* p = sci;
+    for (; p < r.ptr && *p != 'e'; ++p)
         if (*p != '.')
-            digits += *p;
-    const int exp = *p ? std::atoi(p + 1) : 0;
+            digits[n++] = *p;
+    int exp = 0;
+    if (p < r.ptr) {
+        ++p;
+        const bool minus = *p == '-';
+        if (*p == '-' || *p == '+')
+            ++p;
+        std::from_chars(p, r.ptr, exp);
+        if (minus)
+            exp = -exp;
+    }
+    char* out = d.buf + d.start;
     if (exp >= 0) {
-        const qsizetype wholeLen = exp + 1;
-        if (wholeLen >= digits.size()) {
-            d.whole = digits + QByteArray(wholeLen - digits.size(), '0');
+        const int wholeLen = exp + 1;
+        if (wholeLen >= n) {
+            std::memcpy(out, digits, size_t(n));
+            std::memset(out + n, '0', size_t(wholeLen - n));
+            d.wholeLen = wholeLen;
+            d.fracLen = 0;
         } else {
-            d.whole = digits.left(wholeLen);
-            d.fraction = digits.mid(wholeLen);
+            std::memcpy(out, digits, size_t(n));
+            d.wholeLen = wholeLen;
+            d.fracLen = n - wholeLen;
         }
     } else {
-        d.fraction = QByteArray(-exp - 1, '0') + digits;
+        const int zeros = -exp - 1;
+        std::memset(out, '0', size_t(zeros));
+        std::memcpy(out + zeros, digits, size_t(n));
+        d.wholeLen = 0;
+        d.fracLen = zeros + n;
     }
-    trimZeros(d);
-    return d;
+    d.trimZeros();
 }
 
-Decimal decimalOf(Fixed v) {
-    Decimal d;
+void decimalOf(Fixed v, Decimal& d) {
     d.negative = v.units < 0;
-    const quint64 u = v.units < 0 ? 0 - quint64(v.units) : quint64(v.units);
-    d.whole = QByteArray::number(u / 10000);
-    d.fraction = QByteArray::number(u % 10000).rightJustified(4, '0');
-    trimZeros(d);
-    return d;
+    d.start = 1;
+    quint64 u = v.units < 0 ? 0 - quint64(v.units) : quint64(v.units);
+    quint64 whole = u / 10000;
+    char tmp[24];
+    int n = 0;
+    for (; whole; whole /= 10)
+        tmp[n++] = char('0' + whole % 10);
+    char* out = d.buf + d.start;
+    for (int i = 0; i < n; ++i)
+        out[i] = tmp[n - 1 - i];
+    quint64 frac = u % 10000;
+    for (int i = 3; i >= 0; --i, frac /= 10)
+        out[n + i] = char('0' + frac % 10);
+    d.wholeLen = n;
+    d.fracLen = 4;
+    d.trimZeros();
 }
 
 // Rounds to at most `places` fraction digits, a half away from zero.
 void roundTo(Decimal& d, qsizetype places) {
-    if (d.fraction.size() <= places)
+    if (d.fracLen <= places)
         return;
-    const bool up = d.fraction[places] >= '5';
-    d.fraction.truncate(places);
+    const bool up = d.fraction()[places] >= '5';
+    d.fracLen = int(places);
     if (up) {
-        QByteArray all = d.whole + d.fraction;
-        qsizetype i = all.size() - 1;
+        // The whole part and the fraction are one run of digits: the carry goes through both.
+        char* all = d.buf + d.start;
+        int i = d.wholeLen + d.fracLen - 1;
         for (; i >= 0 && all[i] == '9'; --i)
             all[i] = '0';
-        if (i < 0)
-            all.prepend('1');
-        else
+        if (i < 0) {
+            --d.start;
+            d.buf[d.start] = '1';
+            ++d.wholeLen;
+        } else {
             ++all[i];
-        d.whole = all.left(all.size() - places);
-        d.fraction = all.right(places);
+        }
     }
-    trimZeros(d);
-}
-
-bool isZero(const Decimal& d) { return d.whole.isEmpty() && d.fraction.isEmpty(); }
-
-QByteArray indianGroups(const QByteArray& whole) {
-    if (whole.size() <= 3)
-        return whole;
-    QByteArray head = whole.left(whole.size() - 3);
-    QByteArray out;
-    const qsizetype first = head.size() % 2;
-    if (first)
-        out += head.left(1);
-    for (qsizetype i = first; i < head.size(); i += 2) {
-        if (!out.isEmpty())
-            out += ',';
-        out += head.mid(i, 2);
-    }
-    return out + ',' + whole.right(3);
+    d.trimZeros();
 }
 
 bool isPlace(char c) { return c == '0' || c == '#'; }
@@ -125,7 +142,7 @@ struct Shape {
     bool hasPoint = false;
 };
 
-Shape shapeOf(QByteArrayView pattern) {
+Shape readShape(QByteArrayView pattern) {
     Shape p;
     const qsizetype dot = pattern.indexOf('.');
     p.hasPoint = dot >= 0;
@@ -148,37 +165,93 @@ Shape shapeOf(QByteArrayView pattern) {
     return p;
 }
 
-QByteArray format(Decimal d, QByteArrayView pattern) {
-    const auto [minWhole, maxFrac, minFrac, grouped, hasPoint] = shapeOf(pattern);
+// The shape of a pattern, read once per literal: a converter formats every amount of a run with
+// the same two or three. The last few are kept by their text.
+Shape shapeOf(QByteArrayView pattern) {
+    struct Kept {
+        char text[24];
+        qsizetype size = -1;
+        Shape shape;
+    };
+    thread_local Kept kept[4];
+    thread_local unsigned next = 0;
+    if (pattern.size() > qsizetype(sizeof kept[0].text))
+        return readShape(pattern);
+    for (const Kept& k : kept)
+        if (k.size == pattern.size() && std::memcmp(k.text, pattern.data(), size_t(k.size)) == 0)
+            return k.shape;
+    Kept& k = kept[next++ % std::size(kept)];
+    std::memcpy(k.text, pattern.data(), size_t(pattern.size()));
+    k.size = pattern.size();
+    k.shape = readShape(pattern);
+    return k.shape;
+}
 
-    roundTo(d, maxFrac);
-    QByteArray whole = d.whole;
-    if (whole.size() < minWhole)
-        whole = QByteArray(minWhole - whole.size(), '0') + whole;
-    if (grouped)
-        whole = indianGroups(whole);
-    QByteArray fraction = d.fraction;
-    if (fraction.size() < minFrac)
-        fraction += QByteArray(minFrac - fraction.size(), '0');
-
-    QByteArray out;
-    if (d.negative && !isZero(d))
-        out += '-';
-    out += whole;
-    if (hasPoint && maxFrac > 0)
-        out += '.' + fraction;
+// Writes the n whole digits with Indian grouping when asked:
+// a comma before the last three digits, then before every two.
+char* putWhole(char* out, const char* digits, qsizetype n, bool grouped) {
+    for (qsizetype i = 0; i < n; ++i) {
+        *out++ = digits[i];
+        const qsizetype left = n - 1 - i;  // digits still to come
+        if (grouped && left > 0 && (left == 3 || (left > 3 && (left - 3) % 2 == 0)))
+            *out++ = ',';
+    }
     return out;
 }
 
-QByteArray plain(Decimal d) {
-    if (isZero(d))
+QByteArray format(Decimal& d, QByteArrayView pattern) {
+    const auto [minWhole, maxFrac, minFrac, grouped, hasPoint] = shapeOf(pattern);
+
+    roundTo(d, maxFrac);
+    // The whole part padded to its shown digits, in front of the digits in the buffer.
+    const qsizetype pad = qMax<qsizetype>(0, minWhole - d.wholeLen);
+    const qsizetype wholeLen = d.wholeLen + pad;
+    const qsizetype fracShown = qMax<qsizetype>(d.fracLen, minFrac);
+    const qsizetype size = 1 + wholeLen + wholeLen / 2 + 1 + fracShown;
+    // Room for the text, and behind it for the padded digits.
+    QByteArray text(size + (pad ? wholeLen : 0), Qt::Uninitialized);
+    char* out = text.data();
+    if (d.negative && !d.isZero())
+        *out++ = '-';
+    if (pad == 0) {
+        out = putWhole(out, d.whole(), wholeLen, grouped);
+    } else {
+        // Only small numbers are padded: the padded digits go through a copy.
+        char* digits = text.data() + size;
+        std::memset(digits, '0', size_t(pad));
+        std::memcpy(digits + pad, d.whole(), size_t(d.wholeLen));
+        out = putWhole(out, digits, wholeLen, grouped);
+    }
+    if (hasPoint && maxFrac > 0) {
+        *out++ = '.';
+        std::memcpy(out, d.fraction(), size_t(d.fracLen));
+        out += d.fracLen;
+        for (qsizetype i = d.fracLen; i < minFrac; ++i)
+            *out++ = '0';
+    }
+    text.truncate(out - text.data());
+    return text;
+}
+
+QByteArray plain(const Decimal& d) {
+    if (d.isZero())
         return "0";
-    QByteArray out;
+    QByteArray out(d.wholeLen + d.fracLen + 3, Qt::Uninitialized);
+    char* o = out.data();
     if (d.negative)
-        out += '-';
-    out += d.whole.isEmpty() ? QByteArray("0") : d.whole;
-    if (!d.fraction.isEmpty())
-        out += '.' + d.fraction;
+        *o++ = '-';
+    if (d.wholeLen == 0) {
+        *o++ = '0';
+    } else {
+        std::memcpy(o, d.whole(), size_t(d.wholeLen));
+        o += d.wholeLen;
+    }
+    if (d.fracLen) {
+        *o++ = '.';
+        std::memcpy(o, d.fraction(), size_t(d.fracLen));
+        o += d.fracLen;
+    }
+    out.truncate(o - out.data());
     return out;
 }
 
@@ -241,14 +314,22 @@ std::optional<Fixed> quickField(QByteArrayView s) {
 }  // namespace
 
 Fixed fixedFromDouble(double v) {
-    Decimal d = decimalOf(v);
+    Decimal d;
+    decimalOf(v, d);
     roundTo(d, 4);
-    const QByteArray units = d.whole + d.fraction.leftJustified(4, '0');
-    bool ok = false;
-    const qint64 n = units.isEmpty() ? 0 : units.toLongLong(&ok);
-    if (!units.isEmpty() && !ok)
-        throw AppError(kOverflow);
-    return Fixed{d.negative ? -n : n};
+    // The units are the digits of the whole part and four places; more than a qint64 holds is
+    // an overflow.
+    quint64 n = 0;
+    const char* digits = d.whole();
+    const int count = d.wholeLen + 4;
+    for (int i = 0; i < count; ++i) {
+        const int digit = i < d.wholeLen + d.fracLen ? digits[i] - '0' : 0;
+        if (n > (quint64(std::numeric_limits<qint64>::max()) - quint64(digit)) / 10)
+            throw AppError(kOverflow);
+        n = n * 10 + quint64(digit);
+    }
+    const qint64 units = qint64(n);
+    return Fixed{d.negative ? -units : units};
 }
 
 Fixed fixedFromText(QByteArrayView text) { return fixedFromDouble(text::val(text)); }
@@ -264,7 +345,11 @@ Fixed fixedFromField(QByteArrayView field) {
     return fixedFromText(plainText);
 }
 
-QByteArray formatPattern(double v, QByteArrayView pattern) { return format(decimalOf(v), pattern); }
+QByteArray formatPattern(double v, QByteArrayView pattern) {
+    Decimal d;
+    decimalOf(v, d);
+    return format(d, pattern);
+}
 QByteArray formatPattern(Fixed v, QByteArrayView pattern) {
     // The same rules as format(), in integers: rounding is on the decimal value already.
     const auto [minWhole, maxFrac, minFrac, grouped, hasPoint] = shapeOf(pattern);
@@ -295,31 +380,40 @@ QByteArray formatPattern(Fixed v, QByteArrayView pattern) {
     for (; nWhole < minWhole && nWhole < qsizetype(sizeof wholeDigits); )
         wholeDigits[nWhole++] = '0';
 
-    QByteArray out;
-    out.reserve(nWhole + nWhole / 2 + maxFrac + 3);
+    QByteArray text(1 + nWhole + nWhole / 2 + 1 + qMax(nFrac, minFrac), Qt::Uninitialized);
+    char* const buf = text.data();
+    char* out = buf;
     if (v.units < 0 && !zero)
-        out += '-';
+        *out++ = '-';
     for (qsizetype i = nWhole - 1; i >= 0; --i) {
-        out += wholeDigits[i];
+        *out++ = wholeDigits[i];
         // Indian groups: a comma before the last three digits, then before every two.
         if (grouped && i > 0 && (i == 3 || (i > 3 && (i - 3) % 2 == 0)))
-            out += ',';
+            *out++ = ',';
     }
     if (hasPoint && maxFrac > 0) {
-        out += '.';
-        out.append(fracDigits, nFrac);
+        *out++ = '.';
+        std::memcpy(out, fracDigits, size_t(nFrac));
+        out += nFrac;
         for (qsizetype i = nFrac; i < minFrac; ++i)
-            out += '0';
+            *out++ = '0';
     }
-    return out;
+    text.truncate(out - buf);
+    return text;
 }
 
 QByteArray plainNumber(double v) {
     // A whole number below 10^15 is its own 15-digit form.
     if (std::isfinite(v) && std::fabs(v) < 1e15 && v == std::trunc(v))
         return QByteArray::number(qint64(v));
-    return plain(decimalOf(v));
+    Decimal d;
+    decimalOf(v, d);
+    return plain(d);
 }
-QByteArray plainNumber(Fixed v) { return plain(decimalOf(v)); }
+QByteArray plainNumber(Fixed v) {
+    Decimal d;
+    decimalOf(v, d);
+    return plain(d);
+}
 
 }  // namespace amount

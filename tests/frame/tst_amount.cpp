@@ -1,11 +1,14 @@
 #include "frame/amount.h"
+#include "frame/amount_reference.h"
 #include "platform/errors.h"
 #include "platform/text.h"
 
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <bit>
 #include <cmath>
+#include <limits>
 
 using amount::Fixed;
 
@@ -25,7 +28,97 @@ private slots:
     void fixedFormatsAsItsDecimal();
     void plainNumber_data();
     void plainNumber();
+    void quickFormsAreTheDigitStringForms();
 };
+
+namespace {
+
+// Every pattern the converters use, and a few more shapes: padding, no point, "#" places.
+const QByteArray kPatterns[] = {"#,##,##,##0.00", "##,##,##0.00", "##,##,##0.0000", "#######0.0000", "######0.0000",
+                                "0", "#", "0.0", "#.##", "000.000000", "#,##0", "0000000000.00"};
+
+// Values that catch rounding and digit faults: halves at every place up to the 15th digit,
+// amounts of a few decimals, doubles of any bit pattern, huge and tiny magnitudes, signed zeros.
+double awkwardValue(QRandomGenerator& gen, int n) {
+    static const double kEdges[] = {0.0, -0.0, 0.00005, -0.00005, 0.000049999999999999, 0.5, -0.5, 1.005, 2.675,
+                                    0.125, 999.995, 9999999.99995, 99999999999999.95, 999999999999999.0,
+                                    1e15, 1e16, 1e17, 922337203685477.58, 922337203685477.5807, -922337203685477.5808,
+                                    922337203685477.5808, 1e19, 1e20, 1e300, 1.7976931348623157e308, 5e-324,
+                                    2.2250738585072014e-308, 1e-5, 9.99999999999995e-5, 0.1 + 0.2, 1.0 / 3.0};
+    if (n < int(std::size(kEdges)))
+        return kEdges[n];
+    const bool negative = gen.bounded(2u);
+    double v = 0;
+    switch (gen.bounded(5u)) {
+    case 0: {  // a decimal amount of up to 15 digits and up to 6 places, often a half
+        const int digits = 1 + int(gen.bounded(15u));
+        quint64 m = gen.generate64() % quint64(std::pow(10.0, digits));
+        if (gen.bounded(3u) == 0)
+            m = m / 10 * 10 + 5;
+        v = double(m) / std::pow(10.0, double(gen.bounded(7u)));
+        break;
+    }
+    case 1: {  // any finite double
+        do
+            v = std::bit_cast<double>(gen.generate64());
+        while (!std::isfinite(v));
+        return v;
+    }
+    case 2:  // a price times a quantity, as the contracts compute them
+        v = (double(gen.bounded(10000000u)) / 100.0) * double(gen.bounded(100000u));
+        break;
+    case 3:  // next to a half of the fourth place
+        v = std::nextafter(double(gen.bounded(100000000u)) / 10000.0 + 0.00005, gen.bounded(2u) ? 1e300 : -1e300);
+        break;
+    default:  // any magnitude
+        v = std::ldexp(gen.generateDouble() + 0.5, int(gen.bounded(200u)) - 100);
+        break;
+    }
+    return negative ? -v : v;
+}
+
+// The units, or the error number.
+template <typename F>
+QByteArray outcome(F f) {
+    try {
+        return QByteArray::number(f().units);
+    } catch (const AppError& e) {
+        return "error " + QByteArray::number(e.number);
+    }
+}
+
+}  // namespace
+
+// The formats on buffers give the bytes of the forms on digit strings, on a large table of
+// awkward values and every pattern.
+void TstAmount::quickFormsAreTheDigitStringForms() {
+    QRandomGenerator gen(44);
+    auto fail = [](double v, const char* what, const QByteArray& got, const QByteArray& want) {
+        QFAIL(qPrintable(QStringLiteral("%1 (%2): %3, expected %4")
+                             .arg(v, 0, 'g', 17)
+                             .arg(QLatin1String(what), QLatin1String(got), QLatin1String(want))));
+    };
+    for (int n = 0; n < 300000; ++n) {
+        const double v = awkwardValue(gen, n);
+        for (const QByteArray& p : kPatterns) {
+            const QByteArray got = amount::formatPattern(v, p), want = reference::formatPattern(v, p);
+            if (got != want)
+                return fail(v, p.constData(), got, want);
+        }
+        const QByteArray fixed = outcome([&] { return amount::fixedFromDouble(v); });
+        if (const QByteArray want = outcome([&] { return reference::fixedFromDouble(v); }); fixed != want)
+            return fail(v, "fixedFromDouble", fixed, want);
+        if (const QByteArray got = amount::plainNumber(v), want = reference::plainNumber(v); got != want)
+            return fail(v, "plainNumber", got, want);
+        const Fixed f{qint64(gen.generate64()) >> gen.bounded(64u)};
+        if (const QByteArray got = amount::plainNumber(f), want = reference::plainNumber(f); got != want)
+            return fail(double(f.units), "plainNumber of units", got, want);
+    }
+    // Infinities and NaN are no amounts.
+    for (double v : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN()})
+        QCOMPARE(outcome([&] { return amount::fixedFromDouble(v); }), QByteArray("error 6"));
+}
 
 void TstAmount::fixedFromText_data() {
     QTest::addColumn<QByteArray>("text");
