@@ -1,6 +1,8 @@
 #include "platform/text.h"
 
 #include <cstdlib>
+#include <iterator>
+#include <optional>
 #include <cstring>
 #include <string>
 
@@ -60,7 +62,58 @@ QString trimRightBlanks(const QString& s) {
     return s.left(e);
 }
 
+namespace {
+
+// The usual amount or quantity, [blanks][sign]digits[.digits] with blanks anywhere between
+// the digits, without strtod: an integer mantissa below 2^53 divided by a power of ten below
+// 10^23 is two exact doubles, and their quotient is correctly rounded, the double strtod gives
+// for the text. Anything else (an exponent, more digits, no digits): nullopt.
+std::optional<double> quickVal(QByteArrayView s) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr quint64 kExact = quint64(1) << 53;
+    const char* p = s.data();
+    const char* const end = p + s.size();
+    auto skip = [&] {
+        while (p < end && (*p == ' ' || *p == '\t' || *p == '\n'))
+            ++p;
+    };
+    skip();
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-'))
+        negative = *p++ == '-';
+    quint64 m = 0;
+    bool any = false;
+    for (skip(); p < end && *p >= '0' && *p <= '9'; skip()) {
+        m = m * 10 + quint64(*p++ - '0');
+        if (m >= kExact)
+            return std::nullopt;
+        any = true;
+    }
+    int places = 0;
+    if (p < end && *p == '.') {
+        ++p;
+        for (skip(); p < end && *p >= '0' && *p <= '9'; skip()) {
+            m = m * 10 + quint64(*p++ - '0');
+            if (m >= kExact || ++places >= int(std::size(kPowers)))
+                return std::nullopt;
+            any = true;
+        }
+    }
+    if (!any)
+        return std::nullopt;
+    if (p < end && (*p == 'e' || *p == 'E' || *p == 'd' || *p == 'D'))
+        return std::nullopt;
+    const double v = double(m) / kPowers[places];
+    return negative ? -v : v;
+}
+
+}  // namespace
+
 double val(QByteArrayView s) {
+    if (const std::optional<double> quick = quickVal(s))
+        return *quick;
     // Gather the number's characters, skipping blanks, tabs and line feeds as the
     // platform's Val does, then parse the ASCII form independently of the locale.
     std::string num;

@@ -1,8 +1,91 @@
 #include "platform/errors.h"
 #include "platform/text.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
+
+#include <bit>
 #include <clocale>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// The number's characters gathered and given to strtod, every text the long way: what the quick
+// path must give, bit for bit.
+double strtodVal(QByteArrayView s) {
+    std::string num;
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    auto skip = [&] {
+        while (i < n && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n'))
+            ++i;
+    };
+    auto digits = [&] {
+        bool any = false;
+        for (skip(); i < n && s[i] >= '0' && s[i] <= '9'; skip()) {
+            num.push_back(s[i++]);
+            any = true;
+        }
+        return any;
+    };
+    skip();
+    if (i < n && (s[i] == '+' || s[i] == '-'))
+        num.push_back(s[i++]);
+    bool mant = digits();
+    if (i < n && s[i] == '.') {
+        num.push_back('.');
+        ++i;
+        mant = digits() || mant;
+    }
+    if (!mant)
+        return 0.0;
+    skip();
+    if (i < n && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
+        const std::string keep = num;
+        num.push_back('e');
+        ++i;
+        skip();
+        if (i < n && (s[i] == '+' || s[i] == '-'))
+            num.push_back(s[i++]);
+        if (!digits())
+            num = keep;
+    }
+    return std::strtod(num.c_str(), nullptr);
+}
+
+// A text of the kind a report holds: blanks, a sign, digits with a point somewhere, something
+// after; or anything at all from the characters a number is made of.
+QByteArray awkwardNumber(QRandomGenerator& gen) {
+    static const char kAlphabet[] = " \t\n+-.0123456789eEdD,x";
+    QByteArray s;
+    if (gen.bounded(4u) == 0) {
+        const int len = int(gen.bounded(12u));
+        for (int i = 0; i < len; ++i)
+            s += kAlphabet[gen.bounded(int(sizeof kAlphabet - 1))];
+        return s;
+    }
+    s += QByteArray(int(gen.bounded(3u)), ' ');
+    if (const unsigned sign = gen.bounded(4u); sign < 2)
+        s += sign ? '-' : '+';
+    const int digits = 1 + int(gen.bounded(20u));
+    const int point = int(gen.bounded(unsigned(digits + 2)));
+    for (int i = 0; i < digits; ++i) {
+        if (i == point)
+            s += '.';
+        // Zeros are common in amounts: leading, trailing, in between.
+        s += gen.bounded(3u) == 0 ? '0' : char('0' + gen.bounded(10u));
+        if (gen.bounded(30u) == 0)
+            s += ' ';
+    }
+    if (point == digits)
+        s += '.';
+    static const char* const kTails[] = {"", "", "", " CR", "Dr", "E5", "e-3", "d", ",00", "  "};
+    s += kTails[gen.bounded(int(std::size(kTails)))];
+    return s;
+}
+
+}  // namespace
 
 class TstText : public QObject {
     Q_OBJECT
@@ -57,6 +140,36 @@ private slots:
         QFETCH(QByteArray, in);
         QFETCH(double, want);
         QCOMPARE(text::val(QByteArrayView(in)), want);
+    }
+
+    // The quick reading of a plain decimal gives the double strtod gives, to the bit: halves,
+    // 15 and 16 significant digits, 2^53, long fractions, leading zeros, negative zero.
+    void valIsStrtodsDouble_data() {
+        QTest::addColumn<QByteArray>("in");
+        for (const char* t :
+             {"0", "-0", "+0", "-0.000", "0.1", "0.3", "1.005", "2.675", "0.00005", "-0.00005", "123456789012345",
+              "999999999999999.9", "9007199254740991", "9007199254740992", "9007199254740993", "12345678901234567890",
+              "0.1234567890123456789", "1.0000000000000000000001", "0.0000000000000000000001",
+              "0.00000000000000000000001", "000000000000000000000000012.5", "4.35", "1.15", "8.675", "1e22", "5 .",
+              " - 5", "-.5", "+.", "1.2.3", "12 34.5 6", "\t\n7.25", "1234567.12345", "0.000000000000000123",
+              "7205759403792793.5", "3.3e", "2D3", "1.5E-400", "1e400"})
+            QTest::newRow(t) << QByteArray(t);
+    }
+    void valIsStrtodsDouble() {
+        QFETCH(QByteArray, in);
+        QCOMPARE(std::bit_cast<quint64>(text::val(QByteArrayView(in))), std::bit_cast<quint64>(strtodVal(in)));
+    }
+    void valIsStrtodsDoubleOnRandomTexts() {
+        QRandomGenerator gen(53);
+        for (int n = 0; n < 1000000; ++n) {
+            const QByteArray s = awkwardNumber(gen);
+            const double got = text::val(QByteArrayView(s)), want = strtodVal(s);
+            if (std::bit_cast<quint64>(got) != std::bit_cast<quint64>(want))
+                QFAIL(qPrintable(QStringLiteral("\"%1\": %2, strtod %3")
+                                     .arg(QLatin1String(s))
+                                     .arg(got, 0, 'g', 17)
+                                     .arg(want, 0, 'g', 17)));
+        }
     }
 
     void valIgnoresTheLocale() {
