@@ -85,7 +85,7 @@ QByteArray ConvertRun::row(int set, int first, int last, std::initializer_list<C
     for (int i = first; i <= last; ++i) {
         const QByteArray& tpl = templates_[set][i];
         if (c != cells.end() && c->slot == i) {
-            if (c->markup) {
+            if (c->markup || !needsEscape(c->text)) {
                 appendCell(block, tpl, c->text, k);
             } else {
                 scratch_.resize(0);
@@ -206,17 +206,19 @@ void runConverter(RunState& rs, Ui& ui, const ConverterSpec& spec, const Pass& p
             loadTemplates(run.rs, run.ui, spec, templates);
         ConvertRun cr(run, spec, templates);
         run.readLine();  // the first line is never used
+        // One line buffer for the run: each line is read into the storage of the last.
+        QByteArray line;
         if (spec.loop == Loop::ReadThenTest) {
             run.readLine();
             while (!run.atEnd()) {
-                QByteArray line = run.readLine();
+                run.readNext(line);
                 run.testFormat(line);
                 pass(cr, line);
             }
             cr.pages.flush();
             return;
         }
-        QByteArray line = run.readLine();
+        run.readNext(line);
         for (;;) {
             // The line that ends the file is not held to the format tests, but what it
             // carries is still converted.
@@ -226,7 +228,7 @@ void runConverter(RunState& rs, Ui& ui, const ConverterSpec& spec, const Pass& p
             // A file read to its end in a pass is complete.
             if (run.atEnd())
                 break;
-            line = run.readLine();
+            run.readNext(line);
         }
         cr.pages.flush();
     };

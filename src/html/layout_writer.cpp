@@ -11,20 +11,21 @@ namespace html {
 
 namespace {
 
-// The pattern with "%1".."%3" replaced by the values' page text.
-QByteArray expand(const char* pattern, std::initializer_list<Value> values) {
-    QByteArray out;
-    for (const char* p = pattern; *p; ++p) {
+// Appends the pattern with "%1".."%3" replaced by the values' page text.
+void appendExpanded(QByteArray& out, const char* pattern, std::initializer_list<Value> values) {
+    const char* run = pattern;
+    const char* p = pattern;
+    for (; *p; ++p) {
         if (p[0] == '%' && p[1] >= '1' && p[1] <= '9') {
+            out.append(run, p - run);
             const auto i = qsizetype(p[1] - '1');
             if (i < qsizetype(values.size()))
                 out += std::data(values)[i].html();
             ++p;
-        } else {
-            out += *p;
+            run = p + 1;
         }
     }
-    return out;
+    out.append(run, p - run);
 }
 
 constexpr QByteArrayView kTitle = "<TITLE>";
@@ -43,22 +44,27 @@ void writeBlock(PageFiles& pf, const BlockWriter& w, const QString& nFile,
     } else if (!there) {
         return;
     }
-    const QList<LayoutRecord>& set = pf.layoutSet(QLatin1String(w.sql), tag);
+    const QList<LayoutRecord>& set = pf.layoutSet(w.sql, tag);
     if (set.isEmpty()) {
         pf.ui.msgBox(QString::fromLatin1(w.missing).replace(QLatin1String("%T"), text::fromLatin1(tag)));
         return;
     }
 
-    QList<QByteArray> lines;
-    lines.reserve(set.size() + 2);
+    // The block's lines, each ended by CR LF, gathered into one buffer of this object.
+    QByteArray& block = pf.scratch();
+    block.resize(0);
     try {
         for (const LayoutRecord& r : set) {
             if (w.createsPage) {
                 // The title goes between "<TITLE>" and the record's last 8 characters.
-                if (r.L1.startsWith(kTitle))
-                    lines << kTitle.toByteArray() + values.begin()->html() + r.L1.right(8);
-                else
-                    lines << r.L1;
+                if (r.L1.startsWith(kTitle)) {
+                    block += kTitle;
+                    block += values.begin()->html();
+                    block += QByteArrayView(r.L1).last(qMin<qsizetype>(8, r.L1.size()));
+                } else {
+                    block += r.L1;
+                }
+                block += "\r\n";
                 continue;
             }
             const SubTag* hit = nullptr;
@@ -68,20 +74,36 @@ void writeBlock(PageFiles& pf, const BlockWriter& w, const QString& nFile,
                     break;
                 }
             if (!hit) {
-                lines << r.L1;
+                block += r.L1;
+                block += "\r\n";
                 continue;
             }
-            const QByteArray v = expand(hit->value, values);
-            lines << (hit->fillK ? fillCell(r.L1, v, hit->fillK) : v + r.L1);
+            if (hit->fillK) {
+                QByteArray v;
+                appendExpanded(v, hit->value, values);
+                const qsizetype before = block.size();
+                try {
+                    appendCell(block, r.L1, v, hit->fillK);
+                } catch (const AppError&) {
+                    block.truncate(before);
+                    throw;
+                }
+            } else {
+                appendExpanded(block, hit->value, values);
+                block += r.L1;
+            }
+            block += "\r\n";
             for (const char* a : hit->after)
-                if (a)
-                    lines << expand(a, values);
+                if (a) {
+                    appendExpanded(block, a, values);
+                    block += "\r\n";
+                }
         }
     } catch (const AppError&) {
-        pf.append(nFile, lines);  // what came before the failed record is on the page
+        pf.appendBlock(nFile, block);  // what came before the failed record is on the page
         throw;
     }
-    pf.append(nFile, lines);
+    pf.appendBlock(nFile, block);
 }
 
 namespace {

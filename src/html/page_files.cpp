@@ -18,14 +18,36 @@ constexpr qsizetype kGathered = 1 << 16;
 
 }  // namespace
 
+namespace {
+
+// Where the next character that needs an entity is, or end.
+const char* nextSpecial(const char* p, const char* end) {
+    for (; p < end; ++p)
+        if (*p == '&' || *p == '<' || *p == '>')
+            return p;
+    return end;
+}
+
+}  // namespace
+
+bool needsEscape(QByteArrayView text) {
+    return nextSpecial(text.data(), text.data() + text.size()) != text.data() + text.size();
+}
+
 void appendEscaped(QByteArray& out, QByteArrayView text) {
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    for (;;) {
+        const char* special = nextSpecial(p, end);
+        out.append(p, special - p);
+        if (special == end)
+            return;
+        switch (*special) {
+        case '&': out.append("&amp;", 5); break;
+        case '<': out.append("&lt;", 4); break;
+        default: out.append("&gt;", 4); break;
         }
+        p = special + 1;
     }
 }
 
@@ -57,16 +79,23 @@ PageFiles::~PageFiles() {
 }
 
 bool PageFiles::exists(const QString& page) {
+    // The page being gathered is there once its blocks are written: no need to write them now.
+    if (run_ && pendingWrite() && page == pendingPage_)
+        return true;
     flush();
     return run_ ? run_->fileExists(page) : own_->exists(page);
 }
 
 void PageFiles::create(const QString& page) {
-    flush();
-    if (run_)
-        run_->appendBytes(page, {});
-    else
+    if (!run_) {
         own_->append(page, nullptr, {}, false);
+        return;
+    }
+    // Within a run the page is made with its first blocks, in one write.
+    if (page != pendingPage_)
+        flush();
+    pendingPage_ = page;
+    createPending_ = true;
 }
 
 void PageFiles::append(const QString& page, const QList<QByteArray>& lines) {
@@ -103,15 +132,30 @@ void PageFiles::appendBlock(const QString& page, QByteArrayView block) {
         flush();
 }
 
+bool PageFiles::pendingWrite() const { return createPending_ || !block_.isEmpty(); }
+
 void PageFiles::flush() {
-    if (block_.isEmpty())
+    if (!pendingWrite())
         return;
     // Gone with the write, whether it works or not: a failed write is not tried again.
     struct Emptied {
         QByteArray& block;
-        ~Emptied() { block.resize(0); }
-    } emptied{block_};
+        bool& create;
+        ~Emptied() {
+            block.resize(0);
+            create = false;
+        }
+    } emptied{block_, createPending_};
     run_->appendBytes(std::exchange(pendingPage_, QString()), block_);
+}
+
+const QList<LayoutRecord>& PageFiles::layoutSet(const char* sql, const QByteArray& tag) {
+    // Most writers of a page ask for their set every page: by the literal's address first.
+    for (const Known& k : known_)
+        if (k.sql == sql && k.tag == tag && k.tag.isNull() == tag.isNull())
+            return k.records;
+    known_.push_back({sql, tag, layoutSet(QLatin1String(sql), tag)});
+    return known_.back().records;
 }
 
 const QList<LayoutRecord>& PageFiles::layoutSet(const QString& sql, const QByteArray& tag) {

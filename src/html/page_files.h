@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <memory>
+#include <deque>
 
 struct RunState;
 class Ui;
@@ -26,6 +27,8 @@ namespace html {
 // entities. Layout records and the program's own markup go in as they are.
 QByteArray escaped(QByteArrayView text);
 void appendEscaped(QByteArray& out, QByteArrayView text);
+// Whether the text holds "&", "<" or ">".
+bool needsEscape(QByteArrayView text);
 
 // A value a writer or converter puts into a page: print-file or master text (escaped when
 // written), or markup of the program's own.
@@ -33,7 +36,8 @@ class Value {
 public:
     Value() = default;
     Value(QByteArrayView text) : html_(escaped(text)) {}  // NOLINT: text is the usual case
-    Value(const QByteArray& text) : html_(escaped(text)) {}
+    // Most text holds nothing to escape: then the page text is the same bytes, shared.
+    Value(const QByteArray& text) : html_(needsEscape(text) ? escaped(text) : text) {}
     Value(const char* text) : html_(escaped(text)) {}
     static Value markup(QByteArrayView html) {
         Value v;
@@ -77,18 +81,32 @@ public:
     void appendBlock(const QString& page, QByteArrayView block);
     // Writes the gathered blocks.
     void flush();
+    // A buffer a writer builds its block in before appending it, kept for the next block.
+    QByteArray& scratch() { return scratch_; }
 
     // The records of the query in the set's order (read once, then kept while this object
     // lives: nothing changes `contract` during a run). The query is opened into ContractRs.
     // A tag given goes in as the query's one bound parameter.
     const QList<LayoutRecord>& layoutSet(const QString& sql, const QByteArray& tag = {});
+    // The same for a query that is a literal of the program, kept by its address.
+    const QList<LayoutRecord>& layoutSet(const char* sql, const QByteArray& tag = {});
 
 private:
     split::SplitRun* run_ = nullptr;
     std::unique_ptr<split::OutputFolder> own_;
     QHash<QString, QList<LayoutRecord>> sets_;
+    struct Known {
+        const char* sql;
+        QByteArray tag;
+        QList<LayoutRecord> records;  // shared with sets_
+    };
+    std::deque<Known> known_;  // stays where it is as it grows
     QByteArray block_;
+    QByteArray scratch_;
     QString pendingPage_;  // the page the gathered blocks belong to
+    bool createPending_ = false;  // the page is created with them, also when there are none
+
+    bool pendingWrite() const;
 };
 
 }  // namespace html

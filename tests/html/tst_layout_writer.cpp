@@ -5,6 +5,7 @@
 #include "support/golden.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <functional>
@@ -288,6 +289,37 @@ private slots:
         FOBRK(p, kPage, "X' OR '1'='1");
         QCOMPARE(w.fileBytes(kPage), QByteArray("nse\r\nbse\r\nbse\r\nnfo\r\n"));
         QCOMPARE(w.ui.boxTexts(), QStringList{"X' OR '1'='1 Detail Records Not Found"});
+    }
+
+    // Escaping by runs gives the bytes of escaping character by character, for every kind of
+    // value: entities at the ends, next to each other, text already holding "&amp;".
+    void escapingByRuns() {
+        auto byChar = [](QByteArrayView text) {
+            QByteArray out;
+            for (char c : text)
+                out += c == '&' ? QByteArray("&amp;") : c == '<' ? QByteArray("&lt;") : c == '>' ? QByteArray("&gt;")
+                                                                                               : QByteArray(1, c);
+            return out;
+        };
+        static const char kAlphabet[] = "&<>a; \0\xe9";
+        QRandomGenerator gen(7);
+        QList<QByteArray> texts = {{}, "", "&", "<>", "A&B", "&amp;", "plain text", "x<", ">x", "&&&"};
+        for (int n = 0; n < 20000; ++n) {
+            QByteArray t;
+            for (int i = int(gen.bounded(40u)); i > 0; --i)
+                t += kAlphabet[gen.bounded(int(sizeof kAlphabet - 1))];
+            texts << t;
+        }
+        for (const QByteArray& t : texts) {
+            const QByteArray want = byChar(t);
+            QCOMPARE(escaped(t), want);
+            QCOMPARE(Value(t).html(), want);
+            QCOMPARE(Value(QByteArrayView(t)).html(), want);
+            QCOMPARE(needsEscape(t), want != t);
+            QByteArray appended("head");
+            appendEscaped(appended, t);
+            QCOMPARE(appended, "head" + want);
+        }
     }
 
     // RepHead1 fills its "RH12" record as a cell template: a template too short for
