@@ -40,30 +40,95 @@ struct Decimal {
     }
 };
 
+// The 15 significant digits of an amount between 10^-4 and 10^15 and its decimal exponent,
+// in integers: the double is m * 2^-shift exactly, its digits the exact quotient of m * 10^s
+// by 2^shift rounded half to even, the digits printf gives. False outside that range.
+bool exactDigits(double a, char (&digits)[kMaxDigits], int& exp) {
+    if (!(a >= 1e-4 && a < 1e15))
+        return false;
+    int e2 = 0;
+    const double f = std::frexp(a, &e2);
+    const auto m = quint64(std::ldexp(f, 53));
+    const int shift = 53 - e2;  // 3..66 in this range
+    static constexpr quint64 kPow10[] = {1ull,
+                                         10ull,
+                                         100ull,
+                                         1000ull,
+                                         10000ull,
+                                         100000ull,
+                                         1000000ull,
+                                         10000000ull,
+                                         100000000ull,
+                                         1000000000ull,
+                                         10000000000ull,
+                                         100000000000ull,
+                                         1000000000000ull,
+                                         10000000000000ull,
+                                         100000000000000ull,
+                                         1000000000000000ull,
+                                         10000000000000000ull,
+                                         100000000000000000ull,
+                                         1000000000000000000ull};
+    using U128 = unsigned __int128;
+    // A first guess of the exponent from the binary one, then put right on the digits.
+    int e10 = int(std::floor((e2 - 1) * 0.30102999566398120));
+    U128 n = 0;
+    quint64 q = 0;
+    for (int tries = 0;; ++tries) {
+        const int s = kMaxDigits - 1 - e10;
+        if (s < 0 || s > 18 || tries > 3)
+            return false;
+        n = U128(m) * kPow10[s];
+        q = quint64(n >> shift);
+        if (q >= kPow10[kMaxDigits])
+            ++e10;
+        else if (q < kPow10[kMaxDigits - 1])
+            --e10;
+        else
+            break;
+    }
+    const U128 rest = n - (U128(q) << shift);
+    const U128 half = U128(1) << (shift - 1);
+    if (rest > half || (rest == half && (q & 1)))
+        ++q;
+    if (q == kPow10[kMaxDigits]) {
+        q = kPow10[kMaxDigits - 1];
+        ++e10;
+    }
+    for (int i = kMaxDigits - 1; i >= 0; --i, q /= 10)
+        digits[i] = char('0' + q % 10);
+    exp = e10;
+    return true;
+}
+
 // The double's decimal form at 15 significant digits, the digits a user sees for it.
 void decimalOf(double v, Decimal& d) {
     if (!std::isfinite(v))
         throw AppError(kOverflow);
     d.negative = std::signbit(v) && v != 0.0;
     d.start = 1;
-    char sci[40];
-    // d.dddddddddddddde+XX, the digits printf gives, at a fraction of its cost.
-    const auto r = std::to_chars(sci, sci + sizeof sci, std::fabs(v), std::chars_format::scientific, kMaxDigits - 1);
     char digits[kMaxDigits];
-    int n = 0;
-    const char* p = sci;
-    for (; p < r.ptr && *p != 'e'; ++p)
-        if (*p != '.')
-            digits[n++] = *p;
+    int n = kMaxDigits;
     int exp = 0;
-    if (p < r.ptr) {
-        ++p;
-        const bool minus = *p == '-';
-        if (*p == '-' || *p == '+')
+    if (!exactDigits(std::fabs(v), digits, exp)) {
+        char sci[40];
+        // d.dddddddddddddde+XX, the digits printf gives.
+        const auto r =
+            std::to_chars(sci, sci + sizeof sci, std::fabs(v), std::chars_format::scientific, kMaxDigits - 1);
+        n = 0;
+        const char* p = sci;
+        for (; p < r.ptr && *p != 'e'; ++p)
+            if (*p != '.')
+                digits[n++] = *p;
+        if (p < r.ptr) {
             ++p;
-        std::from_chars(p, r.ptr, exp);
-        if (minus)
-            exp = -exp;
+            const bool minus = *p == '-';
+            if (*p == '-' || *p == '+')
+                ++p;
+            std::from_chars(p, r.ptr, exp);
+            if (minus)
+                exp = -exp;
+        }
     }
     char* out = d.buf + d.start;
     if (exp >= 0) {

@@ -15,6 +15,8 @@
 #include "platform/text.h"
 #include "split/client_files.h"
 
+#include <cstring>
+
 namespace html {
 
 namespace {
@@ -79,25 +81,40 @@ QByteArray ConvertRun::fill(int set, int i, const Value& v, int k) const {
 }
 
 QByteArray ConvertRun::row(int set, int first, int last, std::initializer_list<Cell> cells, int k) {
-    QByteArray block;
-    block.reserve(1024);
+    // Room for the longest the row can be (every value character an entity), then written in
+    // place: one allocation a row.
+    qsizetype room = 0;
+    for (int i = first; i <= last; ++i)
+        room += templates_[set][i].size() + 2;
+    for (const Cell& c : cells)
+        room += c.text.size() * (c.markup ? 1 : 5);
+    QByteArray block(room, Qt::Uninitialized);
+    char* out = block.data();
+    auto put = [&out](QByteArrayView bytes) {
+        if (bytes.isEmpty())
+            return;
+        std::memcpy(out, bytes.data(), size_t(bytes.size()));
+        out += bytes.size();
+    };
     const Cell* c = cells.begin();
     for (int i = first; i <= last; ++i) {
         const QByteArray& tpl = templates_[set][i];
         if (c != cells.end() && c->slot == i) {
-            if (c->markup || !needsEscape(c->text)) {
-                appendCell(block, tpl, c->text, k);
-            } else {
-                scratch_.resize(0);
-                appendEscaped(scratch_, c->text);
-                appendCell(block, tpl, scratch_, k);
-            }
+            const QByteArrayView t(tpl);
+            const qsizetype n = cellHead(t, k);
+            put(t.first(n));
+            if (c->markup)
+                put(c->text);
+            else
+                out = escapeInto(out, c->text);
+            put(t.last(k));
             ++c;
         } else {
-            block += tpl;
+            put(tpl);
         }
-        block += "\r\n";
+        put("\r\n");
     }
+    block.truncate(out - block.data());
     return block;
 }
 

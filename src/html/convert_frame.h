@@ -127,7 +127,6 @@ private:
     const QString runDay_;
     QString page_;
     QString status_, statusPage_;
-    QByteArray scratch_;  // a value escaped
     bool flagged_ = false;
     bool cleared_ = false;
     bool clientSeen_ = false;

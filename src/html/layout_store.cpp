@@ -31,7 +31,7 @@ QList<QByteArray> layoutLines(RunState& rs, const QString& sql) {
     return out;
 }
 
-void appendCell(QByteArray& out, QByteArrayView cellTemplate, QByteArrayView value, int k) {
+qsizetype cellHead(QByteArrayView cellTemplate, int k) {
     qsizetype from = 0, to = cellTemplate.size();
     while (from < to && cellTemplate[from] == ' ')
         ++from;
@@ -42,6 +42,11 @@ void appendCell(QByteArray& out, QByteArrayView cellTemplate, QByteArrayView val
         throw AppError(err::InvalidCall,
                        QStringLiteral("Invalid procedure call or argument: a layout record is too "
                                       "short to take a value"));
+    return n;
+}
+
+void appendCell(QByteArray& out, QByteArrayView cellTemplate, QByteArrayView value, int k) {
+    const qsizetype n = cellHead(cellTemplate, k);
     out.append(cellTemplate.first(n));
     out.append(value);
     out.append(cellTemplate.last(k));

@@ -24,6 +24,9 @@ QList<QByteArray> layoutLines(RunState& rs, const QString& sql);
 QByteArray fillCell(QByteArrayView cellTemplate, QByteArrayView value, int k);
 // The same, appended to out.
 void appendCell(QByteArray& out, QByteArrayView cellTemplate, QByteArrayView value, int k);
+// How many characters of the template go in front of the value (5 as above); the template's
+// last k follow it.
+qsizetype cellHead(QByteArrayView cellTemplate, int k);
 
 // One vendor layout file and the query that tells whether it was loaded.
 struct LayoutLoader {

@@ -7,6 +7,7 @@
 #include "split/client_files.h"
 #include "split/run_frame.h"
 
+#include <cstring>
 #include <utility>
 
 namespace html {
@@ -47,6 +48,25 @@ void appendEscaped(QByteArray& out, QByteArrayView text) {
         case '<': out.append("&lt;", 4); break;
         default: out.append("&gt;", 4); break;
         }
+        p = special + 1;
+    }
+}
+
+char* escapeInto(char* out, QByteArrayView text) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    for (;;) {
+        const char* special = nextSpecial(p, end);
+        if (special != p)
+            std::memcpy(out, p, size_t(special - p));
+        out += special - p;
+        if (special == end)
+            return out;
+        const QByteArrayView entity = *special == '&' ? QByteArrayView("&amp;")
+                                      : *special == '<' ? QByteArrayView("&lt;")
+                                                        : QByteArrayView("&gt;");
+        std::memcpy(out, entity.data(), size_t(entity.size()));
+        out += entity.size();
         p = special + 1;
     }
 }

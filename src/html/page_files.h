@@ -27,6 +27,8 @@ namespace html {
 // entities. Layout records and the program's own markup go in as they are.
 QByteArray escaped(QByteArrayView text);
 void appendEscaped(QByteArray& out, QByteArrayView text);
+// Writes the escaped text from out, which has room for five bytes a character; returns its end.
+char* escapeInto(char* out, QByteArrayView text);
 // Whether the text holds "&", "<" or ">".
 bool needsEscape(QByteArrayView text);
 

@@ -44,12 +44,20 @@ double awkwardValue(QRandomGenerator& gen, int n) {
                                     0.125, 999.995, 9999999.99995, 99999999999999.95, 999999999999999.0,
                                     1e15, 1e16, 1e17, 922337203685477.58, 922337203685477.5807, -922337203685477.5808,
                                     922337203685477.5808, 1e19, 1e20, 1e300, 1.7976931348623157e308, 5e-324,
-                                    2.2250738585072014e-308, 1e-5, 9.99999999999995e-5, 0.1 + 0.2, 1.0 / 3.0};
+                                    2.2250738585072014e-308, 1e-5, 9.99999999999995e-5, 0.1 + 0.2, 1.0 / 3.0,
+                                    100000000000000.5, 100000000000001.5, 12345678901234.25, 999999999999999.5,
+                                    99999999999999.95, 0.0001, 1e-4, 0.00009999999999999999, 999999999999999.9};
     if (n < int(std::size(kEdges)))
         return kEdges[n];
     const bool negative = gen.bounded(2u);
     double v = 0;
-    switch (gen.bounded(5u)) {
+    switch (gen.bounded(6u)) {
+    case 5: {  // 16 or 17 digits exact in binary, ties at the 15th
+        static const double kTails[] = {0.5, 0.25, 0.75, 0.125, 0.375, 0.0625};
+        v = double(gen.generate64() % quint64(std::pow(10.0, 12 + int(gen.bounded(4u))))) +
+            kTails[gen.bounded(int(std::size(kTails)))];
+        break;
+    }
     case 0: {  // a decimal amount of up to 15 digits and up to 6 places, often a half
         const int digits = 1 + int(gen.bounded(15u));
         quint64 m = gen.generate64() % quint64(std::pow(10.0, digits));

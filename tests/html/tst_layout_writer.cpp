@@ -319,6 +319,8 @@ private slots:
             QByteArray appended("head");
             appendEscaped(appended, t);
             QCOMPARE(appended, "head" + want);
+            QByteArray room(t.size() * 5, Qt::Uninitialized);
+            QCOMPARE(QByteArrayView(room.data(), escapeInto(room.data(), t) - room.data()), want);
         }
     }
 
