@@ -10,6 +10,9 @@
 
 #include <QFileInfo>
 
+#include <cstring>
+#include <initializer_list>
+
 bool openLayoutSet(RunState& rs, const QString& sql, const QVariantList& params) {
     if (!rs.ContractDb)
         throw AppError(err::ObjectNotSet, QStringLiteral("Object variable or With block variable not set: the layout "
@@ -53,9 +56,14 @@ void appendCell(QByteArray& out, QByteArrayView cellTemplate, QByteArrayView val
 }
 
 QByteArray fillCell(QByteArrayView cellTemplate, QByteArrayView value, int k) {
-    QByteArray out;
-    out.reserve(cellTemplate.size() + value.size());
-    appendCell(out, cellTemplate, value, k);
+    const qsizetype n = cellHead(cellTemplate, k);
+    QByteArray out(n + value.size() + k, Qt::Uninitialized);
+    char* o = out.data();
+    for (QByteArrayView part : {cellTemplate.first(n), value, cellTemplate.last(k)}) {
+        if (!part.isEmpty())
+            std::memcpy(o, part.data(), size_t(part.size()));
+        o += part.size();
+    }
     return out;
 }
 
