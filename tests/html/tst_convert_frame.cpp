@@ -2,6 +2,7 @@
 #include "html/convert_frame.h"
 #include "html/html_commands.h"
 #include "html/layout_writer.h"
+#include "platform/dao.h"
 #include "platform/errors.h"
 #include "platform/text.h"
 #include "support/fake_host.h"
@@ -121,6 +122,33 @@ private slots:
         QVERIFY(!files.value("BC_K17_02012004.HTM").contains("OLD"));
         QVERIFY(files.value("BC_K17_02012004.HTM").contains("<td>3</td>"));
         QVERIFY(files.value("BC_B22_02012004.HTM").startsWith("<HTML>"));
+    }
+
+    // Within a run a page's head is gathered and written with the page's creation: a page
+    // whose head sets are all empty is still made, empty, with their messages; a client met
+    // again appends to his page, without a second head.
+    void pagesGatheredInARun() {
+        SplitWorld w;
+        w.addClient(QStringLiteral("K17"), true);
+        w.addClient(QStringLiteral("B22"), true);
+        w.loadLayout(QStringLiteral(VANTRELL_FIXTURES "/html/convert_frame/layout.txt"));
+        w.rs.ContractDb->execute(QStringLiteral("DELETE FROM contract WHERE L2 = 'h11' OR L2 = 'h12' OR "
+                                                "L2 = 'coname1' OR L2 = 'coname3' OR L2 = 'BHEADER1'"));
+        w.putFile(QStringLiteral("C:\\PRN\\IN.PRN"),
+                  "head\r\nCLIENT K17    02/01/2004\r\nHEAD T\r\nROW 1\r\n"
+                  "CLIENT B22    02/01/2004\r\nHEAD T\r\nCLIENT K17    02/01/2004\r\nHEAD T\r\nROW 3\r\nend\r\n");
+        w.ui.openAnswers.push_back(QStringLiteral("C:\\PRN\\IN.PRN"));
+        w.rs.FilePrefix = QStringLiteral("BC");
+        runConverter(w.rs, w.ui, kContractForm, probePass);
+        QCOMPARE(w.rs.SplitDone, 1);
+        for (const char* message :
+             {"HTML Records Not Found", "CompanyName Records Not Found", "HEADER Records Not Found"})
+            QCOMPARE(w.ui.boxTexts().count(QLatin1String(message)), 2);
+        const auto files = w.files(w.rs.OutFolder);
+        QCOMPARE(files.keys(), (QStringList{"BC_B22_02012004.HTM", "BC_K17_02012004.HTM"}));
+        QCOMPARE(files.value("BC_B22_02012004.HTM"), QByteArray());
+        QCOMPARE(files.value("BC_K17_02012004.HTM"),
+                 QByteArray("<tr><td>1</td>\r\n<td>net</td></tr>\r\n<tr><td>3</td>\r\n<td>net</td></tr>\r\n"));
     }
 
     // The entries stay disabled until their converters are there; the one without a command
