@@ -2,9 +2,9 @@
 
 #include "frame/amount.h"
 #include "frame/run_state.h"
+#include "html/cell_block.h"
 #include "html/convert_frame.h"
 #include "html/layout_writer.h"
-#include "html/row_block.h"
 #include "platform/text.h"
 
 namespace html {
@@ -26,12 +26,15 @@ const ConverterSpec kSpec{
     {{{"Select * from contract where left(L2,2)='LD' ORDER BY L2", 12, "Detail Record Not Found"},
       {"Select * from contract where left(L2,2)='LF' order by L2", 12, "FinTotal Record Not Found"}}}};
 
-constexpr QByteArrayView kPattern = "##,##,##0.00";
 constexpr int kRowK = 12;
 constexpr int kTotalK = 9;
 
-bool isBlank(QByteArrayView v) { return text::trimBlanks(v).isEmpty(); }
-Value shown(Fixed v) { return amount::formatPattern(v, kPattern); }
+bool isBlank(QByteArrayView v) {
+    for (char c : v)
+        if (c != ' ')
+            return false;
+    return true;
+}
 
 class PartyLedger {
 public:
@@ -61,32 +64,39 @@ public:
                 debit_ = {};
             }
             balance_ = (debitTotal_ - creditTotal_).abs();
-            row(run, " ", " ", " ", "* OPENING BALANCE *", shown(debit_), shown(credit_), shown(balance_));
+            if (open(run))
+                amountRow(" ", " ", " ", "* OPENING BALANCE *");
         }
-        if (fieldIs(line, 3, "/")) {
+        const bool voucher = fieldIs(line, 3, "/");
+        if (voucher) {
             debit_ = amount::fixedFromField(fieldView(line, 52, 14));
             credit_ = amount::fixedFromField(fieldView(line, 67, 14));
             debitTotal_ += debit_;
             creditTotal_ += credit_;
             balance_ = (debitTotal_ - creditTotal_).abs();
-            row(run, field(line, 1, 8), field(line, 10, 4), field(line, 15, 6), field(line, 22, 29), shown(debit_),
-                shown(credit_), shown(balance_));
+            if (open(run))
+                amountRow(fieldView(line, 1, 8), fieldView(line, 10, 4), fieldView(line, 15, 6),
+                          fieldView(line, 22, 29));
             debit_ = credit_ = {};
         }
         // An opening-balance or total line with blank amounts is no continuation of its own.
-        if (!opening && !total && !isBlank(fieldView(line, 22, 29)) && isBlank(fieldView(line, 52, 14)) &&
-            isBlank(fieldView(line, 67, 14)) && !fieldIs(line, 3, "/") && isBlank(fieldView(line, 10, 4)) &&
-            !line.contains('\x0e'))
-            row(run, " ", " ", " ", field(line, 22, 29), " ", " ", " ");
+        if (!opening && !total && !voucher && !isBlank(fieldView(line, 22, 29)) && isBlank(fieldView(line, 52, 14)) &&
+            isBlank(fieldView(line, 67, 14)) && isBlank(fieldView(line, 10, 4)) && !line.contains('\x0e') &&
+            open(run)) {
+            block_.slot(0).text(1, " ", kRowK).text(2, " ", kRowK).text(3, " ", kRowK);
+            block_.text(4, fieldView(line, 22, 29), kRowK);
+            block_.text(5, " ", kRowK).text(6, " ", kRowK).text(6, " ", kRowK).slot(7);
+            block_.write();
+        }
         if (total) {
             balance_ = (debitTotal_ - creditTotal_).abs();
             if (run.flagged()) {
-                RowBlock block(run, 1);
-                block.slot(0).slot(1).slot(2).slot(3);
-                block.fill(4, shown(debitTotal_), kTotalK).fill(5, shown(creditTotal_), kTotalK);
-                block.fill(6, shown(balance_), kTotalK);
-                block.slot(7).slot(8).slot(9).slot(10);
-                block.write();
+                block_.start(run, 1);
+                block_.slot(0).slot(1).slot(2).slot(3);
+                block_.amount(4, debitTotal_, kTotalK).amount(5, creditTotal_, kTotalK);
+                block_.amount(6, balance_, kTotalK);
+                block_.slot(7).slot(8).slot(9).slot(10);
+                block_.write();
             } else {
                 run.ownerless();
             }
@@ -111,21 +121,29 @@ private:
                            text::toLatin1(run.rs.FirmName), head_, code, name, HeadPtyLed);
     }
 
-    void row(ConvertRun& run, const Value& date, const Value& c2, const Value& c3, const Value& particulars,
-             const Value& debit, const Value& credit, const Value& balance) {
+    // A detail row for the current client's page; false (and nothing to write) for a client
+    // whose page is not written.
+    bool open(ConvertRun& run) {
         if (!run.flagged()) {
             run.ownerless();
-            return;
+            return false;
         }
-        RowBlock r(run, 0);
-        r.slot(0).fill(1, date, kRowK).fill(2, c2, kRowK).fill(3, c3, kRowK).fill(4, particulars, kRowK);
-        r.fill(5, debit, kRowK).fill(6, credit, kRowK).fill(6, balance, kRowK).slot(7);
-        r.write();
+        block_.start(run, 0);
+        return true;
+    }
+
+    // A row with the debit, the credit and the running balance. The balance goes into the
+    // credit's cell after the credit.
+    void amountRow(QByteArrayView date, QByteArrayView c2, QByteArrayView c3, QByteArrayView particulars) {
+        block_.slot(0).text(1, date, kRowK).text(2, c2, kRowK).text(3, c3, kRowK).text(4, particulars, kRowK);
+        block_.amount(5, debit_, kRowK).amount(6, credit_, kRowK).amount(6, balance_, kRowK).slot(7);
+        block_.write();
     }
 
     void resetTotals() { debitTotal_ = creditTotal_ = balance_ = {}; }
 
     ReportHead head_;
+    CellBlock block_;
     std::optional<QByteArray> account_;
     Fixed debit_, credit_, debitTotal_, creditTotal_, balance_;
 };
