@@ -2,7 +2,6 @@
 
 #include "frame/run_state.h"
 #include "html/layout_writer.h"
-#include "html/row_block.h"
 #include "platform/text.h"
 
 namespace html::bills {
@@ -50,53 +49,48 @@ void writeHead(ConvertRun& run, const BillHead& head, const std::array<Value, 4>
     header(pf, page);
 }
 
-namespace {
-bool isBlank(QByteArrayView v) { return text::trimBlanks(QByteArrayView(v)).isEmpty(); }
-}  // namespace
-
-Value blank() { return Value::markup(" "); }
-
-Value cell(QByteArrayView v, bool orBlank) { return orBlank && isBlank(v) ? blank() : Value(v); }
-
-Value bold(QByteArrayView v, bool orBlank) {
-    if (orBlank && isBlank(v))
-        return blank();
-    return Value::markup("<b>" + escaped(v) + "</b>");
-}
-
-void writeRow(ConvertRun& run, std::initializer_list<Value> cells, bool detail) {
+void writeRow(ConvertRun& run, CellBlock& block, std::initializer_list<Cell> cells, bool detail) {
     if (!run.flagged()) {
         run.ownerless();
         return;
     }
-    RowBlock row(run, 0, detail);
-    row.slot(0);
+    block.start(run, 0, detail).slot(0);
     int i = 1;
-    for (const Value& v : cells)
-        row.fill(i++, v, 5);
-    row.slot(i);
-    row.write();
+    for (const Cell& c : cells) {
+        if (c.kind == Cell::Blank || (c.orBlank && allBlanks(c.text)))
+            block.markup(i, " ", 5);
+        else if (c.kind == Cell::Bold)
+            block.fill(i, 5, [&c](QByteArray& out) {
+                out += "<b>";
+                appendEscaped(out, c.text);
+                out += "</b>";
+            });
+        else
+            block.text(i, c.text, 5);
+        ++i;
+    }
+    block.slot(i).write();
 }
 
-void writeFooter(ConvertRun& run, int count, std::initializer_list<FooterCell> cells) {
+void writeFooter(ConvertRun& run, CellBlock& block, int count, std::initializer_list<FooterCell> cells) {
     if (!run.flagged()) {
         run.ownerless();
         return;
     }
-    RowBlock foot(run, 1);
+    block.start(run, 1);
     for (int i = 0; i < count; ++i) {
         const FooterCell* c = nullptr;
         for (const FooterCell& f : cells)
             if (f.slot == i)
                 c = &f;
         if (c)
-            foot.fill(i, c->value, c->k);
+            block.text(i, c->text, c->k);
         else
-            foot.slot(i);
+            block.slot(i);
     }
-    foot.write();
+    block.write();
 }
 
-Value forFirm(const RunState& rs) { return Value("FOR :" + text::toLatin1(rs.FirmName)); }
+QByteArray forFirm(const RunState& rs) { return "FOR :" + text::toLatin1(rs.FirmName); }
 
 }  // namespace html::bills

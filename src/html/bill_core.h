@@ -2,6 +2,7 @@
 // What the normal and the F&O bill converters share: the head values of the bill being read,
 // the head of a new page through the bill head writers, the cells of a row, the row and the
 // footer.
+#include "html/cell_block.h"
 #include "html/convert_frame.h"
 #include "html/page_files.h"
 
@@ -46,26 +47,31 @@ using HeaderWriter = void (*)(PageFiles&, const QString&);
 void writeHead(ConvertRun& run, const BillHead& head, const std::array<Value, 4>& address, const Value& pan,
                HeaderWriter header);
 
-// A column text as a cell takes it, untrimmed; with orBlank, one blank in place of a text
-// that is blank.
-Value cell(QByteArrayView v, bool orBlank = false);
-// The text in bold; with orBlank, one blank in place of a text that is blank.
-Value bold(QByteArrayView v, bool orBlank = false);
-// One blank.
-Value blank();
+// A cell of a row: a column text as the cell takes it, untrimmed (escaped), the same in bold,
+// or one blank. With orBlank, one blank in place of a text that is blank.
+struct Cell {
+    enum Kind { Text, Bold, Blank };
+    Kind kind = Blank;
+    QByteArrayView text;
+    bool orBlank = false;
+};
+inline Cell cell(QByteArrayView v, bool orBlank = false) { return {Cell::Text, v, orBlank}; }
+inline Cell bold(QByteArrayView v, bool orBlank = false) { return {Cell::Bold, v, orBlank}; }
+inline Cell blank() { return {}; }
 
-// A row of the detail set: slot 0, the cells into slots 1 to n (k = 5), slot n + 1.
-void writeRow(ConvertRun& run, std::initializer_list<Value> cells, bool detail);
+// A row of the detail set: slot 0, the cells into slots 1 to n (k = 5), slot n + 1; built in
+// the converter's block.
+void writeRow(ConvertRun& run, CellBlock& block, std::initializer_list<Cell> cells, bool detail);
 
 struct FooterCell {
     int slot;
-    Value value;
+    QByteArrayView text;  // escaped as it goes in
     int k;
 };
 // The footer: footer slots 0 to count - 1, the slots given filled.
-void writeFooter(ConvertRun& run, int count, std::initializer_list<FooterCell> cells);
+void writeFooter(ConvertRun& run, CellBlock& block, int count, std::initializer_list<FooterCell> cells);
 
 // The footer's firm cell: "FOR :" and the firm's name.
-Value forFirm(const RunState& rs);
+QByteArray forFirm(const RunState& rs);
 
 }  // namespace html::bills

@@ -15,6 +15,14 @@
 
 namespace html {
 
+// Whether the text is blanks only (or empty).
+inline bool allBlanks(QByteArrayView v) {
+    for (char c : v)
+        if (c != ' ')
+            return false;
+    return true;
+}
+
 // The amount as the patterns "##,##,##0.00" (places 2) and "##,##,##0.0000" (places 4) write
 // it, appended to out.
 void appendGrouped(QByteArray& out, amount::Fixed v, int places);

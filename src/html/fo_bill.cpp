@@ -14,6 +14,7 @@ using bills::cell;
 using bills::Head;
 using text::field;
 using text::fieldIs;
+using text::fieldView;
 
 const ConverterSpec kSpec{
     QStringLiteral("FB"),
@@ -73,7 +74,7 @@ public:
             run.readLine();
             line = run.readLine();
             if (text::containsNoCase(line, "BALANCE AMOUNT DUE"))
-                bills::writeFooter(run, 29,
+                bills::writeFooter(run, block_, 29,
                                    {{3, first, 5},
                                     {10, second, 5},
                                     {16, text::trimBlanks(line), 9},
@@ -83,23 +84,26 @@ public:
     }
 
 private:
-    static void detailRow(ConvertRun& run, QByteArrayView l) {
-        bills::writeRow(run,
-                        {cell(field(l, 1, 11)), cell(field(l, 13, 14), true), cell(field(l, 28, 8), true),
-                         cell(field(l, 37, 8)), cell(field(l, 47, 18)), cell(field(l, 66, 7)), cell(field(l, 74, 4)),
-                         cell(field(l, 90, 10)), cell(field(l, 101, 14), true), cell(field(l, 116, 8), true),
-                         cell(field(l, 125, 8))},
+    void detailRow(ConvertRun& run, QByteArrayView l) {
+        bills::writeRow(run, block_,
+                        {cell(fieldView(l, 1, 11)), cell(fieldView(l, 13, 14), true),
+                         cell(fieldView(l, 28, 8), true), cell(fieldView(l, 37, 8)), cell(fieldView(l, 47, 18)),
+                         cell(fieldView(l, 66, 7)), cell(fieldView(l, 74, 4)), cell(fieldView(l, 90, 10)),
+                         cell(fieldView(l, 101, 14), true), cell(fieldView(l, 116, 8), true),
+                         cell(fieldView(l, 125, 8))},
                         true);
     }
-    static void summaryRow(ConvertRun& run, QByteArrayView l) {
-        const Value b = bills::blank();
-        bills::writeRow(run,
-                        {b, bold(field(l, 13, 14), true), bold(field(l, 28, 8), true), b, bold(field(l, 47, 12)), b,
-                         b, b, bold(field(l, 101, 14), true), bold(field(l, 116, 8), true), b},
+    void summaryRow(ConvertRun& run, QByteArrayView l) {
+        const bills::Cell b = bills::blank();
+        bills::writeRow(run, block_,
+                        {b, bold(fieldView(l, 13, 14), true), bold(fieldView(l, 28, 8), true), b,
+                         bold(fieldView(l, 47, 12)), b, b, b, bold(fieldView(l, 101, 14), true),
+                         bold(fieldView(l, 116, 8), true), b},
                         false);
     }
 
     bills::BillHead head_;
+    CellBlock block_;
 };
 
 }  // namespace

@@ -14,6 +14,7 @@ using bills::cell;
 using bills::Head;
 using text::field;
 using text::fieldIs;
+using text::fieldView;
 
 const ConverterSpec kSpec{
     QStringLiteral("NB"),
@@ -71,7 +72,7 @@ public:
             run.readLine();
             line = run.readLine();
             if (text::containsNoCase(line, "BALANCE AMOUNT DUE"))
-                bills::writeFooter(run, 27,
+                bills::writeFooter(run, block_, 27,
                                    {{2, first, 9},
                                     {7, second, 9},
                                     {14, text::trimBlanks(line), 9},
@@ -81,22 +82,23 @@ public:
     }
 
 private:
-    static void detailRow(ConvertRun& run, QByteArrayView l) {
-        bills::writeRow(run,
-                        {cell(field(l, 1, 11), true), cell(field(l, 12, 7)), cell(field(l, 19, 8)),
-                         cell(field(l, 28, 6)), cell(field(l, 35, 12)), cell(field(l, 47, 12), true),
-                         cell(field(l, 59, 7)), cell(field(l, 66, 8)), cell(field(l, 75, 6))},
+    void detailRow(ConvertRun& run, QByteArrayView l) {
+        bills::writeRow(run, block_,
+                        {cell(fieldView(l, 1, 11), true), cell(fieldView(l, 12, 7)), cell(fieldView(l, 19, 8)),
+                         cell(fieldView(l, 28, 6)), cell(fieldView(l, 35, 12)), cell(fieldView(l, 47, 12), true),
+                         cell(fieldView(l, 59, 7)), cell(fieldView(l, 66, 8)), cell(fieldView(l, 75, 6))},
                         true);
     }
-    static void boldRow(ConvertRun& run, QByteArrayView l) {
-        const Value b = bills::blank();
-        bills::writeRow(run,
-                        {bold(field(l, 1, 11), true), b, b, b, bold(field(l, 35, 12)), bold(field(l, 48, 11), true),
-                         b, b, b},
+    void boldRow(ConvertRun& run, QByteArrayView l) {
+        const bills::Cell b = bills::blank();
+        bills::writeRow(run, block_,
+                        {bold(fieldView(l, 1, 11), true), b, b, b, bold(fieldView(l, 35, 12)),
+                         bold(fieldView(l, 48, 11), true), b, b, b},
                         false);
     }
 
     bills::BillHead head_;
+    CellBlock block_;
 };
 
 }  // namespace

@@ -29,13 +29,6 @@ const ConverterSpec kSpec{
 constexpr int kRowK = 12;
 constexpr int kTotalK = 9;
 
-bool isBlank(QByteArrayView v) {
-    for (char c : v)
-        if (c != ' ')
-            return false;
-    return true;
-}
-
 class PartyLedger {
 public:
     void pass(ConvertRun& run, QByteArray& line) {
@@ -80,9 +73,9 @@ public:
             debit_ = credit_ = {};
         }
         // An opening-balance or total line with blank amounts is no continuation of its own.
-        if (!opening && !total && !voucher && !isBlank(fieldView(line, 22, 29)) && isBlank(fieldView(line, 52, 14)) &&
-            isBlank(fieldView(line, 67, 14)) && isBlank(fieldView(line, 10, 4)) && !line.contains('\x0e') &&
-            open(run)) {
+        if (!opening && !total && !voucher && !allBlanks(fieldView(line, 22, 29)) &&
+            allBlanks(fieldView(line, 52, 14)) && allBlanks(fieldView(line, 67, 14)) &&
+            allBlanks(fieldView(line, 10, 4)) && !line.contains('\x0e') && open(run)) {
             block_.slot(0).text(1, " ", kRowK).text(2, " ", kRowK).text(3, " ", kRowK);
             block_.text(4, fieldView(line, 22, 29), kRowK);
             block_.text(5, " ", kRowK).text(6, " ", kRowK).text(6, " ", kRowK).slot(7);
