@@ -139,6 +139,12 @@ int main(int argc, char** argv) {
         {"htmledger", [](const QString& p, qint64 n) { return bench::writePartyLedgerHtmFile(p, n); },
          [](RunState& rs, Ui& ui) { htmEntry("MnuSplitfilesPL42")(rs, ui); },
          [] { return QStringLiteral(VANTRELL_FIXTURES "/html/HtmPtyLed/pages_per_flagged_client/contract.txt"); }},
+        {"htmbill", [](const QString& p, qint64 n) { return bench::writeNormalBillHtmFile(p, n); },
+         [](RunState& rs, Ui& ui) { htmEntry("MnuSplitfilesNbill")(rs, ui); },
+         [] { return QStringLiteral(VANTRELL_FIXTURES "/html/bill/pages_per_flagged_client/contract.txt"); }},
+        {"htmfobill", [](const QString& p, qint64 n) { return bench::writeFoBillHtmFile(p, n); },
+         [](RunState& rs, Ui& ui) { htmEntry("MnuSplitfilesHtmFOBill")(rs, ui); },
+         [] { return QStringLiteral(VANTRELL_FIXTURES "/html/FObill/pages_per_flagged_client/contract.txt"); }},
         {"tradecsv", [](const QString& p, qint64 n) { return bench::writeTradeCsvFile(p, n); }, MnuSplitfilesNSECSV},
         {"htm44", [](const QString& p, qint64 n) { return asGenerated(bench::nse::writeHtmConfirmationFile(p, n)); },
          [](RunState& rs, Ui& ui) {

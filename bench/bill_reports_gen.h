@@ -27,6 +27,16 @@ inline const char* scrip(QRandomGenerator& gen) {
 
 constexpr int kPageLines = 60;
 
+// The line with the text put at column col (counted from 1), blanks in between.
+inline QByteArray& at(QByteArray& line, int col, const QByteArray& text) {
+    if (line.size() < col - 1)
+        line += QByteArray(col - 1 - line.size(), ' ');
+    line += text;
+    return line;
+}
+
+inline QByteArray right(const QByteArray& v, int width) { return v.rightJustified(width, ' '); }
+
 }  // namespace detail
 
 inline GeneratedFile writeBillRegisterFile(const QString& nativePath, qint64 targetBytes,
@@ -256,6 +266,124 @@ inline GeneratedFile writePartyLedgerHtmFile(const QString& nativePath, qint64 t
         out.line(QByteArray(26, ' ') + "* TOTAL *" + QByteArray(16, ' ') + field(amount(gen), 14) + " " +
                  field(amount(gen), 14));
         ++onPage;
+    }
+    out.flush();
+    return g;
+}
+
+// The normal bill (NB) as its HTML converter reads it: per client one bill, its head with the
+// bill and settlement numbers and the "Name :" line, trade rows, net delivery lines with their
+// bold rows, the "** TOTAL **" line and the balance line.
+inline GeneratedFile writeNormalBillHtmFile(const QString& nativePath, qint64 targetBytes, quint32 seed = 58) {
+    using namespace detail;
+    QRandomGenerator gen(seed);
+    GeneratedFile g;
+    PrintWriter out(nativePath, g);
+    out.line("NORMAL BILL");
+    out.line("");
+    auto head = [&](const char* left, const QByteArray& right58) {
+        QByteArray l = left;
+        out.line(at(l, 58, right58));
+    };
+    int bill = 100000;
+    while (out.size() < targetBytes) {
+        const QByteArray code = clientCode(++g.clients);
+        ++g.pages;
+        head("ABC SECURITIES LTD", "Bill No.  : B/" + QByteArray::number(++bill));
+        out.line("");
+        head("MEMBER BSE", "Sett No.  : 2004001");
+        out.line("");
+        head("", "From      : 01/04/2004");
+        out.line("");
+        head("", "To        : 07/04/2004");
+        out.line("Name : " + code + " CLIENT " + code);
+        head("", "Bill Date : 08/04/2004");
+        const int scrips = 8 + int(gen.bounded(20u));
+        for (int s = 0; s < scrips; ++s) {
+            const QByteArray name = QByteArray(scrip(gen)).left(12);
+            const int trades = 1 + int(gen.bounded(6u));
+            for (int t = 0; t < trades; ++t) {
+                QByteArray l = right(QByteArray::number(100000 + gen.bounded(900000u)), 11) + "10:15  01/04/04";
+                at(l, 28, right(QByteArray::number(1 + gen.bounded(1000u)), 6));
+                at(l, 35, QByteArray(name).leftJustified(12, ' ', true));
+                at(l, 47, right(amount(gen), 12));
+                l += right("0.25", 7) + right(amount(gen).left(8), 8);
+                out.line(at(l, 75, t % 2 ? "S" : "B"));
+            }
+            QByteArray net;
+            out.line(at(net, 35, "* NET DEL. * ") + right(amount(gen), 11));
+            QByteArray boldRow = right(QByteArray::number(gen.bounded(1000u)), 11);
+            out.line(at(boldRow, 35, QByteArray(name).leftJustified(12, ' ', true)) + " " + right(amount(gen), 11));
+        }
+        QByteArray total = right(amount(gen), 11);
+        out.line(at(total, 35, "** TOTAL **  ") + right(amount(gen), 11));
+        out.line("");
+        out.line("");
+        out.line("         Balance Amount Due to us : " + amount(gen));
+    }
+    out.flush();
+    return g;
+}
+
+// The F&O bill (FB) as its HTML converter reads it: per client one bill, its "BILL NO.:" and
+// date lines, the "To," block of five lines, contract rows, a summary row per contract, the
+// "*** GRAND TOTAL ***" line and the balance line.
+inline GeneratedFile writeFoBillHtmFile(const QString& nativePath, qint64 targetBytes, quint32 seed = 52) {
+    using namespace detail;
+    QRandomGenerator gen(seed);
+    GeneratedFile g;
+    PrintWriter out(nativePath, g);
+    out.line("F&O BILL");
+    out.line("");
+    auto side = [&](QByteArray left, int col, const QByteArray& right99) { out.line(at(left, col, right99)); };
+    int bill = 100000;
+    static const char* const contracts[] = {"NIFTY29APR04FUT", "BANKNIFTY29APR04FUT", "RELIANCE29APR04FUT",
+                                            "NIFTY29APR041800CE", "INFOSYS29APR04FUT"};
+    while (out.size() < targetBytes) {
+        const QByteArray code = clientCode(++g.clients);
+        ++g.pages;
+        side("ABC SECURITIES LTD", 99, "BILL NO.: FB/" + QByteArray::number(++bill));
+        side("", 99, "DATE    : 08/04/2004");
+        out.line("");
+        out.line("");
+        QByteArray to = "To, " + code;
+        side(at(to, 17, "CLIENT " + code), 99, "SETT NO.: 2004001");
+        side("                12 MG ROAD", 99, "PERIOD  : 01/04/2004 - 07/04/2004");
+        out.line("                FORT");
+        out.line("                MUMBAI 400001");
+        side("                INDIA", 99, "PAN     : ABCDE1234F");
+        out.line("");
+        out.line("");
+        out.line("");
+        out.line("Contract                                      Particulars");
+        const int groups = 4 + int(gen.bounded(12u));
+        for (int c = 0; c < groups; ++c) {
+            const QByteArray contract = contracts[gen.bounded(5u)];
+            const int trades = 1 + int(gen.bounded(8u));
+            for (int t = 0; t < trades; ++t) {
+                QByteArray l = right(QByteArray::number(1 + t), 11);
+                at(l, 13, right(amount(gen), 14));
+                at(l, 28, "10:15");
+                at(l, 37, right(amount(gen).left(8), 8));
+                at(l, 47, QByteArray(contract).leftJustified(18, ' ', true));
+                at(l, 66, right(QByteArray::number(50 * (1 + gen.bounded(10u))), 7));
+                at(l, 74, t % 2 ? "S" : "B");
+                at(l, 90, "NOCELL");
+                at(l, 101, right(amount(gen), 14));
+                at(l, 116, right("12.34", 8));
+                out.line(at(l, 125, right("0.00", 8)));
+            }
+            QByteArray summary;
+            at(summary, 13, right(amount(gen), 14));
+            at(summary, 47, "* Summary *");
+            out.line(at(summary, 101, right(amount(gen), 14)));
+        }
+        QByteArray total;
+        at(total, 13, right(amount(gen), 14));
+        at(total, 51, "*** GRAND TOTAL ***");
+        out.line(at(total, 101, right(amount(gen), 14)));
+        out.line("");
+        out.line("                                       BALANCE AMOUNT DUE FROM YOU : " + amount(gen));
     }
     out.flush();
     return g;
