@@ -55,7 +55,7 @@ qsizetype CellBlock::cut(int i, int k) {
     Cut& c = cuts[i];
     if (c.k != k) {
         try {
-            c.at = fillCell(run_->slot(set_, i), {}, k).size() - k;
+            c.at = cellHead(run_->slot(set_, i), k);
         } catch (const AppError&) {
             write();
             throw;

@@ -45,7 +45,7 @@ public:
         const qsizetype n = cut(i, k);
         line_ += QByteArrayView(t).first(n);
         put(line_);
-        line_ += QByteArrayView(t).sliced(n);
+        line_ += QByteArrayView(t).last(k);
         line_ += "\r\n";
         return *this;
     }
@@ -62,8 +62,8 @@ public:
     void write();
 
 private:
-    // Where the value goes in slot i; on a template too short, what came before is written
-    // and the error raised.
+    // How much of slot i's template goes in front of the value (its last k follow it); on a
+    // template too short, what came before is written and the error raised.
     qsizetype cut(int i, int k);
 
     ConvertRun* run_ = nullptr;

@@ -1,17 +1,99 @@
-// The amount cells written in place against the pattern formatter they stand in for.
+// Rows built in place against rows built from page values, and the amount cells against the
+// pattern formatter they stand in for.
 #include "frame/amount.h"
+#include "frame/run_state.h"
 #include "html/cell_block.h"
+#include "html/row_block.h"
+#include "platform/text.h"
+#include "support/golden.h"
 
+#include <QDir>
 #include <QRandomGenerator>
 #include <QTest>
 
 #include <limits>
 
 using amount::Fixed;
+using namespace html;
+
+namespace {
+
+// Cell templates with blanks around them, one just long enough (k 4), one too short (k 5).
+constexpr char kLayout[] = "DET1|<tr>|\r\n"
+                           "DET2|  <td> x </td>  |\r\n"
+                           "DET3|<td></td>   |\r\n"
+                           "DET4|   <td align=right></td>|\r\n"
+                           "DET5|<td>|\r\n"
+                           "DET6|</tr>|\r\n"
+                           "DET7|ab|\r\n";
+
+const ConverterSpec kSpec{
+    {}, Loop::TestThenRead, TemplatesAt::AfterPrefix, 0, PageDate::FromReport, StatusAt::DetailRow,
+    {{{"Select * from contract where left(L2,3)='DET' ORDER BY L2", 7, "Detail Record Not Found"}, {}}}};
+
+// One run over the lines "CLIENT <code>", "ROW <text>" (every kind of cell) and "SHORT <text>"
+// (a row ending in the template too short), its rows built in place or from page values.
+// What the run leaves: the output folder and the boxes.
+QByteArray runRows(const QByteArray& rows, bool inPlace) {
+    SplitWorld w;
+    w.addClient(QStringLiteral("K17"), true);
+    w.addClient(QStringLiteral("B22"), true);
+    w.putProgramFile(QStringLiteral("layout.txt"), kLayout);
+    w.loadLayout(QDir(w.folder.path()).filePath(QStringLiteral("layout.txt")));
+    w.putFile(QStringLiteral("C:\\PRN\\IN.PRN"), "head\r\n" + rows + "end\r\n");
+    w.ui.openAnswers.push_back(QStringLiteral("C:\\PRN\\IN.PRN"));
+    w.rs.FilePrefix = QStringLiteral("BC");
+    CellBlock block;
+    runConverter(w.rs, w.ui, kSpec, [&](ConvertRun& run, QByteArray& line) {
+        const QByteArrayView v = QByteArrayView(line).sliced(qMin<qsizetype>(line.indexOf(' ') + 1, line.size()));
+        const Fixed sum = amount::fixedFromField(v);
+        const bool shortRow = line.startsWith("SHORT ");
+        if (line.startsWith("CLIENT ")) {
+            run.startClient(v, "02/01/2004");
+        } else if (inPlace && (shortRow || line.startsWith("ROW "))) {
+            block.start(run, 0, true).slot(0).text(1, v, 7).text(2, v, 5).markup(3, v, 5).amount(4, sum, 4);
+            if (shortRow)
+                block.text(6, v, 5);
+            block.slot(5).write();
+        } else if (shortRow || line.startsWith("ROW ")) {
+            RowBlock r(run, 0, true);
+            r.slot(0).fill(1, v, 7).fill(2, v, 5).fill(3, Value::markup(v), 5);
+            r.fill(4, Value::markup(amount::formatPattern(sum, "##,##,##0.00")), 4);
+            if (shortRow)
+                r.fill(6, v, 5);
+            r.slot(5).write();
+        }
+    });
+    QByteArray out = "SplitDone " + QByteArray::number(w.rs.SplitDone) + "\n";
+    for (const QString& box : w.ui.boxTexts())
+        out += box.toLatin1() + "\n";
+    const auto files = w.files(w.rs.OutFolder);
+    for (auto it = files.begin(); it != files.end(); ++it)
+        out += it.key().toLatin1() + ":\n" + it.value();
+    return out;
+}
+
+}  // namespace
 
 class TstCellBlock : public QObject {
     Q_OBJECT
 private slots:
+    void inPlaceEqualsPageValues_data() {
+        QTest::addColumn<QByteArray>("rows");
+        QTest::newRow("text, entities, blanks, amounts")
+            << QByteArray("CLIENT K17\r\nROW 1,23,456.785\r\nROW a&b <c>\r\nROW    \r\nROW \r\n"
+                          "CLIENT B22\r\nROW -0.004\r\nROW -12345678.995\r\n");
+        QTest::newRow("rows before the first client") << QByteArray("ROW 5\r\nCLIENT K17\r\nROW 6\r\n");
+        QTest::newRow("too short a template ends the run")
+            << QByteArray("CLIENT K17\r\nROW 1\r\nSHORT x&y\r\nROW 2\r\n");
+    }
+    void inPlaceEqualsPageValues() {
+        QFETCH(QByteArray, rows);
+        const QByteArray slow = runRows(rows, false);
+        QVERIFY(slow.contains(".HTM"));
+        QCOMPARE(runRows(rows, true), slow);
+    }
+
     void groupedEqualsPattern_data() {
         QTest::addColumn<int>("places");
         QTest::addColumn<QByteArray>("pattern");
