@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace seq {
@@ -257,6 +258,43 @@ void SeqWriter::writeOut(const char* p, qsizetype n) {
         }
         p += w;
         n -= w;
+    }
+}
+
+void SeqWriter::writeGathered(std::span<const QByteArrayView> pieces) {
+    flush();
+    constexpr int MaxVec = 1024;  // what one writev takes on Linux
+    iovec vec[MaxVec];
+    size_t next = 0;  // the first piece not yet in vec
+    int first = 0;    // vec[first, have) is still to go out
+    int have = 0;
+    for (;;) {
+        if (first == have) {
+            first = have = 0;
+            for (; next < pieces.size() && have < MaxVec; ++next)
+                if (!pieces[next].isEmpty())
+                    vec[have++] = {const_cast<char*>(pieces[next].data()), size_t(pieces[next].size())};
+            if (have == 0)
+                return;
+        }
+        ssize_t w = ::writev(fd_, vec + first, have - first);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            throw dos::fileError(errno, path_);
+        }
+        // A short write leaves the rest of its pieces for the next call.
+        while (w > 0) {
+            iovec& v = vec[first];
+            if (size_t(w) >= v.iov_len) {
+                w -= ssize_t(v.iov_len);
+                ++first;
+            } else {
+                v.iov_base = static_cast<char*>(v.iov_base) + w;
+                v.iov_len -= size_t(w);
+                w = 0;
+            }
+        }
     }
 }
 

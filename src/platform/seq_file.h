@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <memory>
+#include <span>
 
 namespace seq {
 
@@ -110,6 +111,9 @@ public:
     // line followed by CR LF.
     void print(QByteArrayView line);
     void write(QByteArrayView bytes);
+    // The pieces one after another, as write() of each would give them, straight from where
+    // they lie (no copy into the buffer) and in as few system calls as the system allows.
+    void writeGathered(std::span<const QByteArrayView> pieces);
     void flush();
     // Writes what is buffered and closes: 61 for a full disk. Closing twice is harmless.
     void close();

@@ -182,8 +182,8 @@ bool OutputFolder::isInput(const QString& nativePath) const {
     return dos::fileId(nativePath) == printId_;
 }
 
-void OutputFolder::append(const QString& dosPath, const QByteArray* header, QByteArrayView bytes,
-                          bool endLine) {
+template <class Put>
+void OutputFolder::appendWith(const QString& dosPath, const QByteArray* header, const Put& put) {
     // A file the run has written already is neither new nor the print file: no need to look.
     const auto known = written_.constFind(dosPath);
     const bool existed = known != written_.constEnd() || exists(dosPath);
@@ -194,10 +194,7 @@ void OutputFolder::append(const QString& dosPath, const QByteArray* header, QByt
     try {
         if (!existed && header)
             out.print(*header);
-        if (endLine)
-            out.print(bytes);
-        else
-            out.write(bytes);
+        put(out);
         out.flush();
     } catch (const AppError&) {
         dropWriter(native);
@@ -207,6 +204,20 @@ void OutputFolder::append(const QString& dosPath, const QByteArray* header, QByt
         created(native);
     if (known == written_.constEnd())
         written_.insert(dosPath, native);
+}
+
+void OutputFolder::append(const QString& dosPath, const QByteArray* header, QByteArrayView bytes,
+                          bool endLine) {
+    appendWith(dosPath, header, [&](seq::SeqWriter& out) {
+        if (endLine)
+            out.print(bytes);
+        else
+            out.write(bytes);
+    });
+}
+
+void OutputFolder::appendGathered(const QString& dosPath, std::span<const QByteArrayView> pieces) {
+    appendWith(dosPath, nullptr, [&](seq::SeqWriter& out) { out.writeGathered(pieces); });
 }
 
 void OutputFolder::create(const QString& dosPath) {

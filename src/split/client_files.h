@@ -13,6 +13,7 @@
 #include <list>
 #include <memory>
 #include <optional>
+#include <span>
 
 
 struct RunState;
@@ -85,6 +86,9 @@ public:
     // CR LF first, when there is a header). The print file is never written to (70).
     void append(const QString& dosPath, const QByteArray* header, QByteArrayView bytes,
                 bool endLine);
+    // Appends the pieces one after another as they are, creating the file: many lines of a
+    // file gathered from all over a buffer, in one write.
+    void appendGathered(const QString& dosPath, std::span<const QByteArrayView> pieces);
     // Makes the file empty, replacing one of that name (never the print file: 70).
     void create(const QString& dosPath);
     // Deletes every OutFolder + FilePrefix + pattern, sparing the print file; the handles
@@ -117,6 +121,9 @@ public:
 
 private:
     void findInput();
+    // The append course around the writes put makes to the file's handle.
+    template <class Put>
+    void appendWith(const QString& dosPath, const QByteArray* header, const Put& put);
 
     RunState& rs_;
     dos::FolderNames names_;

@@ -207,6 +207,10 @@ void SplitRun::appendBytes(const QString& dosPath, QByteArrayView bytes) {
     folder_->append(dosPath, nullptr, bytes, false);
 }
 
+void SplitRun::appendGathered(const QString& dosPath, std::span<const QByteArrayView> pieces) {
+    folder_->appendGathered(dosPath, pieces);
+}
+
 void SplitRun::createFile(const QString& dosPath) { folder_->create(dosPath); }
 
 int SplitRun::deleteOutputs(const QString& pattern) { return folder_->deleteOutputs(pattern); }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 
 struct RunState;
 class Ui;
@@ -158,6 +159,8 @@ public:
     void appendLine(const QString& dosPath, QByteArrayView line);
     // Appends bytes as they are, creating the file.
     void appendBytes(const QString& dosPath, QByteArrayView bytes);
+    // Appends the pieces one after another as they are, creating the file, in one write.
+    void appendGathered(const QString& dosPath, std::span<const QByteArrayView> pieces);
     // Makes the file empty, replacing one of that name.
     void createFile(const QString& dosPath);
     // Deletes every OutFolder + FilePrefix + pattern (e.g. "*.HTM"); returns how many.

@@ -10,6 +10,8 @@
 
 #include <QHash>
 
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace split_special {
@@ -53,7 +55,7 @@ QByteArrayView trimmedView(QByteArrayView s) {
 class TradeTargets {
 public:
     TradeTargets(split::SplitRun& run, const QString& extension) : run_(run), extension_(extension) {
-        arena_.reserve(kMaxPending);
+        pieces_.reserve(kMaxPending / 128);
     }
 
     // The file of the code; a code that cannot name a file sends its lines to the shared local
@@ -101,12 +103,29 @@ public:
     }
 
     void write(int file, QByteArrayView line) {
-        if (!arena_.isEmpty() && arena_.size() + line.size() + 2 > kMaxPending)
+        const qsizetype n = line.size() + 2;
+        if (used_ + n > kMaxPending) {
             flush();
-        const int piece = int(pieces_.size());
-        pieces_.push_back({arena_.size(), line.size() + 2, -1});
-        text::appendLine(arena_, line);
+            if (n > kMaxPending) {
+                // A line longer than the whole gathering room goes out on its own.
+                start(files_[file]);
+                run_.appendLine(files_[file].name, line);
+                return;
+            }
+        }
+        char* at = arena_.get() + used_;
+        std::memcpy(at, line.data(), size_t(line.size()));
+        at[line.size()] = '\r';
+        at[line.size() + 1] = '\n';
+        used_ += n;
         File& f = files_[file];
+        if (f.last >= 0 && f.last == qsizetype(pieces_.size()) - 1) {
+            // The file's lines go on where its last piece ends.
+            pieces_[f.last].length += quint32(n);
+            return;
+        }
+        const qint32 piece = qint32(pieces_.size());
+        pieces_.push_back({quint32(used_ - n), quint32(n), -1});
         if (f.last >= 0)
             pieces_[f.last].next = piece;
         else
@@ -114,63 +133,64 @@ public:
         f.last = piece;
     }
 
-    // Every gathered line to its file.
+    // Every gathered line to its file, each file in one write.
     void flush() {
         for (File& f : files_) {
             if (f.first < 0)
                 continue;
-            if (!f.started) {
-                if (run_.fileExists(f.name))
-                    run_.createFile(f.name);
-                f.started = true;
-            }
-            out_.resize(0);
-            for (int p = f.first; p >= 0; p = pieces_[p].next) {
-                out_.append(arena_.constData() + pieces_[p].offset, pieces_[p].length);
-                if (out_.size() >= kMaxOut) {
-                    run_.appendBytes(f.name, out_);
-                    out_.resize(0);
-                }
-            }
-            if (!out_.isEmpty())
-                run_.appendBytes(f.name, out_);
+            start(f);
+            gathered_.clear();
+            for (qint32 p = f.first; p >= 0; p = pieces_[p].next)
+                gathered_.push_back(QByteArrayView(arena_.get() + pieces_[p].offset, pieces_[p].length));
+            run_.appendGathered(f.name, gathered_);
             f.first = f.last = -1;
         }
-        arena_.resize(0);  // its room is kept for the next lines
-        pieces_.clear();
+        used_ = 0;
+        pieces_.clear();  // its room is kept for the next lines
     }
 
 private:
     // The lines read since the last write-out, in the order read, and where each file's are.
     static constexpr qsizetype kMaxPending = 16 << 20;
-    static constexpr qsizetype kMaxOut = 1 << 20;
     static constexpr int kShowEvery = 4096;
 
     struct File {
         QString name;
         QString status;
-        int first = -1;  // its first and last piece of the arena
-        int last = -1;
+        qint32 first = -1;  // its first and last piece of the arena
+        qint32 last = -1;
         bool started = false;
     };
+    // A stretch of the arena that belongs to one file: one line or several read one after
+    // another.
     struct Piece {
-        qsizetype offset;
-        qsizetype length;
-        int next;  // the file's next piece
+        quint32 offset;
+        quint32 length;
+        qint32 next;  // the file's next piece
     };
     struct Code {
         int file;
         bool local;
     };
 
+    // The file starts afresh at its first write of the run.
+    void start(File& f) {
+        if (f.started)
+            return;
+        if (run_.fileExists(f.name))
+            run_.createFile(f.name);
+        f.started = true;
+    }
+
     split::SplitRun& run_;
     QString extension_;
     std::vector<File> files_;
     QHash<QString, int> byFile_;
     QHash<QByteArray, Code> byCode_;
-    QByteArray arena_;
+    std::unique_ptr<char[]> arena_{new char[kMaxPending]};
+    qsizetype used_ = 0;
     std::vector<Piece> pieces_;
-    QByteArray out_;
+    std::vector<QByteArrayView> gathered_;
     int shown_ = -1;
     int showing_ = -1;
     int sinceShown_ = kShowEvery - 1;
