@@ -119,31 +119,37 @@ public:
         at[line.size() + 1] = '\n';
         used_ += n;
         File& f = files_[file];
-        if (f.last >= 0 && f.last == qsizetype(pieces_.size()) - 1) {
+        if (f.pieces > 0 && f.last == qsizetype(pieces_.size()) - 1) {
             // The file's lines go on where its last piece ends.
             pieces_[f.last].length += quint32(n);
             return;
         }
-        const qint32 piece = qint32(pieces_.size());
-        pieces_.push_back({quint32(used_ - n), quint32(n), -1});
-        if (f.last >= 0)
-            pieces_[f.last].next = piece;
-        else
-            f.first = piece;
-        f.last = piece;
+        f.last = qint32(pieces_.size());
+        ++f.pieces;
+        pieces_.push_back({quint32(used_ - n), quint32(n), file});
     }
 
-    // Every gathered line to its file, each file in one write.
+    // Every gathered line to its file, each file in one write. The pieces are put in order of
+    // file in one pass (a counting sort: each file's keep the order read), so that each
+    // file's are side by side for its write.
     void flush() {
+        qsizetype at = 0;
         for (File& f : files_) {
-            if (f.first < 0)
+            f.slot = at;
+            at += f.pieces;
+        }
+        gathered_.resize(at);
+        for (const Piece& p : pieces_) {
+            File& f = files_[p.file];
+            if (f.pieces > 0)  // not written yet (a flush that failed part way is tried again)
+                gathered_[f.slot++] = QByteArrayView(arena_.get() + p.offset, p.length);
+        }
+        for (File& f : files_) {
+            if (f.pieces == 0)
                 continue;
             start(f);
-            gathered_.clear();
-            for (qint32 p = f.first; p >= 0; p = pieces_[p].next)
-                gathered_.push_back(QByteArrayView(arena_.get() + pieces_[p].offset, pieces_[p].length));
-            run_.appendGathered(f.name, gathered_);
-            f.first = f.last = -1;
+            run_.appendGathered(f.name, std::span(gathered_).subspan(f.slot - f.pieces, f.pieces));
+            f.pieces = 0;
         }
         used_ = 0;
         pieces_.clear();  // its room is kept for the next lines
@@ -157,8 +163,9 @@ private:
     struct File {
         QString name;
         QString status;
-        qint32 first = -1;  // its first and last piece of the arena
-        qint32 last = -1;
+        qint32 pieces = 0;  // how many pieces of the arena are its
+        qint32 last = -1;   // its last piece
+        qsizetype slot = 0; // where its pieces end in gathered_ once sorted
         bool started = false;
     };
     // A stretch of the arena that belongs to one file: one line or several read one after
@@ -166,7 +173,7 @@ private:
     struct Piece {
         quint32 offset;
         quint32 length;
-        qint32 next;  // the file's next piece
+        qint32 file;
     };
     struct Code {
         int file;
