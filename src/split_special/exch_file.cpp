@@ -29,6 +29,23 @@ bool tradeField(QByteArrayView line, QByteArrayView separator, int n, QByteArray
     return true;
 }
 
+int tradeFields(QByteArrayView line, char separator, QByteArrayView* fields, int count) {
+    if (count <= 0)
+        return 0;
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    const char* start = p;
+    int n = 0;
+    for (;; ++p) {
+        if (p == end || *p == separator) {
+            fields[n++] = QByteArrayView(start, p - start);
+            if (p == end || n == count)
+                return n;
+            start = p + 1;
+        }
+    }
+}
+
 QByteArrayView tradeCode(QByteArrayView field) {
     const qsizetype slash = field.indexOf('/');
     if (slash < 0)
@@ -62,29 +79,18 @@ public:
     // file, with a line in the missing-code log each time.
     int fileOf(QByteArrayView code) {
         const QByteArrayView view = trimmedView(code);
-        const QByteArray trimmed = QByteArray::fromRawData(view.data(), view.size());
-        auto known = byCode_.constFind(trimmed);
-        if (known == byCode_.constEnd()) {
-            QString file = ownFile(run_.rs, trimmed, extension_);
-            const bool local = file.isEmpty();
-            if (local)
-                file = split::localFile(run_.rs);
-            // Names that differ in letter case only are one file.
-            const QString key = file.toUpper();
-            auto same = byFile_.constFind(key);
-            int n;
-            if (same != byFile_.constEnd()) {
-                n = *same;
-            } else {
-                n = int(files_.size());
-                files_.push_back({file, QStringLiteral("Spliting your ") + run_.printFile() +
-                                            QStringLiteral(" into ") + file});
-                byFile_.insert(key, n);
-            }
-            known = byCode_.insert(view.toByteArray(), {n, local});
+        // A client's lines often come one after another: those are looked up once.
+        const CodeSlot* known = lastCode_ >= 0 && keyOf(codes_[lastCode_]) == view ? &codes_[lastCode_] : nullptr;
+        if (!known) {
+            const size_t hash = qHash(view, QHashSeed::globalSeed());
+            qsizetype at = findCode(view, hash);
+            if (codes_[at].keyAt < 0)
+                at = addCode(view, hash, at);
+            lastCode_ = at;
+            known = &codes_[at];
         }
         if (known->local)
-            run_.logMissing(trimmed);
+            run_.logMissing(view);
         return known->file;
     }
 
@@ -175,10 +181,73 @@ private:
         quint32 length;
         qint32 file;
     };
-    struct Code {
-        int file;
-        bool local;
+
+    // Codes seen in the run, in an open-addressing table whose keys lie side by side in
+    // codeKeys_: a trade file names a few thousand clients a million times.
+    struct CodeSlot {
+        size_t hash = 0;
+        qsizetype keyAt = -1;  // -1: a free slot
+        qsizetype keyLength = 0;
+        int file = 0;
+        bool local = false;
     };
+
+    QByteArrayView keyOf(const CodeSlot& c) const {
+        return QByteArrayView(codeKeys_.constData() + c.keyAt, c.keyLength);
+    }
+
+    // The slot of the code, or the free slot where it belongs.
+    qsizetype findCode(QByteArrayView code, size_t hash) const {
+        const size_t mask = codes_.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            const CodeSlot& c = codes_[i];
+            if (c.keyAt < 0 || (c.hash == hash && keyOf(c) == code))
+                return qsizetype(i);
+        }
+    }
+
+    // A code met for the first time: its file (one for names that differ in letter case
+    // only) is found once. Returns its slot.
+    qsizetype addCode(QByteArrayView code, size_t hash, qsizetype at) {
+        QString file = ownFile(run_.rs, code, extension_);
+        const bool local = file.isEmpty();
+        if (local)
+            file = split::localFile(run_.rs);
+        const QString key = file.toUpper();
+        auto same = byFile_.constFind(key);
+        int n;
+        if (same != byFile_.constEnd()) {
+            n = *same;
+        } else {
+            n = int(files_.size());
+            files_.push_back({file, QStringLiteral("Spliting your ") + run_.printFile() +
+                                        QStringLiteral(" into ") + file});
+            byFile_.insert(key, n);
+        }
+        if (2 * (codeCount_ + 1) > qsizetype(codes_.size())) {
+            growCodes();
+            at = findCode(code, hash);
+        }
+        CodeSlot& c = codes_[at];
+        c = {hash, codeKeys_.size(), code.size(), n, local};
+        codeKeys_.append(code);
+        ++codeCount_;
+        return at;
+    }
+
+    void growCodes() {
+        std::vector<CodeSlot> old(codes_.size() * 2);
+        old.swap(codes_);
+        const size_t mask = codes_.size() - 1;
+        for (const CodeSlot& c : old) {
+            if (c.keyAt < 0)
+                continue;
+            size_t i = c.hash & mask;
+            while (codes_[i].keyAt >= 0)
+                i = (i + 1) & mask;
+            codes_[i] = c;
+        }
+    }
 
     // The file starts afresh at its first write of the run.
     void start(File& f) {
@@ -193,7 +262,10 @@ private:
     QString extension_;
     std::vector<File> files_;
     QHash<QString, int> byFile_;
-    QHash<QByteArray, Code> byCode_;
+    std::vector<CodeSlot> codes_ = std::vector<CodeSlot>(4096);
+    QByteArray codeKeys_;
+    qsizetype codeCount_ = 0;
+    qsizetype lastCode_ = -1;  // the slot of the last code looked up
     std::unique_ptr<char[]> arena_{new char[kMaxPending]};
     qsizetype used_ = 0;
     std::vector<Piece> pieces_;
@@ -208,6 +280,20 @@ private:
 void refuseJoinedRecords(QByteArrayView line) {
     if (line.contains('\n'))
         throw AppError(err::WrongFormat);
+}
+
+// Fields a and b (a <= b) of the line; false when it has fewer than b + 1.
+bool fieldsOf(QByteArrayView line, QByteArrayView separator, int a, QByteArrayView& fieldA, int b,
+              QByteArrayView& fieldB) {
+    constexpr int MaxFields = 32;
+    if (separator.size() != 1 || b >= MaxFields)
+        return tradeField(line, separator, a, fieldA) && tradeField(line, separator, b, fieldB);
+    QByteArrayView fields[MaxFields];
+    if (tradeFields(line, separator.front(), fields, b + 1) <= b)
+        return false;
+    fieldA = fields[a];
+    fieldB = fields[b];
+    return true;
 }
 
 void splitTrades(split::SplitRun& run, TradeTargets& targets, QByteArrayView Sepr, TradeFile FTYPE,
@@ -229,13 +315,13 @@ void splitTrades(split::SplitRun& run, TradeTargets& targets, QByteArrayView Sep
         if (FTYPE == TradeFile::NseCsv) {
             QByteArrayView first;
             QByteArrayView other;
-            if (!tradeField(line, Sepr, 8, first) || !tradeField(line, Sepr, 10, other))
+            if (!fieldsOf(line, Sepr, 8, first, 10, other))
                 throw AppError(err::SubscriptRange);
             const bool firstNone = trimmedView(first) == "0";
             field = firstNone ? other : first;
             twoParties = !firstNone && trimmedView(other) != "0";
             second = other;
-        } else if (!tradeField(line, Sepr, clm, field)) {
+        } else if (!fieldsOf(line, Sepr, clm, field, clm, field)) {
             throw AppError(err::SubscriptRange);
         }
         const int file = targets.fileOf(tradeCode(field));

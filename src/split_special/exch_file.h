@@ -24,6 +24,9 @@ const split::SplitterSpec& tradeFileSpec(TradeFile type);
 
 // Field number n (from 0) of the line split at every separator; false when the line has fewer.
 bool tradeField(QByteArrayView line, QByteArrayView separator, int n, QByteArrayView& field);
+// The first count fields of the line split at every separator, in one pass; how many there are
+// (fewer than count when the line has fewer). Field k is the one tradeField gives for k.
+int tradeFields(QByteArrayView line, char separator, QByteArrayView* fields, int count);
 // The client code a field names: the six characters after its first "/" (fewer where the field
 // ends sooner), otherwise the whole field; untrimmed.
 QByteArrayView tradeCode(QByteArrayView field);

@@ -4,6 +4,8 @@
 #include "split_special/exch_file.h"
 #include "support/golden.h"
 
+#include <QHash>
+#include <QRandomGenerator>
 #include <QTest>
 
 namespace {
@@ -66,6 +68,81 @@ private slots:
         QCOMPARE(split_special::tradeField(line, separator, n, got), there);
         if (there)
             QCOMPARE(got.toByteArray(), field);
+    }
+
+    // The one-pass split gives every field as tradeField does, on awkward lines: empty, only
+    // separators, the other separator, quotes, CR and LF inside, and random mixes of them.
+    void fieldsInOnePass() {
+        QList<QByteArray> lines = {"", ",", ",,", "a", "a,", ",a", "a,,b", "\"x,y\",z", "a|b,c|d",
+                                   " 0 ,  , 0", "\r,\n,\0", QByteArray(300, ',')};
+        QRandomGenerator gen(21);
+        const char alphabet[] = {',', '|', 'a', 'Z', ' ', '"', '/', '0', '\n', '\0'};
+        for (int i = 0; i < 3000; ++i) {
+            QByteArray line;
+            const int length = int(gen.bounded(40u));
+            for (int k = 0; k < length; ++k)
+                line += alphabet[gen.bounded(quint32(sizeof alphabet))];
+            lines << line;
+        }
+        for (const QByteArray& line : lines) {
+            for (const char separator : {',', '|'}) {
+                for (int count = 0; count <= 16; ++count) {
+                    QByteArrayView fields[16];
+                    const int found = split_special::tradeFields(line, separator, fields, count);
+                    QVERIFY(found <= count);
+                    for (int k = 0; k < count; ++k) {
+                        QByteArrayView field;
+                        const bool there = split_special::tradeField(line, QByteArrayView(&separator, 1), k, field);
+                        QCOMPARE(k < found, there);
+                        if (there) {
+                            QCOMPARE(fields[k].toByteArray(), field.toByteArray());
+                            QCOMPARE(fields[k].data(), field.data());
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // A firm of thousands of clients whose lines are interleaved over more than one write-out,
+    // runs of one client, codes that differ in letter case only (one file) and a line longer
+    // than all the gathering room: every file holds its client's lines in the order read.
+    void manyClientsOverSeveralWriteOuts() {
+        SplitWorld w;
+        QRandomGenerator gen(2121);
+        QByteArray input;
+        QHash<QByteArray, QByteArray> expected;  // code in capitals -> the file's bytes
+        const QByteArray padding(170, 'x');
+        QByteArray code;
+        for (int serial = 1; input.size() < (20 << 20); ++serial) {
+            if (serial == 40000) {
+                // One line of 17 MB, then more trades of the same client.
+                code = "C7";
+            } else if (gen.bounded(5u) != 0) {
+                code = "C" + QByteArray::number(1 + gen.bounded(6000u));
+                if (gen.bounded(50u) == 0)
+                    code = code.toLower();
+            }
+            QByteArray line = QByteArray::number(serial) + ",11,INFY,EQ,INFOSYS LTD,0,1,1,0,1,0,5,1500.25,N,";
+            line += (gen.bounded(10u) == 0 ? "  " + code + " " : code) + ",";
+            line += serial == 40000 ? QByteArray(17 << 20, 'y') : padding;
+            input += line + "\r\n";
+            expected[code.toUpper()] += line + "\r\n";
+        }
+        w.putFile(QStringLiteral("C:\\PRN\\TRADE.TXT"), input);
+        w.ui.openAnswers.push_back(QStringLiteral("C:\\PRN\\TRADE.TXT"));
+        w.ui.prefixAnswers.push_back({QStringLiteral("TT")});
+        MnuSplitfilesNSETrade(w.rs, w.ui);
+
+        QCOMPARE(w.ui.boxes.size(), 1);
+        QVERIFY2(w.ui.boxes[0].text.startsWith(u"Your "), qPrintable(w.ui.boxes[0].text));
+        const QMap<QString, QByteArray> files = w.files(QStringLiteral("C:\\REPORTS"));
+        QCOMPARE(files.size(), expected.size());
+        for (auto [name, bytes] : files.asKeyValueRange()) {
+            QVERIFY2(name.startsWith(u"TT_") && name.endsWith(u".TXT"), qPrintable(name));
+            const QByteArray key = name.mid(3, name.size() - 7).toLatin1().toUpper();
+            QVERIFY2(bytes == expected.value(key), qPrintable(name));
+        }
     }
 
     void codes_data() {
