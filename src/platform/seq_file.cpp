@@ -210,7 +210,8 @@ SeqWriter::SeqWriter(const QString& nativePath, Mode mode) : path_(nativePath) {
     if (fd < 0)
         throw dos::fileError(errno, nativePath);
     fd_ = fd;
-    buf_.reset(new char[BlockSize]);
+    // The buffer comes with the first buffered write: a run may hold thousands of handles
+    // that write only gathered pieces.
 }
 
 SeqWriter::~SeqWriter() {
@@ -236,6 +237,8 @@ void SeqWriter::put(const char* p, qsizetype n) {
         writeOut(p, n);
         return;
     }
+    if (!buf_)
+        buf_.reset(new char[BlockSize]);
     std::memcpy(buf_.get() + used_, p, size_t(n));
     used_ += n;
 }

@@ -15,6 +15,8 @@
 
 #include <optional>
 
+#include <sys/resource.h>
+
 
 namespace {
 
@@ -296,7 +298,7 @@ seq::SeqWriter& OutputFolder::writer(const QString& nativePath) {
         writers_.splice(writers_.begin(), writers_, *it);
         return *writers_.front();
     }
-    if (writers_.size() >= MaxWriters) {
+    if (writers_.size() >= size_t(maxWriters_)) {
         std::unique_ptr<seq::SeqWriter> oldest = std::move(writers_.back());
         writers_.pop_back();
         writerOf_.remove(oldest->path());
@@ -305,6 +307,14 @@ seq::SeqWriter& OutputFolder::writer(const QString& nativePath) {
     writers_.push_front(std::make_unique<seq::SeqWriter>(nativePath, seq::SeqWriter::Mode::Append));
     writerOf_.insert(nativePath, writers_.begin());
     return *writers_.front();
+}
+
+void OutputFolder::keepWriters(int count) {
+    rlimit files{};
+    int allowed = count;
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY)
+        allowed = int(qMin<rlim_t>(rlim_t(count), files.rlim_cur / 2));
+    maxWriters_ = qMax(maxWriters_, allowed);
 }
 
 void OutputFolder::dropWriter(const QString& nativePath) {

@@ -100,6 +100,10 @@ public:
     // bytes wait in a handle), so that the files always hold what a write has given them.
     // The least recently used handle is closed when too many are open.
     seq::SeqWriter& writer(const QString& nativePath);
+    // Lets the run keep up to count handles open (never fewer than usual, never more than half
+    // of what the system lets the program open): for a run that writes thousands of files
+    // in turn, again and again.
+    void keepWriters(int count);
     // Closes the file's handle (after a failed write).
     void dropWriter(const QString& nativePath);
     // Closes every handle: before the run deletes files, and at its end.
@@ -135,6 +139,7 @@ private:
     std::optional<QHash<QString, MasterRow>> master_;  // by code, A-Z folded to a-z
 
     static constexpr int MaxWriters = 128;
+    int maxWriters_ = MaxWriters;
     std::list<std::unique_ptr<seq::SeqWriter>> writers_;  // most recently used first
     QHash<QString, std::list<std::unique_ptr<seq::SeqWriter>>::iterator> writerOf_;
 };

@@ -211,6 +211,8 @@ void SplitRun::appendGathered(const QString& dosPath, std::span<const QByteArray
     folder_->appendGathered(dosPath, pieces);
 }
 
+void SplitRun::keepWriters(int count) { folder_->keepWriters(count); }
+
 void SplitRun::createFile(const QString& dosPath) { folder_->create(dosPath); }
 
 int SplitRun::deleteOutputs(const QString& pattern) { return folder_->deleteOutputs(pattern); }

@@ -161,6 +161,8 @@ public:
     void appendBytes(const QString& dosPath, QByteArrayView bytes);
     // Appends the pieces one after another as they are, creating the file, in one write.
     void appendGathered(const QString& dosPath, std::span<const QByteArrayView> pieces);
+    // Keeps up to count output files open between writes (see OutputFolder::keepWriters).
+    void keepWriters(int count);
     // Makes the file empty, replacing one of that name.
     void createFile(const QString& dosPath);
     // Deletes every OutFolder + FilePrefix + pattern (e.g. "*.HTM"); returns how many.

@@ -73,6 +73,9 @@ class TradeTargets {
 public:
     TradeTargets(split::SplitRun& run, const QString& extension) : run_(run), extension_(extension) {
         pieces_.reserve(kMaxPending / 128);
+        // Each write-out goes to every client's file in turn: kept open, they are not opened
+        // again at every write-out.
+        run_.keepWriters(kKeptFiles);
     }
 
     // The file of the code; a code that cannot name a file sends its lines to the shared local
@@ -165,6 +168,7 @@ private:
     // The lines read since the last write-out, in the order read, and where each file's are.
     static constexpr qsizetype kMaxPending = 16 << 20;
     static constexpr int kShowEvery = 4096;
+    static constexpr int kKeptFiles = 8192;
 
     struct File {
         QString name;
