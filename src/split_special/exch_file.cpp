@@ -11,8 +11,10 @@
 #include <QHash>
 
 #include <cstring>
-#include <memory>
+#include <new>
 #include <vector>
+
+#include <sys/mman.h>
 
 namespace split_special {
 
@@ -63,6 +65,28 @@ QByteArrayView trimmedView(QByteArrayView s) {
         s.chop(1);
     return s;
 }
+
+// Room for the gathered lines, asked for in huge pages where the system gives them: filling
+// it then costs a few page faults rather than thousands.
+class GatherRoom {
+public:
+    explicit GatherRoom(size_t size) : size_(size) {
+        void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED)
+            throw std::bad_alloc();
+        ::madvise(p, size, MADV_HUGEPAGE);
+        data_ = static_cast<char*>(p);
+    }
+    ~GatherRoom() { ::munmap(data_, size_); }
+    GatherRoom(const GatherRoom&) = delete;
+    GatherRoom& operator=(const GatherRoom&) = delete;
+
+    char* get() const { return data_; }
+
+private:
+    char* data_;
+    size_t size_;
+};
 
 // The client files of one run: where a code's lines go, each file started afresh at its first
 // line of the run (a name the prefix dialog's clean-up does not take, such as ".TXT", may hold
@@ -270,7 +294,7 @@ private:
     QByteArray codeKeys_;
     qsizetype codeCount_ = 0;
     qsizetype lastCode_ = -1;  // the slot of the last code looked up
-    std::unique_ptr<char[]> arena_{new char[kMaxPending]};
+    GatherRoom arena_{size_t(kMaxPending)};
     qsizetype used_ = 0;
     std::vector<Piece> pieces_;
     std::vector<QByteArrayView> gathered_;
