@@ -153,6 +153,13 @@ int main(int argc, char** argv) {
              html::Htm444849(rs, ui);
          },
          [] { return QStringLiteral(VANTRELL_FIXTURES "/html/htm444849/confirmation_44/contract.txt"); }},
+        {"htm45", [](const QString& p, qint64 n) { return asGenerated(bench::nse::writeHtmSaudaSummaryFile(p, n)); },
+         [](RunState& rs, Ui& ui) {
+             rs.ReportNo = QStringLiteral("45");
+             rs.FilePrefix = QStringLiteral("SM");
+             html::Htm45(rs, ui);
+         },
+         [] { return QStringLiteral(VANTRELL_FIXTURES "/html/htm45/sauda_summary/contract.txt"); }},
         {"htmcont", [](const QString& p, qint64 n) { return bench::writeEquityContractNoteFile(p, n); },
          [](RunState& rs, Ui& ui) {
              for (const html::HtmEntry& e : html::htmEntryTable())
