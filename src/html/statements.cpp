@@ -28,35 +28,46 @@ struct Cols {
 QByteArrayView cols(QByteArrayView line, Cols c) { return c.n ? text::fieldView(line, c.col, c.n) : QByteArrayView(); }
 Cols span(int from, int to) { return {from, to - from + 1}; }
 
-// A block of template lines built in one buffer, each cell template cut once per run.
+// A block of template lines built in one buffer, each ended by CR LF, each cell template cut
+// once per run.
 class Rows {
 public:
     explicit Rows(ConvertRun& run) : run_(run) {}
 
     void slot(int set, int i) {
-        line();
         block_ += run_.slot(set, i);
+        block_ += kLineEnd;
     }
-    // The slot filled with print-file text (escaped) or the program's own digits.
+    // The slot filled with print-file text, escaped.
     void fill(int set, int i, QByteArrayView text, int k) {
-        const QByteArray& t = run_.slot(set, i);
-        const qsizetype n = cut(set, i, k);
-        line();
-        block_ += QByteArrayView(t).first(n);
+        const QByteArrayView t = open(set, i, k);
         appendEscaped(block_, text);
-        block_ += QByteArrayView(t).sliced(n);
+        close(t);
+    }
+    // The slot filled with digits of the program's own.
+    void fillDigits(int set, int i, QByteArrayView digits, int k) {
+        const QByteArrayView t = open(set, i, k);
+        block_ += digits;
+        close(t);
     }
     void write() {
-        run_.writeRows({block_});
+        run_.writeRowBlock(block_);
         block_.resize(0);
-        started_ = false;
     }
 
 private:
-    void line() {
-        if (started_)
-            block_ += "\r\n";
-        started_ = true;
+    static constexpr QByteArrayView kLineEnd = "\r\n";
+
+    // The template's part before the value goes to the block; the rest is returned.
+    QByteArrayView open(int set, int i, int k) {
+        const QByteArrayView t = run_.slot(set, i);
+        const qsizetype n = cut(set, i, k);
+        block_ += t.first(n);
+        return t.sliced(n);
+    }
+    void close(QByteArrayView rest) {
+        block_ += rest;
+        block_ += kLineEnd;
     }
     // Where the value goes: the cell rule's cut (5 when the template cannot take a value).
     qsizetype cut(int set, int i, int k) {
@@ -72,7 +83,6 @@ private:
 
     ConvertRun& run_;
     QByteArray block_;
-    bool started_ = false;
     std::array<QList<qsizetype>, 2> cuts_;
 };
 
@@ -127,6 +137,20 @@ bool startStatementClient(ConvertRun& run, ReportHead& head, QByteArrayView code
     return true;
 }
 
+// What a statement converter keeps through its run: the report head and the row block, made
+// at the first row (the run starts after the converter).
+class StatementRun {
+protected:
+    Rows& rowsOf(ConvertRun& run) {
+        if (!rows_)
+            rows_.emplace(run);
+        return *rows_;
+    }
+
+    std::optional<Rows> rows_;
+    ReportHead head_;
+};
+
 // ---- confirmation, delivery and outstanding statements ---------------------------------
 
 const ConverterSpec k444849 =
@@ -171,7 +195,7 @@ const RowShape kColumn4Row{{{Cell::ScriptCode, {}},
                             {Cell::Amount2, span(57, 71), true},
                             {Cell::Amount2, span(73, 80), false, true}}};
 
-class Statement444849 {
+class Statement444849 : StatementRun {
 public:
     void pass(ConvertRun& run, QByteArray& line) {
         if (text::fieldIs(line, 1, "DATE :"))
@@ -202,9 +226,9 @@ public:
                 Rows& rows = rowsOf(run);
                 for (int i = 0; i < 10; ++i) {
                     if (i == 4)
-                        rows.fill(1, i, amount::formatPattern(sum8_, kPattern2), kTotalK);
+                        rows.fillDigits(1, i, amount::formatPattern(sum8_, kPattern2), kTotalK);
                     else if (i == 5)
-                        rows.fill(1, i, amount::formatPattern(sum9_, kPattern2), kTotalK);
+                        rows.fillDigits(1, i, amount::formatPattern(sum9_, kPattern2), kTotalK);
                     else
                         rows.slot(1, i);
                 }
@@ -249,7 +273,7 @@ private:
             case Cell::Plain:
                 if (write) {
                     const QByteArray digits = cols(line, c.at).toByteArray().replace(',', "");
-                    rows.fill(0, i + 1, amount::plainNumber(text::val(QByteArrayView(digits))), kDetailK);
+                    rows.fillDigits(0, i + 1, amount::plainNumber(text::val(QByteArrayView(digits))), kDetailK);
                 }
                 break;
             case Cell::Amount2:
@@ -260,8 +284,9 @@ private:
                 if (c.summed9)
                     sum9_ += a;
                 if (write)
-                    rows.fill(0, i + 1, amount::formatPattern(a, c.kind == Cell::Amount2 ? kPattern2 : kPattern4),
-                              kDetailK);
+                    rows.fillDigits(0, i + 1,
+                                    amount::formatPattern(a, c.kind == Cell::Amount2 ? kPattern2 : kPattern4),
+                                    kDetailK);
                 break;
             }
             }
@@ -272,14 +297,6 @@ private:
         rows.write();
     }
 
-    Rows& rowsOf(ConvertRun& run) {
-        if (!rows_)
-            rows_.emplace(run);
-        return *rows_;
-    }
-
-    std::optional<Rows> rows_;
-    ReportHead head_;
     QByteArray scriptCode_, scriptName_;
     QByteArray lastCode_;
     amount::Fixed sum8_, sum9_;
@@ -304,7 +321,7 @@ QByteArray boldRow(QByteArrayView prefix, QByteArrayView text) {
     return "<tr><td colspan = '14'><B> " + prefix.toByteArray() + escaped(text) + "</B></td></tr>";
 }
 
-class SaudaSummary {
+class SaudaSummary : StatementRun {
 public:
     void pass(ConvertRun& run, QByteArray& line) {
         if (text::fieldIs(line, 1, "DATE :"))
@@ -366,14 +383,6 @@ private:
         rows.write();
     }
 
-    Rows& rowsOf(ConvertRun& run) {
-        if (!rows_)
-            rows_.emplace(run);
-        return *rows_;
-    }
-
-    std::optional<Rows> rows_;
-    ReportHead head_;
 };
 
 }  // namespace
