@@ -5,6 +5,7 @@
 #include "html/convert_frame.h"
 #include "html/layout_store.h"
 #include "html/layout_writer.h"
+#include "html/statement_cells.h"
 #include "platform/text.h"
 
 #include <array>
@@ -17,7 +18,6 @@ namespace {
 constexpr int kDetailK = 12;
 constexpr int kTotalK = 9;
 constexpr QByteArrayView kPattern2 = "##,##,##0.00";
-constexpr QByteArrayView kPattern4 = "##,##,##0.0000";
 
 // A field of the line, columns counted from 1; n = 0 stands for an empty text.
 struct Cols {
@@ -43,6 +43,19 @@ public:
         const QByteArrayView t = open(set, i, k);
         appendEscaped(block_, text);
         close(t);
+    }
+    // The slot filled with an amount of the field (its value returned).
+    amount::Fixed fillAmount(int set, int i, QByteArrayView field, int places, int k) {
+        value_.resize(0);
+        const amount::Fixed a = appendStatementAmount(&value_, field, places);
+        fillDigits(set, i, value_, k);
+        return a;
+    }
+    // The slot filled with a quantity field's plain number.
+    void fillQuantity(int set, int i, QByteArrayView field, int k) {
+        value_.resize(0);
+        appendPlainQuantity(value_, field);
+        fillDigits(set, i, value_, k);
     }
     // The slot filled with digits of the program's own.
     void fillDigits(int set, int i, QByteArrayView digits, int k) {
@@ -83,6 +96,7 @@ private:
 
     ConvertRun& run_;
     QByteArray block_;
+    QByteArray value_;  // a number cell's text, made before its slot is cut
     std::array<QList<qsizetype>, 2> cuts_;
 };
 
@@ -271,22 +285,18 @@ private:
                     rows.fill(0, i + 1, c.kind == Cell::ScriptCode ? scriptCode_ : scriptName_, kDetailK);
                 break;
             case Cell::Plain:
-                if (write) {
-                    const QByteArray digits = cols(line, c.at).toByteArray().replace(',', "");
-                    rows.fillDigits(0, i + 1, amount::plainNumber(text::val(QByteArrayView(digits))), kDetailK);
-                }
+                if (write)
+                    rows.fillQuantity(0, i + 1, cols(line, c.at), kDetailK);
                 break;
             case Cell::Amount2:
             case Cell::Amount4: {
-                const amount::Fixed a = amount::fixedFromField(cols(line, c.at));
+                const int places = c.kind == Cell::Amount2 ? 2 : 4;
+                const amount::Fixed a = write ? rows.fillAmount(0, i + 1, cols(line, c.at), places, kDetailK)
+                                              : appendStatementAmount(nullptr, cols(line, c.at), places);
                 if (c.summed8)
                     sum8_ += a;
                 if (c.summed9)
                     sum9_ += a;
-                if (write)
-                    rows.fillDigits(0, i + 1,
-                                    amount::formatPattern(a, c.kind == Cell::Amount2 ? kPattern2 : kPattern4),
-                                    kDetailK);
                 break;
             }
             }

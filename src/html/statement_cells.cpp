@@ -1,0 +1,124 @@
+#include "html/statement_cells.h"
+
+#include "platform/text.h"
+
+namespace html {
+
+namespace {
+
+constexpr int kMaxDigits = 15;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A field printed as the pattern shows its amount: blanks, "-" for an amount that is not
+// zero, whole digits in Indian groups (three last, twos before) with no leading zero, "." and
+// exactly places digits, blanks; at most 15 digits, so the value is exact. The shown text
+// goes to text.
+bool asShown(QByteArrayView f, int places, amount::Fixed& value, QByteArrayView& text) {
+    qsizetype i = 0, n = f.size();
+    while (i < n && f[i] == ' ')
+        ++i;
+    while (n > i && f[n - 1] == ' ')
+        --n;
+    const qsizetype from = i;
+    const bool negative = i < n && f[i] == '-';
+    if (negative)
+        ++i;
+    const qsizetype point = n - places - 1;
+    if (point <= i || f[point] != '.')
+        return false;
+    qint64 units = 0;
+    int digits = 0;
+    // The whole part from its last digit back: a "," after the third digit, then after every
+    // second one.
+    int inGroup = 0, groupSize = 3;
+    bool commaSeen = false;
+    for (qsizetype j = point - 1; j >= i; --j) {
+        const char c = f[j];
+        if (c == ',') {
+            if (inGroup != groupSize || j == i)
+                return false;
+            inGroup = 0;
+            groupSize = 2;
+            commaSeen = true;
+            continue;
+        }
+        if (!isDigit(c) || inGroup == groupSize)
+            return false;
+        ++inGroup;
+        ++digits;
+    }
+    // The first group: no leading zero, unless it is the one "0" of an amount below one.
+    if (f[i] == '0' && (commaSeen || digits > 1))
+        return false;
+    if (digits + places > kMaxDigits)
+        return false;
+    bool nonZero = false;
+    for (qsizetype j = i; j < n; ++j) {
+        const char c = f[j];
+        if (j < point && c == ',')
+            continue;
+        if (j == point)
+            continue;
+        if (!isDigit(c))
+            return false;
+        units = units * 10 + (c - '0');
+        nonZero = nonZero || c != '0';
+    }
+    if (negative && !nonZero)
+        return false;
+    for (int p = places; p < 4; ++p)
+        units *= 10;
+    value.units = negative ? -units : units;
+    text = f.sliced(from, n - from);
+    return true;
+}
+
+}  // namespace
+
+amount::Fixed appendStatementAmount(QByteArray* out, QByteArrayView field, int places) {
+    amount::Fixed value;
+    QByteArrayView text;
+    if (asShown(field, places, value, text)) {
+        if (out)
+            out->append(text);
+        return value;
+    }
+    value = amount::fixedFromField(field);
+    if (out)
+        out->append(amount::formatPattern(value, places == 4 ? QByteArrayView("##,##,##0.0000")
+                                                            : QByteArrayView("##,##,##0.00")));
+    return value;
+}
+
+void appendPlainQuantity(QByteArray& out, QByteArrayView field) {
+    // Only blanks, "," and digits: the value is the digits read as one number.
+    qsizetype first = -1;
+    int significant = 0;
+    bool plain = true;
+    for (qsizetype j = 0; j < field.size() && plain; ++j) {
+        const char c = field[j];
+        if (isDigit(c)) {
+            if (first < 0 && c != '0')
+                first = j;
+            if (first >= 0)
+                ++significant;
+        } else {
+            plain = c == ' ' || c == ',';
+        }
+    }
+    if (plain && significant <= kMaxDigits) {
+        if (first < 0) {
+            out += '0';
+            return;
+        }
+        for (qsizetype j = first; j < field.size(); ++j)
+            if (isDigit(field[j]))
+                out += field[j];
+        return;
+    }
+    const QByteArray digits = field.toByteArray().replace(',', "");
+    out += amount::plainNumber(text::val(QByteArrayView(digits)));
+}
+
+}  // namespace html
