@@ -25,47 +25,32 @@ bool asShown(QByteArrayView f, int places, amount::Fixed& value, QByteArrayView&
     if (negative)
         ++i;
     const qsizetype point = n - places - 1;
-    if (point <= i || f[point] != '.')
+    if (point <= i || f[point] != '.' || (f[i] == '0' && point - i > 1))
         return false;
     qint64 units = 0;
-    int digits = 0;
-    // The whole part from its last digit back: a "," after the third digit, then after every
-    // second one.
-    int inGroup = 0, groupSize = 3;
-    bool commaSeen = false;
-    for (qsizetype j = point - 1; j >= i; --j) {
+    int digits = 0, group = 0, commas = 0;
+    for (qsizetype j = i; j < point; ++j) {
         const char c = f[j];
-        if (c == ',') {
-            if (inGroup != groupSize || j == i)
+        if (isDigit(c)) {
+            units = units * 10 + (c - '0');
+            ++digits;
+            if (++group > 3)
                 return false;
-            inGroup = 0;
-            groupSize = 2;
-            commaSeen = true;
-            continue;
+        } else if (c == ',' && group >= (commas ? 2 : 1) && group <= 2) {
+            ++commas;
+            group = 0;
+        } else {
+            return false;
         }
-        if (!isDigit(c) || inGroup == groupSize)
-            return false;
-        ++inGroup;
-        ++digits;
     }
-    // The first group: no leading zero, unless it is the one "0" of an amount below one.
-    if (f[i] == '0' && (commaSeen || digits > 1))
+    if (group < (commas ? 3 : 1) || digits + places > kMaxDigits)
         return false;
-    if (digits + places > kMaxDigits)
-        return false;
-    bool nonZero = false;
-    for (qsizetype j = i; j < n; ++j) {
-        const char c = f[j];
-        if (j < point && c == ',')
-            continue;
-        if (j == point)
-            continue;
-        if (!isDigit(c))
+    for (qsizetype j = point + 1; j < n; ++j) {
+        if (!isDigit(f[j]))
             return false;
-        units = units * 10 + (c - '0');
-        nonZero = nonZero || c != '0';
+        units = units * 10 + (f[j] - '0');
     }
-    if (negative && !nonZero)
+    if (negative && units == 0)
         return false;
     for (int p = places; p < 4; ++p)
         units *= 10;

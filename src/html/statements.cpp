@@ -9,7 +9,9 @@
 #include "platform/text.h"
 
 #include <array>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 namespace html {
 
@@ -35,14 +37,16 @@ public:
     explicit Rows(ConvertRun& run) : run_(run) {}
 
     void slot(int set, int i) {
-        block_ += run_.slot(set, i);
-        block_ += kLineEnd;
+        put(run_.slot(set, i));
+        put(kLineEnd);
     }
     // The slot filled with print-file text, escaped.
     void fill(int set, int i, QByteArrayView text, int k) {
-        const QByteArrayView t = open(set, i, k);
-        appendEscaped(block_, text);
-        close(t);
+        const Cut& c = cut(set, i, k);
+        put(c.head);
+        putEscaped(text);
+        put(c.tail);
+        put(kLineEnd);
     }
     // The slot filled with an amount of the field (its value returned).
     amount::Fixed fillAmount(int set, int i, QByteArrayView field, int places, int k) {
@@ -59,45 +63,65 @@ public:
     }
     // The slot filled with digits of the program's own.
     void fillDigits(int set, int i, QByteArrayView digits, int k) {
-        const QByteArrayView t = open(set, i, k);
-        block_ += digits;
-        close(t);
+        const Cut& c = cut(set, i, k);
+        put(c.head);
+        put(digits);
+        put(c.tail);
+        put(kLineEnd);
     }
     void write() {
-        run_.writeRowBlock(block_);
-        block_.resize(0);
+        run_.writeRowBlock(QByteArray::fromRawData(buf_.constData(), used_));
+        used_ = 0;
     }
 
 private:
     static constexpr QByteArrayView kLineEnd = "\r\n";
 
-    // The template's part before the value goes to the block; the rest is returned.
-    QByteArrayView open(int set, int i, int k) {
-        const QByteArrayView t = run_.slot(set, i);
-        const qsizetype n = cut(set, i, k);
-        block_ += t.first(n);
-        return t.sliced(n);
+    // A template around the place of its value.
+    struct Cut {
+        QByteArrayView head, tail;
+    };
+
+    // A row is some forty short pieces: each copied straight into the buffer.
+    void put(QByteArrayView v) {
+        if (v.isEmpty())
+            return;
+        if (buf_.size() - used_ < v.size())
+            buf_.resize(qMax(2 * buf_.size(), used_ + v.size() + 4096));
+        std::memcpy(buf_.data() + used_, v.data(), size_t(v.size()));
+        used_ += v.size();
     }
-    void close(QByteArrayView rest) {
-        block_ += rest;
-        block_ += kLineEnd;
+    // Print-file text seldom holds "&", "<" or ">": without them it goes in as it is.
+    void putEscaped(QByteArrayView text) {
+        for (char c : text) {
+            if (c == '&' || c == '<' || c == '>') {
+                value_.resize(0);
+                appendEscaped(value_, text);
+                put(value_);
+                return;
+            }
+        }
+        put(text);
     }
     // Where the value goes: the cell rule's cut (5 when the template cannot take a value).
-    qsizetype cut(int set, int i, int k) {
+    const Cut& cut(int set, int i, int k) {
         auto& cuts = cuts_[set];
-        if (cuts.size() <= i)
-            cuts.resize(i + 1, -1);
-        if (cuts[i] < 0) {
-            const QByteArray& t = run_.slot(set, i);
-            cuts[i] = fillCell(t, {}, k).size() - k;  // 5 here for a template too short
+        if (cuts.size() <= size_t(i))
+            cuts.resize(size_t(i) + 1);
+        std::optional<Cut>& c = cuts[size_t(i)];
+        if (!c) {
+            const QByteArrayView t = run_.slot(set, i);
+            const qsizetype n = fillCell(t, {}, k).size() - k;  // 5 here for a template too short
+            c = Cut{t.first(n), t.sliced(n)};
         }
-        return cuts[i];
+        return *c;
     }
 
     ConvertRun& run_;
-    QByteArray block_;
+    QByteArray buf_;
+    qsizetype used_ = 0;
     QByteArray value_;  // a number cell's text, made before its slot is cut
-    std::array<QList<qsizetype>, 2> cuts_;
+    std::array<std::vector<std::optional<Cut>>, 2> cuts_;
 };
 
 // The frame of a statement converter with its two template sets.
