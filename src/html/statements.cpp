@@ -29,6 +29,8 @@ struct Cols {
 
 QByteArrayView cols(QByteArrayView line, Cols c) { return c.n ? text::fieldView(line, c.col, c.n) : QByteArrayView(); }
 Cols span(int from, int to) { return {from, to - from + 1}; }
+// Whether column col (counted from 1) holds c: the one-character markers, tested on every line.
+bool charAt(QByteArrayView line, qsizetype col, char c) { return line.size() >= col && line[col - 1] == c; }
 
 // A block of template lines built in one buffer, each ended by CR LF, each cell template cut
 // once per run.
@@ -248,7 +250,7 @@ public:
                 line = run.readLine();
             client(run, line);
         }
-        if (text::fieldIs(line, 24, "/")) {
+        if (charAt(line, 24, '/')) {
             row(run, line, kColumn24Row);
             scriptCode_.clear();
             scriptName_.clear();
@@ -257,7 +259,7 @@ public:
             scriptCode_ = text::fieldView(line, 10, 6).toByteArray();
             scriptName_ = text::fieldView(line, 17, 12).toByteArray();
         }
-        if (text::fieldIs(line, 4, "/"))
+        if (charAt(line, 4, '/'))
             row(run, line, kColumn4Row);
         if (text::fieldIs(line, 1, "** CLIENT TOTAL **")) {
             if (run.flagged()) {
@@ -366,10 +368,10 @@ public:
             startStatementClient(run, head_, text::fieldView(line, 1, 6), text::fieldView(line, 7, 40),
                                  " of Client Code=", " Name=", Head45);
         }
-        const bool dated = text::fieldIs(line, 29, "/");
-        if (!text::fieldIs(line, 1, "*") && !dated &&
-            (text::fieldIs(line, 43, ".") || text::fieldIs(line, 57, ".") || text::fieldIs(line, 106, ".") ||
-             text::fieldIs(line, 130, ".")))
+        const bool dated = charAt(line, 29, '/');
+        if (!charAt(line, 1, '*') && !dated &&
+            (charAt(line, 43, '.') || charAt(line, 57, '.') || charAt(line, 106, '.') ||
+             charAt(line, 130, '.')))
             row(run, line, kUndatedRow);
         if (dated)
             row(run, line, kDatedRow);
@@ -385,7 +387,7 @@ public:
         }
         if (text::fieldIs(line, 1, "* NET TURNOVER *")) {
             QList<QByteArray> block;
-            if (text::fieldIs(line, 32, ".")) {
+            if (charAt(line, 32, '.')) {
                 if (!run.flagged())
                     return;
                 block << boldRow({}, line);
