@@ -61,18 +61,20 @@ bool asShown(QByteArrayView f, int places, amount::Fixed& value, QByteArrayView&
 
 }  // namespace
 
-amount::Fixed appendStatementAmount(QByteArray* out, QByteArrayView field, int places) {
+amount::Fixed statementAmount(QByteArrayView field, int places, QByteArrayView* shown, QByteArray* spare) {
     amount::Fixed value;
     QByteArrayView text;
     if (asShown(field, places, value, text)) {
-        if (out)
-            out->append(text);
+        if (shown)
+            *shown = text;
         return value;
     }
     value = amount::fixedFromField(field);
-    if (out)
-        out->append(amount::formatPattern(value, places == 4 ? QByteArrayView("##,##,##0.0000")
-                                                            : QByteArrayView("##,##,##0.00")));
+    if (shown) {
+        *spare = amount::formatPattern(value, places == 4 ? QByteArrayView("##,##,##0.0000")
+                                                        : QByteArrayView("##,##,##0.00"));
+        *shown = *spare;
+    }
     return value;
 }
 

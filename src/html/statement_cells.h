@@ -9,9 +9,11 @@
 
 namespace html {
 
-// The field's amount, and with out its text in Indian groups at places decimals (2 or 4)
-// appended to out.
-amount::Fixed appendStatementAmount(QByteArray* out, QByteArrayView field, int places);
+// The field's amount. With shown (and spare), its text in Indian groups at places decimals
+// (2 or 4): the field's own text when it is printed that way, else the amount formatted into
+// spare.
+amount::Fixed statementAmount(QByteArrayView field, int places, QByteArrayView* shown = nullptr,
+                              QByteArray* spare = nullptr);
 
 // A quantity field's plain number, every "," left out, appended to out.
 void appendPlainQuantity(QByteArray& out, QByteArrayView field);

@@ -52,9 +52,9 @@ public:
     }
     // The slot filled with an amount of the field (its value returned).
     amount::Fixed fillAmount(int set, int i, QByteArrayView field, int places, int k) {
-        value_.resize(0);
-        const amount::Fixed a = appendStatementAmount(&value_, field, places);
-        fillDigits(set, i, value_, k);
+        QByteArrayView shown;
+        const amount::Fixed a = statementAmount(field, places, &shown, &value_);
+        fillDigits(set, i, shown, k);
         return a;
     }
     // The slot filled with a quantity field's plain number.
@@ -88,22 +88,17 @@ private:
     void put(QByteArrayView v) {
         if (v.isEmpty())
             return;
-        if (buf_.size() - used_ < v.size())
-            buf_.resize(qMax(2 * buf_.size(), used_ + v.size() + 4096));
+        room(v.size());
         std::memcpy(buf_.data() + used_, v.data(), size_t(v.size()));
         used_ += v.size();
     }
-    // Print-file text seldom holds "&", "<" or ">": without them it goes in as it is.
     void putEscaped(QByteArrayView text) {
-        for (char c : text) {
-            if (c == '&' || c == '<' || c == '>') {
-                value_.resize(0);
-                appendEscaped(value_, text);
-                put(value_);
-                return;
-            }
-        }
-        put(text);
+        room(5 * text.size());
+        used_ = escapeInto(buf_.data() + used_, text) - buf_.data();
+    }
+    void room(qsizetype n) {
+        if (buf_.size() - used_ < n)
+            buf_.resize(qMax(2 * buf_.size(), used_ + n + 4096));
     }
     // Where the value goes: the cell rule's cut (5 when the template cannot take a value).
     const Cut& cut(int set, int i, int k) {
@@ -318,7 +313,7 @@ private:
             case Cell::Amount4: {
                 const int places = c.kind == Cell::Amount2 ? 2 : 4;
                 const amount::Fixed a = write ? rows.fillAmount(0, i + 1, cols(line, c.at), places, kDetailK)
-                                              : appendStatementAmount(nullptr, cols(line, c.at), places);
+                                              : statementAmount(cols(line, c.at), places);
                 if (c.summed8)
                     sum8_ += a;
                 if (c.summed9)

@@ -59,10 +59,11 @@ QByteArray quickCells(const QByteArray& field) {
     QByteArray all;
     for (int places : {2, 4})
         all += outcome([&] {
-                   QByteArray out = "<td>";
-                   const amount::Fixed v = appendStatementAmount(&out, field, places);
-                   return out + "|" + QByteArray::number(v.units) + "|" +
-                          QByteArray::number(appendStatementAmount(nullptr, field, places).units);
+                   QByteArray spare;
+                   QByteArrayView shown;
+                   const amount::Fixed v = statementAmount(field, places, &shown, &spare);
+                   return "<td>" + shown.toByteArray() + "|" + QByteArray::number(v.units) + "|" +
+                          QByteArray::number(statementAmount(field, places).units);
                }) +
                " ";
     return all + outcome([&] {
