@@ -108,8 +108,9 @@ private:
         std::optional<Cut>& c = cuts[size_t(i)];
         if (!c) {
             const QByteArrayView t = run_.slot(set, i);
-            const qsizetype n = fillCell(t, {}, k).size() - k;  // 5 here for a template too short
-            c = Cut{t.first(n), t.sliced(n)};
+            // As a filled cell: the head, the value, the template's last k (5 for a template
+            // too short).
+            c = Cut{t.first(cellHead(t, k)), t.last(k)};
         }
         return *c;
     }
