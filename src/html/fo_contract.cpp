@@ -18,7 +18,7 @@ constexpr int kDetail = 0;
 constexpr int kSubtotal = 1;
 
 // A trade's amount, brought to four decimals.
-Fixed tradeAmount(double product) { return amount::fixedFromText(amount::formatPattern(product, "#######0.0000")); }
+Fixed tradeAmount(double product) { return PatternAmount(product, "#######0.0000"); }
 
 // The head of the F&O note being read, and the client whose note it is.
 struct FoHead {

@@ -20,11 +20,7 @@ inline double num(QByteArrayView s) { return text::val(s); }
 inline QByteArray money(amount::Fixed a) { return amount::formatPattern(a, "#,##,##,##0.00"); }
 inline QByteArray plain(double v) { return amount::plainNumber(v); }
 // RoundAmount and RoundAmountHalfDown of the amount brought to four decimals with the pattern.
-inline amount::Fixed rounded(double v, QByteArrayView pattern) {
-    return amount::fixedFromDouble(RoundAmount(QByteArrayView(amount::formatPattern(v, pattern))));
-}
-inline amount::Fixed roundedHalfDown(double v, QByteArrayView pattern) {
-    return amount::fixedFromDouble(RoundAmountHalfDown(QByteArrayView(amount::formatPattern(v, pattern))));
-}
+inline amount::Fixed rounded(double v, QByteArrayView pattern) { return PatternAmountRounded(v, pattern); }
+inline amount::Fixed roundedHalfDown(double v, QByteArrayView pattern) { return PatternAmountHalfDown(v, pattern); }
 
 }  // namespace html::note
