@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <cstdlib>
@@ -73,17 +74,27 @@ qint64 roundedUnits(qint64 units) {
     return qint64(std::nearbyint(d * 100.0)) * 100;
 }
 
+// The length of the text without its leading and trailing blanks.
+template <typename Text>
+qsizetype trimmedLength(const Text& text) {
+    qsizetype b = 0, e = text.size();
+    while (b < e && text[b] == ' ')
+        ++b;
+    while (e > b && text[e - 1] == ' ')
+        --e;
+    return e - b;
+}
+
 template <typename Text>
 double countChar(RunState& rs, const Text& text, const Text& ch) {
-    const qsizetype n = text::trimBlanks(text).size();
+    const qsizetype n = trimmedLength(text);
     if (n > kLoopIndexMax)
         throw AppError(kOverflow);
-    double count = 0;
-    for (rs.LoopIndex = 1; rs.LoopIndex <= n; ++rs.LoopIndex) {
-        if (ch.size() == 1 && text[rs.LoopIndex - 1] == ch[0])
-            ++count;
-    }
-    return count;
+    // The loop leaves its index one past the length, whatever it counted.
+    rs.LoopIndex = int(n + 1);
+    if (ch.size() != 1)
+        return 0;
+    return double(std::count(text.begin(), text.begin() + n, ch[0]));
 }
 
 }  // namespace
