@@ -74,20 +74,9 @@ qint64 roundedUnits(qint64 units) {
     return qint64(std::nearbyint(d * 100.0)) * 100;
 }
 
-// The length of the text without its leading and trailing blanks.
-template <typename Text>
-qsizetype trimmedLength(const Text& text) {
-    qsizetype b = 0, e = text.size();
-    while (b < e && text[b] == ' ')
-        ++b;
-    while (e > b && text[e - 1] == ' ')
-        --e;
-    return e - b;
-}
-
 template <typename Text>
 double countChar(RunState& rs, const Text& text, const Text& ch) {
-    const qsizetype n = trimmedLength(text);
+    const qsizetype n = text::trimBlanksView(text).size();
     if (n > kLoopIndexMax)
         throw AppError(kOverflow);
     // The loop leaves its index one past the length, whatever it counted.

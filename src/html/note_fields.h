@@ -16,21 +16,9 @@ inline QByteArray col(QByteArrayView line, qsizetype c, qsizetype n) { return te
 inline QByteArrayView view(QByteArrayView line, qsizetype c, qsizetype n) { return text::fieldView(line, c, n); }
 inline QByteArray trim(QByteArrayView s) { return text::trimBlanks(s); }
 // The field without its leading and trailing blanks, as a view: for a test on every row.
-inline QByteArrayView trimmedView(QByteArrayView s) {
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == ' ')
-        ++b;
-    while (e > b && s[e - 1] == ' ')
-        --e;
-    return s.sliced(b, e - b);
-}
-inline bool isBlank(QByteArrayView s) { return trimmedView(s).isEmpty(); }
-inline bool isBlank(const QString& s) {
-    for (QChar c : s)
-        if (c != QLatin1Char(' '))
-            return false;
-    return true;
-}
+inline QByteArrayView trimmedView(QByteArrayView s) { return text::trimBlanksView(s); }
+inline bool isBlank(QByteArrayView s) { return text::trimBlanksView(s).isEmpty(); }
+inline bool isBlank(const QString& s) { return text::trimBlanksView(QStringView(s)).isEmpty(); }
 // Keeps a value that outlives the run (as the last scrip) equal to the field, converting the
 // field only when it differs.
 inline void keep(QString& kept, QByteArrayView field) {
