@@ -123,7 +123,7 @@ void tradeLine(ConvertRun& run, EquityNote& n, const QByteArray& line) {
 
 // A charge or service-tax line: its amount counts as bought.
 amount::Fixed chargeAmount(const QByteArray& line) {
-    return rounded(num(col(line, 70, 11)), "######0.0000");
+    return rounded(num(view(line, 70, 11)), "######0.0000");
 }
 
 void pass(ConvertRun& run, EquityNote& n, QByteArray& line) {
