@@ -142,6 +142,17 @@ std::vector<double> awkwardValues() {
         std::memcpy(&any, &bits, sizeof any);
         values.push_back(any);
     }
+    for (int i = 0; i < 50000; ++i) {
+        // Exact binary values whose 16th significant digit is a final 5: the 15-digit form is a
+        // tie, from 1 to 10^11.
+        const int e = int(gen.bounded(11u));
+        const int fractionBits = 15 - e;
+        const quint64 low = e == 0 ? 1 : quint64(std::pow(10.0, e));
+        const double whole = double(low + gen.bounded(quint64(9) * low));
+        const double fraction = double(2 * gen.bounded(quint64(1) << (fractionBits - 1)) + 1) / double(quint64(1) << fractionBits);
+        values.push_back(whole + fraction);
+        values.push_back(-(whole + fraction));
+    }
     return values;
 }
 
