@@ -167,6 +167,10 @@ int main(int argc, char** argv) {
                      html::runHtmEntry(rs, ui, e);
          },
          bench::contractNoteLayout},
+        {"htmfocont", [](const QString& p, qint64 n) { return bench::writeFoContractNoteFile(p, n); },
+         [](RunState& rs, Ui& ui) { htmEntry("MnuSplitfilesHtmFNse")(rs, ui); }, bench::foContractNoteLayout},
+        {"htmfoeqcont", [](const QString& p, qint64 n) { return bench::writeFoContractNoteFile(p, n); },
+         [](RunState& rs, Ui& ui) { htmEntry("MnuSplitfilesHtmFNseEq")(rs, ui); }, bench::foEquityContractNoteLayout},
         {"holding", [](const QString& p, qint64 n) { return bench::writeDepositoryScanFile(bench::DepositoryReport::Holding, p, n); },
          MnuSplitfilesDmat49C},
         {"cdsl", [](const QString& p, qint64 n) { return bench::writeDepositoryScanFile(bench::DepositoryReport::Cdsl, p, n); },

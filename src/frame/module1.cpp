@@ -6,13 +6,16 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <cstdlib>
 
 namespace {
 
 constexpr int kOverflow = 6;
 constexpr qsizetype kLoopIndexMax = 32767;
+constexpr qint64 kFourDecimalLimit = 1'000'000'000'000'000;  // 10^15 ten-thousandths
 
 double roundCents(double v) {
     // Two-decimal rounding of the double value: the product is rounded half to even.
@@ -44,17 +47,43 @@ bool isExactHalf(double v, double* lower) {
     return true;
 }
 
+// The amount as a pattern of plain four decimals ("#...#0.0000") shows it, in ten-thousandths:
+// the value at 15 significant digits rounded half away from zero, which is what fixedFromDouble
+// gives. Below 10^11 the text holds at most 15 significant digits, so its value read back is
+// units / 10000 exactly (both correctly rounded), and its 15-digit form is the text itself.
+// Anything else (another pattern, a huge, infinite or undefined value): nullopt.
+std::optional<qint64> fourDecimalUnits(double v, QByteArrayView pattern) {
+    constexpr QByteArrayView tail("0.0000");
+    if (!pattern.endsWith(tail))
+        return std::nullopt;
+    for (char c : pattern.first(pattern.size() - tail.size()))
+        if (c != '#')
+            return std::nullopt;
+    if (!(std::fabs(v) < 1e11))
+        return std::nullopt;
+    const qint64 units = amount::fixedFromDouble(v).units;
+    if (units <= -kFourDecimalLimit || units >= kFourDecimalLimit)
+        return std::nullopt;
+    return units;
+}
+
+// RoundAmount's rounding of units / 10000, in ten-thousandths: the double times 100 rounded half
+// to even, and k / 100 is its own 15-digit form.
+qint64 roundedUnits(qint64 units) {
+    const double d = double(units) / 10000.0;
+    return qint64(std::nearbyint(d * 100.0)) * 100;
+}
+
 template <typename Text>
 double countChar(RunState& rs, const Text& text, const Text& ch) {
-    const qsizetype n = text::trimBlanks(text).size();
+    const qsizetype n = text::trimBlanksView(text).size();
     if (n > kLoopIndexMax)
         throw AppError(kOverflow);
-    double count = 0;
-    for (rs.LoopIndex = 1; rs.LoopIndex <= n; ++rs.LoopIndex) {
-        if (ch.size() == 1 && text[rs.LoopIndex - 1] == ch[0])
-            ++count;
-    }
-    return count;
+    // The loop leaves its index one past the length, whatever it counted.
+    rs.LoopIndex = int(n + 1);
+    if (ch.size() != 1)
+        return 0;
+    return double(std::count(text.begin(), text.begin() + n, ch[0]));
 }
 
 }  // namespace
@@ -73,6 +102,31 @@ double RoundAmountHalfDown(const QString& text) {
 }
 
 double RoundAmountHalfDown(QByteArrayView text) { return RoundAmountHalfDown(text::fromLatin1(text)); }
+
+amount::Fixed PatternAmount(double v, QByteArrayView pattern) {
+    if (const std::optional<qint64> units = fourDecimalUnits(v, pattern))
+        return amount::Fixed{*units};
+    return amount::fixedFromText(amount::formatPattern(v, pattern));
+}
+
+amount::Fixed PatternAmountRounded(double v, QByteArrayView pattern) {
+    if (const std::optional<qint64> units = fourDecimalUnits(v, pattern))
+        return amount::Fixed{roundedUnits(*units)};
+    return amount::fixedFromDouble(RoundAmount(QByteArrayView(amount::formatPattern(v, pattern))));
+}
+
+amount::Fixed PatternAmountHalfDown(double v, QByteArrayView pattern) {
+    if (const std::optional<qint64> units = fourDecimalUnits(v, pattern)) {
+        // The 15-digit form ends in a 5 at the third decimal: the lower hundredth.
+        const qint64 a = *units < 0 ? -*units : *units;
+        if (a % 100 == 50) {
+            const qint64 cents = a / 100;
+            return amount::Fixed{(*units < 0 ? -(cents + 1) : cents) * 100};
+        }
+        return amount::Fixed{roundedUnits(*units)};
+    }
+    return amount::fixedFromDouble(RoundAmountHalfDown(QByteArrayView(amount::formatPattern(v, pattern))));
+}
 
 double CountChar(RunState& rs, const QString& text, const QString& ch) {
     return countChar(rs, text, ch);

@@ -1,5 +1,7 @@
 #pragma once
 // The shared text and amount routines of the program's code module.
+#include "frame/amount.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -15,6 +17,14 @@ double RoundAmount(const QString& text);
 // read as a number raises the type-mismatch error 13.
 double RoundAmountHalfDown(QByteArrayView text);
 double RoundAmountHalfDown(const QString& text);
+
+// The amount v brought to four decimals with a pattern literal and read back: the value of
+// formatPattern(v, pattern). PatternAmount also rounds it as RoundAmount and
+// PatternAmountHalfDown as RoundAmountHalfDown, each result as a fixed amount. These are what
+// the contract notes do with every trade, without the text in between.
+amount::Fixed PatternAmount(double v, QByteArrayView pattern);
+amount::Fixed PatternAmountRounded(double v, QByteArrayView pattern);
+amount::Fixed PatternAmountHalfDown(double v, QByteArrayView pattern);
 
 // How many of the first n characters of the text equal ch (case counts), n being the text's
 // length without leading and trailing blanks. Counts with rs.LoopIndex and leaves it at n + 1.

@@ -85,30 +85,29 @@ QByteArray chargeRow(ConvertRun& run, const QByteArray& name, amount::Fixed char
 void tradeLine(ConvertRun& run, EquityNote& n, const QByteArray& line) {
     RunState& rs = run.rs;
     const QByteArrayView scrip = view(line, 1, 12);
-    if ((n.scripBuyQty > 0 || n.scripSellQty > 0) && !text::trimBlanks(rs.LastScrip).isEmpty() &&
-        scrip != n.previous) {
+    if ((n.scripBuyQty > 0 || n.scripSellQty > 0) && !isBlank(rs.LastScrip) && scrip != n.previous) {
         run.writeRowBlock(scripTotalRow(run, n));
         n.clearScrip();
     }
-    n.previous = scrip.toByteArray();
-    rs.LastScrip = text::fromLatin1(scrip);
+    keep(n.previous, scrip);
+    keep(rs.LastScrip, scrip);
 
     const QByteArrayView order = view(line, 14, 6), trade = view(line, 21, 6), time = view(line, 28, 5);
     const QByteArrayView buyQty = view(line, 34, 6), sellQty = view(line, 41, 6);
     const QByteArrayView rate = view(line, 48, 11), brokerage = view(line, 60, 9), net = view(line, 70, 11);
     // A line with a buy quantity is a buy, in its sums and in its row alike.
     const bool buy = !isBlank(buyQty);
-    const QByteArrayView qty = buy ? buyQty : sellQty;
-    const double product = num(net) * num(qty);
+    const double qty = num(buy ? buyQty : sellQty);
+    const double product = num(net) * qty;
     const amount::Fixed amt = buy ? rounded(product, "#######0.0000") : roundedHalfDown(product, "#######0.0000");
     if (buy) {
         n.noteBuy += amt;
         n.scripBuy += amt;
-        n.scripBuyQty += num(qty);
+        n.scripBuyQty += qty;
     } else {
         n.noteSell += amt;
         n.scripSell += amt;
-        n.scripSellQty += num(qty);
+        n.scripSellQty += qty;
     }
     if (!run.flagged())
         return;
@@ -124,7 +123,7 @@ void tradeLine(ConvertRun& run, EquityNote& n, const QByteArray& line) {
 
 // A charge or service-tax line: its amount counts as bought.
 amount::Fixed chargeAmount(const QByteArray& line) {
-    return rounded(num(col(line, 70, 11)), "######0.0000");
+    return rounded(num(view(line, 70, 11)), "######0.0000");
 }
 
 void pass(ConvertRun& run, EquityNote& n, QByteArray& line) {

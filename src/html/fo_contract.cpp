@@ -18,7 +18,7 @@ constexpr int kDetail = 0;
 constexpr int kSubtotal = 1;
 
 // A trade's amount, brought to four decimals.
-Fixed tradeAmount(double product) { return amount::fixedFromText(amount::formatPattern(product, "#######0.0000")); }
+Fixed tradeAmount(double product) { return PatternAmount(product, "#######0.0000"); }
 
 // The head of the F&O note being read, and the client whose note it is.
 struct FoHead {
@@ -115,7 +115,7 @@ QByteArray lineAfterTotal(ConvertRun& run) { return run.atEnd() ? QByteArray() :
 
 // Whether a trade of this contract closes the one before with its total.
 bool contractChanges(const RunState& rs, QByteArrayView contract, QByteArrayView previous) {
-    return contract != previous && !text::trimBlanks(rs.LastScrip).isEmpty();
+    return contract != previous && !isBlank(rs.LastScrip);
 }
 
 // ---- the standard layout -----------------------------------------------------------------
@@ -164,17 +164,18 @@ void standardTrade(ConvertRun& run, StandardNote& n, const QByteArray& line) {
         run.writeRowBlock(standardScripTotal(run, n));
         n.clearScrip();
     }
-    n.previous = contract.toByteArray();
-    rs.LastScrip = text::fromLatin1(contract);
+    keep(n.previous, contract);
+    keep(rs.LastScrip, contract);
 
     const QByteArrayView mark = view(line, 73, 4), qty = view(line, 78, 7), net = view(line, 110, 12);
     const QByteArrayView other = view(line, 122, 10);
-    const double sign = trim(mark) == "B" ? 1.0 : -1.0;
-    const Fixed amt = tradeAmount(num(qty) * num(net) * sign);
+    const double sign = trimmedView(mark) == "B" ? 1.0 : -1.0;
+    const double q = num(qty);
+    const Fixed amt = tradeAmount(q * num(net) * sign);
     const Fixed otherAmt = amount::fixedFromText(other);
     n.noteOther += otherAmt;
     n.noteAmount += amt;
-    n.scripQty += num(qty);
+    n.scripQty += q;
     n.scripAmount += amt;
     n.scripOther += otherAmt;
     if (run.flagged())
@@ -262,21 +263,22 @@ void equityTrade(ConvertRun& run, EquityLayoutNote& n, const QByteArray& line) {
         run.writeRowBlock(equityScripTotal(run, n, 17));
         n.clearScrip();
     }
-    n.previous = contract.toByteArray();
-    rs.LastScrip = text::fromLatin1(contract);
+    keep(n.previous, contract);
+    keep(rs.LastScrip, contract);
 
     const QByteArrayView order = view(line, 1, 6), trade = view(line, 17, 6), time = view(line, 24, 8);
     const QByteArrayView qty = view(line, 78, 7), rate = view(line, 87, 12), brokerage = view(line, 99, 11);
     const QByteArrayView net = view(line, 110, 12);
-    const bool buy = trim(view(line, 73, 4)) == "B";
-    const Fixed amt = tradeAmount(num(qty) * num(net) * (buy ? 1.0 : -1.0));
+    const bool buy = trimmedView(view(line, 73, 4)) == "B";
+    const double q = num(qty);
+    const Fixed amt = tradeAmount(q * num(net) * (buy ? 1.0 : -1.0));
     if (buy) {
         n.noteBuy += amt;
-        n.scripBuyQty += num(qty);
+        n.scripBuyQty += q;
         n.scripBuy += amt;
     } else {
         n.noteSell += amt;
-        n.scripSellQty += num(qty);
+        n.scripSellQty += q;
         n.scripSell += amt;
     }
     if (!run.flagged())

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 
 namespace html::note {
 
@@ -14,17 +15,27 @@ inline QByteArray col(QByteArrayView line, qsizetype c, qsizetype n) { return te
 // The same as a view into the line.
 inline QByteArrayView view(QByteArrayView line, qsizetype c, qsizetype n) { return text::fieldView(line, c, n); }
 inline QByteArray trim(QByteArrayView s) { return text::trimBlanks(s); }
-inline bool isBlank(QByteArrayView s) { return text::trimBlanks(s).isEmpty(); }
+// The field without its leading and trailing blanks, as a view: for a test on every row.
+inline QByteArrayView trimmedView(QByteArrayView s) { return text::trimBlanksView(s); }
+inline bool isBlank(QByteArrayView s) { return text::trimBlanksView(s).isEmpty(); }
+inline bool isBlank(const QString& s) { return text::trimBlanksView(QStringView(s)).isEmpty(); }
+// Keeps a value that outlives the run (as the last scrip) equal to the field, converting the
+// field only when it differs.
+inline void keep(QString& kept, QByteArrayView field) {
+    if (kept != QLatin1StringView(field.data(), field.size()))
+        kept = text::fromLatin1(field);
+}
+// The same for a copy of the field kept between rows.
+inline void keep(QByteArray& kept, QByteArrayView field) {
+    if (kept != field)
+        kept = field.toByteArray();
+}
 inline double num(QByteArrayView s) { return text::val(s); }
 // The shown form of an amount in a row.
 inline QByteArray money(amount::Fixed a) { return amount::formatPattern(a, "#,##,##,##0.00"); }
 inline QByteArray plain(double v) { return amount::plainNumber(v); }
 // RoundAmount and RoundAmountHalfDown of the amount brought to four decimals with the pattern.
-inline amount::Fixed rounded(double v, QByteArrayView pattern) {
-    return amount::fixedFromDouble(RoundAmount(QByteArrayView(amount::formatPattern(v, pattern))));
-}
-inline amount::Fixed roundedHalfDown(double v, QByteArrayView pattern) {
-    return amount::fixedFromDouble(RoundAmountHalfDown(QByteArrayView(amount::formatPattern(v, pattern))));
-}
+inline amount::Fixed rounded(double v, QByteArrayView pattern) { return PatternAmountRounded(v, pattern); }
+inline amount::Fixed roundedHalfDown(double v, QByteArrayView pattern) { return PatternAmountHalfDown(v, pattern); }
 
 }  // namespace html::note

@@ -52,6 +52,16 @@ QString trimBlanks(const QString& s) {
     return s.mid(b, e - b);
 }
 
+QByteArrayView trimBlanksView(QByteArrayView s) {
+    auto [b, e] = blankBounds(s, true);
+    return s.sliced(b, e - b);
+}
+
+QStringView trimBlanksView(QStringView s) {
+    auto [b, e] = blankBounds(s, true);
+    return s.sliced(b, e - b);
+}
+
 QByteArray trimRightBlanks(QByteArrayView s) {
     auto [b, e] = blankBounds(s, false);
     return s.sliced(b, e - b).toByteArray();

@@ -40,6 +40,9 @@ QString trimBlanks(const QString& s);
 inline QByteArray trimBlanks(const QByteArray& s) { return trimBlanks(QByteArrayView(s)); }
 QByteArray trimRightBlanks(QByteArrayView s);
 QString trimRightBlanks(const QString& s);
+// The same as a view into the text, for a test that needs no copy.
+QByteArrayView trimBlanksView(QByteArrayView s);
+QStringView trimBlanksView(QStringView s);
 
 // The number that the text's leading part spells: blanks are skipped, reading stops at
 // the first character that cannot continue a number, no number gives 0.

@@ -2,7 +2,15 @@
 #include "frame/run_state.h"
 #include "platform/errors.h"
 
+#include "frame/amount.h"
+
+#include <QRandomGenerator>
 #include <QTest>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
 
 class TstModule1 : public QObject {
     Q_OBJECT
@@ -13,6 +21,7 @@ private slots:
     void roundAmountHalfDown();
     void halfDownRefusesTextNotEndingInNumber_data();
     void halfDownRefusesTextNotEndingInNumber();
+    void patternAmountsEqualTheTextRoute();
     void countChar_data();
     void countChar();
 };
@@ -77,6 +86,110 @@ void TstModule1::halfDownRefusesTextNotEndingInNumber() {
         QFAIL("no error raised");
     } catch (const AppError& e) {
         QCOMPARE(e.number, err::TypeMismatch);
+    }
+}
+
+namespace {
+
+// What a rounding gave: its ten-thousandths, or the error it raised.
+struct Outcome {
+    qint64 units = 0;
+    int error = 0;
+    friend bool operator==(const Outcome&, const Outcome&) = default;
+};
+
+template <typename F>
+Outcome outcomeOf(F f) {
+    try {
+        return {f().units, 0};
+    } catch (const AppError& e) {
+        return {0, e.number};
+    }
+}
+
+// Trade products as the contract notes have them, and the values where the rounding turns:
+// exact halves of a hundredth, a hair either side of them, sub-unit and huge values.
+std::vector<double> awkwardValues() {
+    std::vector<double> values = {0.0, -0.0, 0.00005, -0.00005, 0.000049999999, 0.0000500000001, 0.00015, 0.005,
+                                  -0.005, 0.0050, 0.125, 0.135, -0.125, -0.135, 12.345, 1.0e-300,
+                                  std::numeric_limits<double>::denorm_min(), 99999999999.9999, 99999999999.99995,
+                                  -99999999999.99995, 1e11, -1e11, 123456789012.345, 999999999999999.0, 1e15,
+                                  9.2e14, 9.3e14, 1e18, 1e20, -1e20, 1e300, -1e300,
+                                  std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    QRandomGenerator gen(1717);
+    for (int i = 0; i < 400000; ++i) {
+        // Quantity times a net rate of four decimals, as a buy or a sell.
+        const double qty = 1 + gen.bounded(100000u);
+        const double rate = gen.bounded(100000000u) / 10000.0;
+        const double sign = gen.bounded(2u) ? 1.0 : -1.0;
+        values.push_back(sign * qty * rate);
+        // A rate of two decimals, and the rate that carries the brokerage of a few paise.
+        values.push_back(sign * qty * (gen.bounded(1000000u) / 100.0));
+        values.push_back(qty * (rate + 0.0125));
+    }
+    for (int i = 0; i < 200000; ++i) {
+        // Halves of a hundredth and their neighbours, at every size up to the limit.
+        const qint64 cents = qint64(gen.bounded(quint64(1) << 53) >> gen.bounded(54u));
+        const double half = (double(cents) * 100 + 50) / 10000.0;
+        values.push_back(half);
+        values.push_back(-half);
+        values.push_back(std::nextafter(half, 0.0));
+        values.push_back(std::nextafter(half, HUGE_VAL));
+        // Any bits at all.
+        const quint64 bits = gen.generate64();
+        double any;
+        std::memcpy(&any, &bits, sizeof any);
+        values.push_back(any);
+    }
+    for (int i = 0; i < 50000; ++i) {
+        // Exact binary values whose 16th significant digit is a final 5: the 15-digit form is a
+        // tie, from 1 to 10^11.
+        const int e = int(gen.bounded(11u));
+        const int fractionBits = 15 - e;
+        const quint64 low = e == 0 ? 1 : quint64(std::pow(10.0, e));
+        const double whole = double(low + gen.bounded(quint64(9) * low));
+        const double fraction = double(2 * gen.bounded(quint64(1) << (fractionBits - 1)) + 1) / double(quint64(1) << fractionBits);
+        values.push_back(whole + fraction);
+        values.push_back(-(whole + fraction));
+    }
+    return values;
+}
+
+}  // namespace
+
+void TstModule1::patternAmountsEqualTheTextRoute() {
+    // The value goes through its four-decimal text nowhere but where the text is awkward; the
+    // text route stays the rule.
+    // Every value with the trades' pattern; the charges' pattern and those of other shapes on
+    // one value in a hundred, edge values first.
+    const std::vector<double> values = awkwardValues();
+    for (const QByteArrayView pattern : {QByteArrayView("#######0.0000"), QByteArrayView("######0.0000"),
+                                         QByteArrayView("0.0000"), QByteArrayView("#,##,##0.0000"),
+                                         QByteArrayView("#######0.00"), QByteArrayView("#######0.000")}) {
+        const size_t step = pattern == "#######0.0000" ? 1 : 97;
+        for (size_t i = 0; i < values.size(); i += i < 40 ? 1 : step) {
+            const double v = values[i];
+            const Outcome plain = outcomeOf([&] { return PatternAmount(v, pattern); });
+            const Outcome plainText = outcomeOf([&] { return amount::fixedFromText(amount::formatPattern(v, pattern)); });
+            const Outcome even = outcomeOf([&] { return PatternAmountRounded(v, pattern); });
+            const Outcome evenText = outcomeOf(
+                [&] { return amount::fixedFromDouble(RoundAmount(QByteArrayView(amount::formatPattern(v, pattern)))); });
+            const Outcome down = outcomeOf([&] { return PatternAmountHalfDown(v, pattern); });
+            const Outcome downText = outcomeOf([&] {
+                return amount::fixedFromDouble(RoundAmountHalfDown(QByteArrayView(amount::formatPattern(v, pattern))));
+            });
+            if (!(plain == plainText && even == evenText && down == downText))
+                QFAIL(qPrintable(QStringLiteral("%1 with %2: %3/%4 %5/%6 %7/%8")
+                                     .arg(v, 0, 'g', 17)
+                                     .arg(QString::fromLatin1(pattern))
+                                     .arg(plain.units)
+                                     .arg(plainText.units)
+                                     .arg(even.units)
+                                     .arg(evenText.units)
+                                     .arg(down.units)
+                                     .arg(downText.units)));
+        }
     }
 }
 
