@@ -55,6 +55,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -65,6 +66,15 @@ using bench::procStatusKb;
 bool flagOn(QByteArray v) {
     v = v.trimmed().toUpper();
     return v == "1" || v == "-1" || v == "Y" || v == "YES" || v == "T" || v == "TRUE";
+}
+
+// User and system time of this process so far: on a machine shared with other work it moves
+// less than the wall time.
+double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 double cpSeconds(const QString& from, const QString& to) {
@@ -278,9 +288,11 @@ int main(int argc, char** argv) {
         }
         ui.openAnswers.push_back(QStringLiteral("C:\\PRN\\INPUT.PRN"));
         QElapsedTimer t;
+        const double cpu0 = cpuSeconds();
         t.start();
         splitter->command(w.rs, ui);
         const double split = t.nsecsElapsed() / 1e9;
+        const double splitCpu = cpuSeconds() - cpu0;
         if (stop)
             raise(SIGSTOP);
         const long peak = procStatusKb("VmHWM:");
@@ -319,6 +331,7 @@ int main(int argc, char** argv) {
         std::printf("floor        %.3f s  (cp + cp -r output)\n", cp + cpOut);
         std::printf("split        %.3f s  (%.2f x cp, %.2f x the floor)\n", split, split / cp,
                     split / (cp + cpOut));
+        std::printf("split cpu    %.3f s  (user + system)\n", splitCpu);
         std::printf("peak RSS     %.1f MB during the split (%.1f MB before it)\n", peak / 1024.0,
                     rssBefore / 1024.0);
         std::printf("\n");
