@@ -2,7 +2,9 @@
 // read() loop over the same file.
 //   bench_seq_file                 200 MB file in a temporary folder
 //   bench_seq_file PATH [MB]       reads PATH; with MB, first writes a file of that size there
-// Lines are read into a reused QByteArray and as views of the read buffer.
+// Lines are read into a reused QByteArray and as views of the read buffer. Each figure is the
+// best of 3 in wall time and, apart, in CPU time of the process (user + system), which a
+// machine shared with other work disturbs less.
 #include "platform/errors.h"
 #include "platform/seq_file.h"
 
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <ctime>
 #include <functional>
 #include <unistd.h>
 
@@ -50,13 +53,26 @@ void writeReport(const QString& path, qint64 bytes) {
     w.close();
 }
 
-double seconds(const std::function<qint64()>& run, qint64& result) {
-    double best = 1e30;
+double cpuSeconds() {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+struct Timing {
+    double wall = 1e30;
+    double cpu = 1e30;
+};
+
+Timing seconds(const std::function<qint64()>& run, qint64& result) {
+    Timing best;
     for (int i = 0; i < 3; ++i) {
         QElapsedTimer t;
+        const double cpu0 = cpuSeconds();
         t.start();
         result = run();
-        best = std::min(best, double(t.nsecsElapsed()) / 1e9);
+        best.wall = std::min(best.wall, double(t.nsecsElapsed()) / 1e9);
+        best.cpu = std::min(best.cpu, cpuSeconds() - cpu0);
     }
     return best;
 }
@@ -77,7 +93,7 @@ int main(int argc, char** argv) {
         const QByteArray native = QFile::encodeName(path);
 
         qint64 crs = 0, lines = 0, lines2 = 0, byteCrs = 0;
-        const double plain = seconds(
+        const Timing plain = seconds(
             [&] {
                 const int fd = ::open(native.constData(), O_RDONLY);
                 if (fd < 0)
@@ -108,9 +124,9 @@ int main(int argc, char** argv) {
             };
         };
         qint64 lines3 = 0;
-        const double byLine = seconds(countLines(QByteArray()), lines);
-        const double byView = seconds(countLines(QByteArrayView()), lines3);
-        const double byLineInput = seconds(
+        const Timing byLine = seconds(countLines(QByteArray()), lines);
+        const Timing byView = seconds(countLines(QByteArrayView()), lines3);
+        const Timing byLineInput = seconds(
             [&] {
                 seq::SeqReader r(path);
                 qint64 n = 0;
@@ -121,7 +137,7 @@ int main(int argc, char** argv) {
                 return n;
             },
             lines2);
-        const double byByte = seconds(
+        const Timing byByte = seconds(
             [&] {
                 seq::SeqReader r(path);
                 qint64 n = 0;
@@ -134,11 +150,14 @@ int main(int argc, char** argv) {
         const qint64 size = QFile(path).size();
         std::printf("file %s: %lld bytes, %lld lines\n", native.constData(),
                     static_cast<long long>(size), static_cast<long long>(crs));
-        std::printf("plain read() loop, 64 KB blocks  %8.3f s  %7.0f MB/s\n", plain,
-                    size / plain / 1048576);
-        auto report = [&](const char* what, double t, double target) {
-            std::printf("%-32s  %8.3f s  %7.0f MB/s  %5.2f x plain (target %.1f x: %s)\n", what, t,
-                        size / t / 1048576, t / plain, target, t / plain <= target ? "met" : "MISSED");
+        std::printf("plain read() loop, 64 KB blocks  %8.3f s  %7.0f MB/s               cpu %.3f s\n",
+                    plain.wall, size / plain.wall / 1048576, plain.cpu);
+        auto report = [&](const char* what, const Timing& t, double target) {
+            const double ratio = t.wall / plain.wall;
+            std::printf("%-32s  %8.3f s  %7.0f MB/s  %5.2f x plain  cpu %.3f s %5.2f x plain"
+                        "  (target %.1f x: %s)\n",
+                        what, t.wall, size / t.wall / 1048576, ratio, t.cpu, t.cpu / plain.cpu,
+                        target, ratio <= target ? "met" : "MISSED");
         };
         report("lines, readLine", byLine, 1.3);
         report("lines, readLine into a view", byView, 1.3);

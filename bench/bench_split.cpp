@@ -55,6 +55,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -65,6 +66,19 @@ using bench::procStatusKb;
 bool flagOn(QByteArray v) {
     v = v.trimmed().toUpper();
     return v == "1" || v == "-1" || v == "Y" || v == "YES" || v == "T" || v == "TRUE";
+}
+
+// User and system time of this process so far: on a machine shared with other work they move
+// less than the wall time.
+struct CpuTime {
+    double user = 0;
+    double system = 0;
+};
+CpuTime cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return {double(u.ru_utime.tv_sec) + double(u.ru_utime.tv_usec) / 1e6,
+            double(u.ru_stime.tv_sec) + double(u.ru_stime.tv_usec) / 1e6};
 }
 
 double cpSeconds(const QString& from, const QString& to) {
@@ -289,9 +303,11 @@ int main(int argc, char** argv) {
         }
         ui.openAnswers.push_back(QStringLiteral("C:\\PRN\\INPUT.PRN"));
         QElapsedTimer t;
+        const CpuTime cpu0 = cpuSeconds();
         t.start();
         splitter->command(w.rs, ui);
         const double split = t.nsecsElapsed() / 1e9;
+        const CpuTime cpu1 = cpuSeconds();
         if (stop)
             raise(SIGSTOP);
         const long peak = procStatusKb("VmHWM:");
@@ -330,6 +346,9 @@ int main(int argc, char** argv) {
         std::printf("floor        %.3f s  (cp + cp -r output)\n", cp + cpOut);
         std::printf("split        %.3f s  (%.2f x cp, %.2f x the floor)\n", split, split / cp,
                     split / (cp + cpOut));
+        std::printf("split cpu    %.3f s  (user %.3f s, system %.3f s)\n",
+                    cpu1.user - cpu0.user + cpu1.system - cpu0.system, cpu1.user - cpu0.user,
+                    cpu1.system - cpu0.system);
         std::printf("peak RSS     %.1f MB during the split (%.1f MB before it)\n", peak / 1024.0,
                     rssBefore / 1024.0);
         std::printf("\n");

@@ -15,7 +15,23 @@ namespace seq {
 
 // ---- SeqReader ----------------------------------------------------------------------
 
-SeqReader::SeqReader(const QString& nativePath) : path_(nativePath) {
+struct SeqReader::File {
+    int fd = -1;
+    qint64 taken = 0;  // bytes read from the file into the blocks so far
+    // Two blocks, filled in turn: the block a line view lies in outlives the next fill, so
+    // that eof() after a read leaves the line read last where it was.
+    std::unique_ptr<char[]> blocks{new char[2 * BlockSize]};
+    bool second = false;  // the next fill goes to the second block
+    QByteArray spill;     // a line that crosses a block
+    QString path;
+};
+
+void SeqReader::destroyFile(File* f) {
+    closeFile(*f);
+    delete f;
+}
+
+SeqReader::File* SeqReader::openFile(const QString& nativePath) {
     if (nativePath.isEmpty() || nativePath.contains(QChar(0)))
         throw AppError(err::BadFileNumber);
     const int fd = ::open(QFile::encodeName(nativePath).constData(), O_RDONLY | O_CLOEXEC);
@@ -26,41 +42,40 @@ SeqReader::SeqReader(const QString& nativePath) : path_(nativePath) {
         ::close(fd);
         throw AppError(err::PathFileAccess);
     }
-    fd_ = fd;
-    buf_.reset(new char[BlockSize]);
+    auto* f = new File;
+    f->fd = fd;
+    f->path = nativePath;
+    return f;
 }
 
-SeqReader::~SeqReader() { close(); }
-
-void SeqReader::close() {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
-    cur_ = end_ = nullptr;
+void SeqReader::closeFile(File& f) {
+    if (f.fd >= 0)
+        ::close(f.fd);
+    f.fd = -1;
 }
 
-bool SeqReader::fill() {
-    if (fd_ < 0)
+SeqReader::Block SeqReader::nextBlock(File& f) {
+    if (f.fd < 0)
         throw AppError(err::BadFileNumber);
+    char* block = f.blocks.get() + (f.second ? BlockSize : 0);
     for (;;) {
-        const ssize_t n = ::read(fd_, buf_.get(), size_t(BlockSize));
+        const ssize_t n = ::read(f.fd, block, size_t(BlockSize));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throw dos::fileError(errno, path_);
+            throw dos::fileError(errno, f.path);
         }
-        cur_ = buf_.get();
-        end_ = cur_ + n;
-        taken_ += n;
-        return n > 0;
+        f.second = !f.second;
+        f.taken += n;
+        return {block, block + n};
     }
 }
 
-char SeqReader::readByteSlow() {
-    if (!fill())
-        throw AppError(err::InputPastEnd);
-    return *cur_++;
-}
+void SeqReader::pastEnd() { throw AppError(err::InputPastEnd); }
+
+bool SeqReader::isOpen() const { return file_->fd >= 0; }
+
+const QString& SeqReader::path() const { return file_->path; }
 
 QByteArray SeqReader::lineInput() {
     // Most lines lie inside the buffer: one allocation of the line's own size.
@@ -100,9 +115,12 @@ bool SeqReader::readLine(QByteArray& out) {
 }
 
 bool SeqReader::readLineSlow(QByteArrayView& out) {
-    if (!readLine(spill_))
+    QByteArray& spill = file_->spill;
+    if (!readLine(spill)) {
+        out = {};
         return false;
-    out = spill_;
+    }
+    out = spill;
     return true;
 }
 
@@ -193,12 +211,12 @@ qsizetype SeqReader::read(char* dst, qsizetype max) {
 
 qint64 SeqReader::size() const {
     struct stat st;
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0)
+    if (file_->fd < 0 || ::fstat(file_->fd, &st) != 0)
         throw AppError(err::BadFileNumber);
     return st.st_size;
 }
 
-qint64 SeqReader::pos() const { return taken_ - (end_ - cur_); }
+qint64 SeqReader::pos() const { return file_->taken - (end_ - cur_); }
 
 // ---- SeqWriter ----------------------------------------------------------------------
 

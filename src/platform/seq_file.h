@@ -19,8 +19,11 @@ public:
     static constexpr qsizetype BlockSize = 64 * 1024;
 
     // 53 missing file, 76 missing folder, 70 no permission, 75 a folder.
-    explicit SeqReader(const QString& nativePath);
-    ~SeqReader();
+    // The reader's position lives in the object and is touched only by inline code; the file
+    // and its blocks are reached through a pointer. A reader held as a local therefore keeps
+    // its position in registers across a byte loop instead of storing it at every byte.
+    explicit SeqReader(const QString& nativePath) : file_(openFile(nativePath)) {}
+    ~SeqReader() = default;
     SeqReader(const SeqReader&) = delete;
     SeqReader& operator=(const SeqReader&) = delete;
 
@@ -33,9 +36,11 @@ public:
 
     // One byte; 62 past the end.
     char readByte() {
-        if (cur_ != end_) [[likely]]
-            return *cur_++;
-        return readByteSlow();
+        if (cur_ == end_) [[unlikely]] {
+            if (!fill())
+                pastEnd();
+        }
+        return *cur_++;
     }
 
     // One line without its CR or CR LF; 62 past the end.
@@ -43,7 +48,7 @@ public:
     // As lineInput into out (its storage reused); false at the end instead of 62.
     bool readLine(QByteArray& out);
     // As readLine, the line left where it lies in the read buffer: no copy unless it crosses
-    // a block. The view holds until the next read.
+    // a block. The view holds until the next read (eof() is none); at the end it is empty.
     bool readLine(QByteArrayView& out) {
         if (cur_ != end_) [[likely]] {
             const auto* cr = static_cast<const char*>(std::memchr(cur_, '\r', size_t(end_ - cur_)));
@@ -77,23 +82,41 @@ public:
 
     qint64 size() const;  // the file's length
     qint64 pos() const;   // bytes taken so far
-    bool isOpen() const { return fd_ >= 0; }
-    const QString& path() const { return path_; }
+    bool isOpen() const;
+    const QString& path() const;
     // Closing twice is harmless; any read after it raises 52.
-    void close();
+    void close() {
+        closeFile(*file_);
+        cur_ = end_ = nullptr;
+    }
 
 private:
-    bool fill();
-    [[gnu::cold]] char readByteSlow();
+    struct File;
+    static void destroyFile(File* f);
+    struct FileDeleter {
+        void operator()(File* f) const { destroyFile(f); }
+    };
+    struct Block {
+        const char* begin;
+        const char* end;
+    };
+    static File* openFile(const QString& nativePath);
+    static void closeFile(File& f);
+    // The next block of the file (empty at its end); 52 once closed.
+    static Block nextBlock(File& f);
+    [[noreturn, gnu::cold]] static void pastEnd();
+
+    bool fill() {
+        const Block b = nextBlock(*file_);
+        cur_ = b.begin;
+        end_ = b.end;
+        return cur_ != end_;
+    }
     bool readLineSlow(QByteArrayView& out);
 
     const char* cur_ = nullptr;
     const char* end_ = nullptr;
-    int fd_ = -1;
-    qint64 taken_ = 0;  // bytes read from the file into the buffer so far
-    std::unique_ptr<char[]> buf_;
-    QByteArray spill_;  // a line that crosses a block
-    QString path_;
+    std::unique_ptr<File, FileDeleter> file_;
 };
 
 class SeqWriter {

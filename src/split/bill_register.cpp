@@ -31,10 +31,12 @@ const SplitterSpec& billRegisterSpec() {
 
 void splitBillRegister(SplitRun& run) {
     const QByteArray header = run.readHeader(kHeaderLines);
-    QByteArray line = run.readLine();
+    const QByteArray first = run.readLine();
+    // Lines are views of the read buffer, each gone at the next read.
+    QByteArrayView line = first;
     QByteArray key = clientKey(line).toByteArray();  // columns 17-22, untrimmed
     run.lookup(key);
-    QByteArray text = line + "\r\n";  // the lines since the last write
+    QByteArray text = first + "\r\n";  // the lines since the last write
     run.readLine();
 
     enum class Search { NetLine, Other, End };
@@ -144,7 +146,7 @@ void splitBillRegister(SplitRun& run) {
             }
         }
 
-        text += isPageEnd(line) ? QByteArrayView(line).chopped(1) : QByteArrayView(line);
+        text += isPageEnd(line) ? line.chopped(1) : line;
         text += kCrLf;
 
         if (closeWithNet) {

@@ -258,8 +258,14 @@ QString foldedCode(const QString& code) {
 void OutputFolder::keepMaster() {
     QHash<QString, MasterRow> byCode;
     try {
-        const auto rows =
-            rs_.MainDb->openRecordset(QStringLiteral("MASTER"), dao::RecordsetType::Snapshot);
+        // Only the columns a lookup reads: the copy of a large master stays small (names,
+        // addresses and messages are not needed here). Without ORDER BY the rows come in the
+        // table's order, as they do for the table itself.
+        const QString columns = master::field::Code + u',' + master::field::EmailFile + u',' +
+                                master::field::PrintFile;
+        const auto rows = rs_.MainDb->openRecordset(
+            QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM MASTER"),
+            dao::RecordsetType::Snapshot);
         if (rows->recordCount() > 0) {
         for (rows->moveFirst(); !rows->eof(); rows->moveNext()) {
             const master::ClientRow row(*rows);

@@ -9,7 +9,7 @@ namespace {
 
 // Up to n lines, stopping at the end of the input, each appended with CR LF to text; last
 // becomes the last line read. Returns how many were read.
-int readLines(SplitRun& run, QByteArray& text, int n, QByteArray& last) {
+int readLines(SplitRun& run, QByteArray& text, int n, QByteArrayView& last) {
     int read = 0;
     for (; read < n && run.readLine(last); ++read) {
         text += last;
@@ -24,9 +24,10 @@ void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray 
                       const ClientPageHooks& hooks) {
     QByteArray field;  // the current client's code field, untrimmed
     bool named = false;  // a code line was read: the text is that field's, blank or not
-    QByteArray line;
+    // Lines are views of the read buffer, each gone at the next read.
+    QByteArrayView line;
     QByteArray ahead;
-    QByteArray last;
+    QByteArrayView last;
     auto codeOf = [&](QByteArrayView l) {
         return text::field(l, layout.codeColumn, layout.codeWidth);
     };
@@ -41,7 +42,8 @@ void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray 
         run.readLine(line);
         run.testFormat(line);
         if (layout.isHeading(line)) {
-            QByteArray block = line + "\r\n";
+            QByteArray block;
+            text::appendLine(block, line);
             const int read = readLines(run, block, layout.linesToCodeLine, last);
             const QByteArray newField = read == layout.linesToCodeLine ? codeOf(last) : QByteArray();
             // Another client's heading while this one's text is gathered: his text goes to

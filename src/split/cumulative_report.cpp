@@ -42,8 +42,9 @@ void splitCumulativeReport(SplitRun& run) {
     const QByteArray header = run.readHeader(kHeaderLines);
     QByteArray text;     // the lines since the last write
     QByteArray current;  // columns 10-15 of the current client's line, untrimmed
-    QByteArray line;
-    QByteArray head;
+    // Lines are views of the read buffer, each gone at the next read.
+    QByteArrayView line;
+    QByteArrayView head;
 
     while (!run.atEnd()) {
         run.readLine(line);

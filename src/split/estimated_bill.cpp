@@ -36,7 +36,8 @@ void splitEstimatedBill(SplitRun& run) {
     qsizetype headLength = text.size();
     int totals = 0;
     QByteArray code;  // the current bill's client, trimmed; empty before its client line
-    QByteArray line;
+    // Lines are views of the read buffer, each gone at the next read.
+    QByteArrayView line;
 
     auto billHeader = [&] { return totals < kPieceTotals ? head1 : QByteArray(); };
     auto endBill = [&] {

@@ -97,8 +97,10 @@ void splitNseContract(SplitRun& run) {
     // The key came from a look-ahead that met no "To," line: nobody's, until a "To," line
     // names a client.
     bool keyIsGuess = false;
-    QByteArray line;
-    QByteArray next;
+    // Lines are views of the read buffer, each gone at the next read.
+    QByteArrayView line;
+    QByteArrayView next;
+    QByteArray stamp;  // a stamp line, kept while the line after it is read
     QByteArray ahead;
     QByteArray aheadKey;
 
@@ -125,8 +127,10 @@ void splitNseContract(SplitRun& run) {
         for (const StampMerge& m : kStamps) {
             if (!text::at(line, m.col, m.marker))
                 continue;
+            stamp.resize(0);
+            stamp += line;
             run.readNext(next);
-            appendMerged(contract, line, next, m);
+            appendMerged(contract, stamp, next, m);
             run.readNext(line);
         }
 

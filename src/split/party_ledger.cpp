@@ -21,7 +21,8 @@ void splitPartyLedger(SplitRun& run) {
     const QByteArray head = run.readLine();
     QByteArray text = run.readLine() + "\r\n";  // the lines since the last write
     QByteArray code;  // the current account's client, trimmed; empty after a closing balance
-    QByteArray line;
+    // Lines are views of the read buffer, each gone at the next read.
+    QByteArrayView line;
 
     auto append = [&](QByteArrayView l) {
         text += l;
@@ -67,7 +68,7 @@ void splitPartyLedger(SplitRun& run) {
             text.resize(0);
             run.clearTargets();
             code.clear();
-            line.resize(0);
+            line = {};
         }
 
         append(line);

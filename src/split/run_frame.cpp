@@ -127,6 +127,11 @@ void SplitRun::readNext(QByteArray& line) {
         throw AppError(err::InputPastEnd);
 }
 
+void SplitRun::readNext(QByteArrayView& line) {
+    if (!in_->readLine(line))
+        throw AppError(err::InputPastEnd);
+}
+
 void SplitRun::testFormat(QByteArrayView line) const {
     if (failedFormatTest(line, spec_.formatTests, spec_.reportNo))
         throw AppError(err::WrongFormat);

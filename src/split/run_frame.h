@@ -89,6 +89,8 @@ public:
     void readNext(QByteArray& line);
     // As readLine, the line a view of the read buffer that holds until the next read.
     bool readLine(QByteArrayView& line) { return in_->readLine(line); }
+    // As readNext, the line a view as readLine(QByteArrayView&) gives it.
+    void readNext(QByteArrayView& line);
     // One character; 62 past the end.
     char readChar() { return in_->readByte(); }
 

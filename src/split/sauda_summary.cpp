@@ -33,7 +33,8 @@ void splitSaudaSummary(SplitRun& run) {
     QByteArray header;  // lines 1 to 10, each with its line break
     int headerLines = 0;
     QByteArray clientText;  // the lines gathered since the last write
-    QByteArray line;
+    // Lines are views of the read buffer, each gone at the next read.
+    QByteArrayView line;
 
     auto toHeader = [&](QByteArrayView l) {
         text::appendLine(header, l);
@@ -97,7 +98,7 @@ void splitSaudaSummary(SplitRun& run) {
         if (isGrandTotal(line)) {
             for (int n = 0; n < 3 && !text::isPageEnd(line); ++n)
                 run.readNext(line);
-            line.resize(0);  // the block leaves one empty line
+            line = {};  // the block leaves one empty line
         }
         if (!inHeader)
             text::appendLine(clientText, line);

@@ -23,7 +23,8 @@ void splitStatements(SplitRun& run) {
     RunState& rs = run.rs;
     const QByteArray header = run.readLine();
     QByteArray clientText;  // the lines gathered since the last write
-    QByteArray line;
+    // Lines are views of the read buffer, each gone at the next read.
+    QByteArrayView line;
     run.readNext(line);
     // A block among the first two lines names a client nobody looks at: its line would be the
     // report's own head.

@@ -98,6 +98,35 @@ private slots:
         QCOMPARE(viaView, lines);
         QCOMPARE(views.pos(), qint64(data.size()));
         QVERIFY(!views.readLine(view));
+        QVERIFY(view.isEmpty());
+    }
+
+    // A line view survives eof() even when eof() reads the next block: the look-ahead of a
+    // splitter asks for the end right after a line it still uses.
+    void viewOutlivesEof_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QByteArray>("lineEnd");
+        QTest::addColumn<QByteArray>("next");
+        // After a first line of 3 bytes.
+        QTest::newRow("CR LF ends the block") << QByteArray(Block - 5, 'a') << QByteArray("\r\n") << QByteArray("next");
+        QTest::newRow("CR ends the block") << QByteArray(Block - 4, 'b') << QByteArray("\r") << QByteArray("next");
+        QTest::newRow("line crosses a block") << QByteArray(Block + 10, 'c') << QByteArray("\r\n") << QByteArray("next");
+        QTest::newRow("a whole block later") << QByteArray(Block - 5, 'd') << QByteArray("\r\n")
+                                             << QByteArray(Block - 2, 'e');
+    }
+    void viewOutlivesEof() {
+        QFETCH(QByteArray, line);
+        QFETCH(QByteArray, lineEnd);
+        QFETCH(QByteArray, next);
+        SeqReader r(file("1\r\n" + line + lineEnd + next + "\r\n"));
+        QByteArrayView view;
+        QVERIFY(r.readLine(view));
+        QVERIFY(r.readLine(view));
+        QVERIFY(!r.eof());
+        QCOMPARE(view.toByteArray(), line);
+        QVERIFY(r.readLine(view));
+        QVERIFY(r.eof());
+        QCOMPARE(view.toByteArray(), next);
     }
 
     void longLineWithoutLineEnd() {
