@@ -283,18 +283,28 @@ void SeqWriter::writeOut(const char* p, qsizetype n) {
 }
 
 void SeqWriter::writeGathered(std::span<const QByteArrayView> pieces) {
-    flush();
+    if (fd_ < 0)
+        throw AppError(err::BadFileNumber);
     constexpr int MaxVec = 1024;  // what one writev takes on Linux
     iovec vec[MaxVec];
     size_t next = 0;  // the first piece not yet in vec
     int first = 0;    // vec[first, have) is still to go out
     int have = 0;
+    auto take = [&] {
+        for (; next < pieces.size() && have < MaxVec; ++next)
+            if (!pieces[next].isEmpty())
+                vec[have++] = {const_cast<char*>(pieces[next].data()), size_t(pieces[next].size())};
+    };
+    // What is buffered goes first, in the same system call.
+    if (used_ > 0) {
+        vec[have++] = {buf_.get(), size_t(used_)};
+        used_ = 0;  // what failed to go out is not offered again
+    }
+    take();
     for (;;) {
         if (first == have) {
             first = have = 0;
-            for (; next < pieces.size() && have < MaxVec; ++next)
-                if (!pieces[next].isEmpty())
-                    vec[have++] = {const_cast<char*>(pieces[next].data()), size_t(pieces[next].size())};
+            take();
             if (have == 0)
                 return;
         }

@@ -194,9 +194,7 @@ void OutputFolder::appendWith(const QString& dosPath, const QByteArray* header, 
         throw AppError(err::PermissionDenied);
     seq::SeqWriter& out = writer(native);
     try {
-        if (!existed && header)
-            out.print(*header);
-        put(out);
+        put(out, existed ? nullptr : header);
         out.flush();
     } catch (const AppError&) {
         dropWriter(native);
@@ -210,16 +208,18 @@ void OutputFolder::appendWith(const QString& dosPath, const QByteArray* header, 
 
 void OutputFolder::append(const QString& dosPath, const QByteArray* header, QByteArrayView bytes,
                           bool endLine) {
-    appendWith(dosPath, header, [&](seq::SeqWriter& out) {
-        if (endLine)
-            out.print(bytes);
-        else
-            out.write(bytes);
+    // Straight from where the bytes lie: a page block of tens of KB is not copied into the
+    // handle's buffer first, and a handle that only ever gets whole pieces never needs one.
+    appendWith(dosPath, header, [&](seq::SeqWriter& out, const QByteArray* head) {
+        const QByteArrayView crlf("\r\n", 2);
+        const QByteArrayView pieces[] = {head ? QByteArrayView(*head) : QByteArrayView(),
+                                         head ? crlf : QByteArrayView(), bytes, endLine ? crlf : QByteArrayView()};
+        out.writeGathered(pieces);
     });
 }
 
 void OutputFolder::appendGathered(const QString& dosPath, std::span<const QByteArrayView> pieces) {
-    appendWith(dosPath, nullptr, [&](seq::SeqWriter& out) { out.writeGathered(pieces); });
+    appendWith(dosPath, nullptr, [&](seq::SeqWriter& out, const QByteArray*) { out.writeGathered(pieces); });
 }
 
 void OutputFolder::create(const QString& dosPath) {
