@@ -40,35 +40,48 @@ struct Decimal {
     }
 };
 
+constexpr quint64 kPow10[] = {1ull,
+                              10ull,
+                              100ull,
+                              1000ull,
+                              10000ull,
+                              100000ull,
+                              1000000ull,
+                              10000000ull,
+                              100000000ull,
+                              1000000000ull,
+                              10000000000ull,
+                              100000000000ull,
+                              1000000000000ull,
+                              10000000000000ull,
+                              100000000000000ull,
+                              1000000000000000ull,
+                              10000000000000000ull,
+                              100000000000000000ull,
+                              1000000000000000000ull};
+
 // The 15 significant digits of an amount between 10^-4 and 10^15 and its decimal exponent,
 // in integers: the double is m * 2^-shift exactly, its digits the exact quotient of m * 10^s
 // by 2^shift rounded half to even, the digits printf gives. False outside that range.
+bool exactSignificand(double a, quint64& q, int& exp);
+
 bool exactDigits(double a, char (&digits)[kMaxDigits], int& exp) {
+    quint64 q = 0;
+    if (!exactSignificand(a, q, exp))
+        return false;
+    for (int i = kMaxDigits - 1; i >= 0; --i, q /= 10)
+        digits[i] = char('0' + q % 10);
+    return true;
+}
+
+// The same digits as one integer of 15 digits: the amount is q * 10^(exp - 14).
+bool exactSignificand(double a, quint64& digitsOut, int& exp) {
     if (!(a >= 1e-4 && a < 1e15))
         return false;
     int e2 = 0;
     const double f = std::frexp(a, &e2);
     const auto m = quint64(std::ldexp(f, 53));
     const int shift = 53 - e2;  // 3..66 in this range
-    static constexpr quint64 kPow10[] = {1ull,
-                                         10ull,
-                                         100ull,
-                                         1000ull,
-                                         10000ull,
-                                         100000ull,
-                                         1000000ull,
-                                         10000000ull,
-                                         100000000ull,
-                                         1000000000ull,
-                                         10000000000ull,
-                                         100000000000ull,
-                                         1000000000000ull,
-                                         10000000000000ull,
-                                         100000000000000ull,
-                                         1000000000000000ull,
-                                         10000000000000000ull,
-                                         100000000000000000ull,
-                                         1000000000000000000ull};
     using U128 = unsigned __int128;
     // A first guess of the exponent from the binary one, then put right on the digits.
     int e10 = int(std::floor((e2 - 1) * 0.30102999566398120));
@@ -95,8 +108,7 @@ bool exactDigits(double a, char (&digits)[kMaxDigits], int& exp) {
         q = kPow10[kMaxDigits - 1];
         ++e10;
     }
-    for (int i = kMaxDigits - 1; i >= 0; --i, q /= 10)
-        digits[i] = char('0' + q % 10);
+    digitsOut = q;
     exp = e10;
     return true;
 }
@@ -379,6 +391,24 @@ std::optional<Fixed> quickField(QByteArrayView s) {
 }  // namespace
 
 Fixed fixedFromDouble(double v) {
+    // Most amounts: the ten-thousandths straight from the 15 digits, a half away from zero.
+    quint64 q = 0;
+    int exp = 0;
+    if (std::isfinite(v) && exactSignificand(std::fabs(v), q, exp)) {
+        const int cut = 10 - exp;  // digits of q below the fourth decimal place
+        quint64 n = 0;
+        if (cut > 0) {
+            const quint64 p = kPow10[cut];
+            n = q / p + (q % p >= p - p / 2 ? 1 : 0);
+        } else {
+            const quint64 p = kPow10[-cut];
+            if (q > quint64(std::numeric_limits<qint64>::max()) / p)
+                throw AppError(kOverflow);
+            n = q * p;
+        }
+        const qint64 units = qint64(n);
+        return Fixed{v < 0 ? -units : units};
+    }
     Decimal d;
     decimalOf(v, d);
     roundTo(d, 4);
