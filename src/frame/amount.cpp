@@ -446,6 +446,12 @@ QByteArray formatPattern(double v, QByteArrayView pattern) {
     return format(d, pattern);
 }
 QByteArray formatPattern(Fixed v, QByteArrayView pattern) {
+    QByteArray text;
+    appendPattern(text, v, pattern);
+    return text;
+}
+
+void appendPattern(QByteArray& text, Fixed v, QByteArrayView pattern) {
     // The same rules as format(), in integers: rounding is on the decimal value already.
     const auto [minWhole, maxFrac, minFrac, grouped, hasPoint] = shapeOf(pattern);
     const qsizetype places = qMin<qsizetype>(maxFrac, 4);
@@ -475,9 +481,10 @@ QByteArray formatPattern(Fixed v, QByteArrayView pattern) {
     for (; nWhole < minWhole && nWhole < qsizetype(sizeof wholeDigits); )
         wholeDigits[nWhole++] = '0';
 
-    QByteArray text(1 + nWhole + nWhole / 2 + 1 + qMax(nFrac, minFrac), Qt::Uninitialized);
+    const qsizetype at = text.size();
+    text.resize(at + 1 + nWhole + nWhole / 2 + 1 + qMax(nFrac, minFrac));
     char* const buf = text.data();
-    char* out = buf;
+    char* out = buf + at;
     if (v.units < 0 && !zero)
         *out++ = '-';
     for (qsizetype i = nWhole - 1; i >= 0; --i) {
@@ -494,7 +501,6 @@ QByteArray formatPattern(Fixed v, QByteArrayView pattern) {
             *out++ = '0';
     }
     text.truncate(out - buf);
-    return text;
 }
 
 QByteArray plainNumber(double v) {

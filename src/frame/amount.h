@@ -42,6 +42,8 @@ Fixed fixedFromField(QByteArrayView field);
 // value to the pattern's decimal places; a leading "-" when the shown amount is not zero.
 QByteArray formatPattern(double v, QByteArrayView pattern);
 QByteArray formatPattern(Fixed v, QByteArrayView pattern);
+// The same appended to out, for a row built in one buffer.
+void appendPattern(QByteArray& out, Fixed v, QByteArrayView pattern);
 
 // The shortest plain decimal form: no grouping, no trailing zeros, no point for a whole
 // number, at most 15 significant digits ("1500", "12.5", "-0.25", "0").

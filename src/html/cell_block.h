@@ -23,10 +23,6 @@ inline bool allBlanks(QByteArrayView v) {
     return true;
 }
 
-// The amount as the patterns "##,##,##0.00" (places 2) and "##,##,##0.0000" (places 4) write
-// it, appended to out.
-void appendGrouped(QByteArray& out, amount::Fixed v, int places);
-
 class CellBlock {
 public:
     // A new row of the set for the run's current client; detail: a detail row, which shows
@@ -56,7 +52,7 @@ public:
         return fill(i, k, [html](QByteArray& out) { out += html; });
     }
     CellBlock& amount(int i, ::amount::Fixed v, int k) {
-        return fill(i, k, [v](QByteArray& out) { appendGrouped(out, v, 2); });
+        return fill(i, k, [v](QByteArray& out) { ::amount::appendPattern(out, v, "##,##,##0.00"); });
     }
     // Appends the row to the current client's page.
     void write();

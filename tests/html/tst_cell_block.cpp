@@ -1,9 +1,9 @@
-// Rows built in place against rows built from page values, and the amount cells against the
-// pattern formatter they stand in for.
+// Rows built in place against rows built from page values, and amounts appended to a row
+// against the pattern formatter's own text.
 #include "frame/amount.h"
 #include "frame/run_state.h"
 #include "html/cell_block.h"
-#include "html/row_block.h"
+#include "html/row_block_reference.h"
 #include "platform/text.h"
 #include "support/golden.h"
 
@@ -94,14 +94,12 @@ private slots:
         QCOMPARE(runRows(rows, true), slow);
     }
 
-    void groupedEqualsPattern_data() {
-        QTest::addColumn<int>("places");
+    void appendedEqualsPattern_data() {
         QTest::addColumn<QByteArray>("pattern");
-        QTest::newRow("two places") << 2 << QByteArray("##,##,##0.00");
-        QTest::newRow("four places") << 4 << QByteArray("##,##,##0.0000");
+        QTest::newRow("two places") << QByteArray("##,##,##0.00");
+        QTest::newRow("four places") << QByteArray("##,##,##0.0000");
     }
-    void groupedEqualsPattern() {
-        QFETCH(int, places);
+    void appendedEqualsPattern() {
         QFETCH(QByteArray, pattern);
         QList<qint64> units = {0,       1,         -1,         49,         50,          -50,        51,
                                -49,     99,        149,        150,        -150,        9950,       -9950,
@@ -124,7 +122,7 @@ private slots:
         }
         for (qint64 u : units) {
             QByteArray out("x");
-            html::appendGrouped(out, Fixed{u}, places);
+            amount::appendPattern(out, Fixed{u}, pattern);
             QCOMPARE(out, "x" + amount::formatPattern(Fixed{u}, pattern));
         }
     }

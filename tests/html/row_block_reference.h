@@ -1,5 +1,6 @@
 #pragma once
-// One block of a converter's rows as it is built from a template set: slots written as they
+// The way converter rows were built before they were built in place, kept as the reference the
+// in-place rows are held to: one block of rows from a template set, slots written as they
 // are and slots filled with a value. A slot that cannot take its value (5) ends the block:
 // the lines before it are still appended to the page, then the error goes on to the run.
 #include "html/convert_frame.h"
