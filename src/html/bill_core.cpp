@@ -57,7 +57,7 @@ void writeRow(ConvertRun& run, CellBlock& block, std::initializer_list<Cell> cel
     block.start(run, 0, detail).slot(0);
     int i = 1;
     for (const Cell& c : cells) {
-        if (c.kind == Cell::Blank || (c.orBlank && allBlanks(c.text)))
+        if (c.kind == Cell::Blank || (c.orBlank && text::isBlank(c.text)))
             block.markup(i, " ", 5);
         else if (c.kind == Cell::Bold)
             block.fill(i, 5, [&c](QByteArray& out) {

@@ -15,14 +15,6 @@
 
 namespace html {
 
-// Whether the text is blanks only (or empty).
-inline bool allBlanks(QByteArrayView v) {
-    for (char c : v)
-        if (c != ' ')
-            return false;
-    return true;
-}
-
 class CellBlock {
 public:
     // A new row of the set for the run's current client; detail: a detail row, which shows

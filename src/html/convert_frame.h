@@ -72,8 +72,6 @@ public:
     // Further lines inside a pass (62 past the end).
     bool atEnd() { return run.atEnd(); }
     QByteArray readLine() { return run.readLine(); }
-    // As readLine, into line's storage.
-    void readNext(QByteArray& line) { run.readNext(line); }
     // The statement converters' test on the line after a "DATE :" line: its last two
     // characters must be ReportNo, else the run fails as a wrong format.
     void testReportNo(QByteArrayView line) const;

@@ -17,8 +17,7 @@ inline QByteArrayView view(QByteArrayView line, qsizetype c, qsizetype n) { retu
 inline QByteArray trim(QByteArrayView s) { return text::trimBlanks(s); }
 // The field without its leading and trailing blanks, as a view: for a test on every row.
 inline QByteArrayView trimmedView(QByteArrayView s) { return text::trimBlanksView(s); }
-inline bool isBlank(QByteArrayView s) { return text::trimBlanksView(s).isEmpty(); }
-inline bool isBlank(const QString& s) { return text::trimBlanksView(QStringView(s)).isEmpty(); }
+using text::isBlank;
 // Keeps a value that outlives the run (as the last scrip) equal to the field, converting the
 // field only when it differs.
 inline void keep(QString& kept, QByteArrayView field) {

@@ -73,9 +73,9 @@ public:
             debit_ = credit_ = {};
         }
         // An opening-balance or total line with blank amounts is no continuation of its own.
-        if (!opening && !total && !voucher && !allBlanks(fieldView(line, 22, 29)) &&
-            allBlanks(fieldView(line, 52, 14)) && allBlanks(fieldView(line, 67, 14)) &&
-            allBlanks(fieldView(line, 10, 4)) && !line.contains('\x0e') && open(run)) {
+        if (!opening && !total && !voucher && !text::isBlank(fieldView(line, 22, 29)) &&
+            text::isBlank(fieldView(line, 52, 14)) && text::isBlank(fieldView(line, 67, 14)) &&
+            text::isBlank(fieldView(line, 10, 4)) && !line.contains('\x0e') && open(run)) {
             block_.slot(0).text(1, " ", kRowK).text(2, " ", kRowK).text(3, " ", kRowK);
             block_.text(4, fieldView(line, 22, 29), kRowK);
             block_.text(5, " ", kRowK).text(6, " ", kRowK).text(6, " ", kRowK).slot(7);

@@ -14,13 +14,10 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // zero, whole digits in Indian groups (three last, twos before) with no leading zero, "." and
 // exactly places digits, blanks; at most 15 digits, so the value is exact. The shown text
 // goes to text.
-bool asShown(QByteArrayView f, int places, amount::Fixed& value, QByteArrayView& text) {
-    qsizetype i = 0, n = f.size();
-    while (i < n && f[i] == ' ')
-        ++i;
-    while (n > i && f[n - 1] == ' ')
-        --n;
-    const qsizetype from = i;
+bool asShown(QByteArrayView field, int places, amount::Fixed& value, QByteArrayView& text) {
+    const QByteArrayView f = text::trimBlanksView(field);
+    qsizetype i = 0;
+    const qsizetype n = f.size();
     const bool negative = i < n && f[i] == '-';
     if (negative)
         ++i;
@@ -55,7 +52,7 @@ bool asShown(QByteArrayView f, int places, amount::Fixed& value, QByteArrayView&
     for (int p = places; p < 4; ++p)
         units *= 10;
     value.units = negative ? -units : units;
-    text = f.sliced(from, n - from);
+    text = f;
     return true;
 }
 

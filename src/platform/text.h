@@ -43,6 +43,9 @@ QString trimRightBlanks(const QString& s);
 // The same as a view into the text, for a test that needs no copy.
 QByteArrayView trimBlanksView(QByteArrayView s);
 QStringView trimBlanksView(QStringView s);
+// Whether the text is blanks only (or empty).
+inline bool isBlank(QByteArrayView s) { return trimBlanksView(s).isEmpty(); }
+inline bool isBlank(QStringView s) { return trimBlanksView(s).isEmpty(); }
 
 // The number that the text's leading part spells: blanks are skipped, reading stops at
 // the first character that cannot continue a number, no number gives 0.

@@ -57,15 +57,6 @@ QByteArrayView tradeCode(QByteArrayView field) {
 
 namespace {
 
-// Without leading and trailing blanks, as a view.
-QByteArrayView trimmedView(QByteArrayView s) {
-    while (!s.isEmpty() && s.front() == ' ')
-        s = s.sliced(1);
-    while (!s.isEmpty() && s.back() == ' ')
-        s.chop(1);
-    return s;
-}
-
 // Room for the gathered lines, asked for in huge pages where the system gives them: filling
 // it then costs a few page faults rather than thousands.
 class GatherRoom {
@@ -105,7 +96,7 @@ public:
     // The file of the code; a code that cannot name a file sends its lines to the shared local
     // file, with a line in the missing-code log each time.
     int fileOf(QByteArrayView code) {
-        const QByteArrayView view = trimmedView(code);
+        const QByteArrayView view = text::trimBlanksView(code);
         // A client's lines often come one after another: those are looked up once.
         const CodeSlot* known = lastCode_ >= 0 && keyOf(codes_[lastCode_]) == view ? &codes_[lastCode_] : nullptr;
         if (!known) {
@@ -345,9 +336,9 @@ void splitTrades(split::SplitRun& run, TradeTargets& targets, QByteArrayView Sep
             QByteArrayView other;
             if (!fieldsOf(line, Sepr, 8, first, 10, other))
                 throw AppError(err::SubscriptRange);
-            const bool firstNone = trimmedView(first) == "0";
+            const bool firstNone = text::trimBlanksView(first) == "0";
             field = firstNone ? other : first;
-            twoParties = !firstNone && trimmedView(other) != "0";
+            twoParties = !firstNone && text::trimBlanksView(other) != "0";
             second = other;
         } else if (!fieldsOf(line, Sepr, clm, field, clm, field)) {
             throw AppError(err::SubscriptRange);
