@@ -24,7 +24,7 @@ const ConverterSpec kSpec{
       {"Select * from contract where left(L2,6)='SUBTOT'", 19, "SubTotal Record Not Found"}}}};
 
 // The note being read. Amounts are exact sums of the rounded trade amounts.
-struct EquityNote {
+struct EquityNote : BuySellSums {
     // Head values of the note.
     QByteArray contractNo, settNo, code, name, date, add1, add2, add3, add4, period, billNo, pan;
     // Whether the contract and settlement numbers were read since the last client line: only
@@ -32,18 +32,7 @@ struct EquityNote {
     bool contractFresh = false, settFresh = false;
     QByteArray client;  // trimmed code of the client whose note this is
 
-    double scripBuyQty = 0, scripSellQty = 0;
-    amount::Fixed scripBuy, scripSell, noteBuy, noteSell;
     QByteArray previous;  // scrip or charge name of the last row line
-
-    void clearScrip() {
-        scripBuyQty = scripSellQty = 0;
-        scripBuy = scripSell = {};
-    }
-    void clearSums() {
-        clearScrip();
-        noteBuy = noteSell = {};
-    }
 };
 
 // The next line inside a note's head; a file that ends there is cut short (62).
@@ -100,15 +89,7 @@ void tradeLine(ConvertRun& run, EquityNote& n, const QByteArray& line) {
     const double qty = num(buy ? buyQty : sellQty);
     const double product = num(net) * qty;
     const amount::Fixed amt = buy ? rounded(product, "#######0.0000") : roundedHalfDown(product, "#######0.0000");
-    if (buy) {
-        n.noteBuy += amt;
-        n.scripBuy += amt;
-        n.scripBuyQty += qty;
-    } else {
-        n.noteSell += amt;
-        n.scripSell += amt;
-        n.scripSellQty += qty;
-    }
+    n.add(buy, amt, qty);
     if (!run.flagged())
         return;
     if (buy)

@@ -233,20 +233,9 @@ const FoHeadLayout kEquityHead{[](const RunState&) { return QByteArray("NFOBRK")
                                    Header1(pf, page, rs.ReportNo);
                                }};
 
-struct EquityLayoutNote {
+struct EquityLayoutNote : BuySellSums {
     FoHead head;
     QByteArray previous;
-    double scripBuyQty = 0, scripSellQty = 0;
-    Fixed scripBuy, scripSell, noteBuy, noteSell;
-
-    void clearScrip() {
-        scripBuyQty = scripSellQty = 0;
-        scripBuy = scripSell = {};
-    }
-    void clearSums() {
-        clearScrip();
-        noteBuy = noteSell = {};
-    }
 };
 
 // The contract's total: slots 0 to 16, and 17 where a change of contract closes it.
@@ -272,15 +261,7 @@ void equityTrade(ConvertRun& run, EquityLayoutNote& n, const QByteArray& line) {
     const bool buy = trimmedView(view(line, 73, 4)) == "B";
     const double q = num(qty);
     const Fixed amt = tradeAmount(q * num(net) * (buy ? 1.0 : -1.0));
-    if (buy) {
-        n.noteBuy += amt;
-        n.scripBuyQty += q;
-        n.scripBuy += amt;
-    } else {
-        n.noteSell += amt;
-        n.scripSellQty += q;
-        n.scripSell += amt;
-    }
+    n.add(buy, amt, q);
     if (!run.flagged())
         return;
     if (buy)

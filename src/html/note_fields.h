@@ -37,4 +37,32 @@ inline QByteArray plain(double v) { return amount::plainNumber(v); }
 inline amount::Fixed rounded(double v, QByteArrayView pattern) { return PatternAmountRounded(v, pattern); }
 inline amount::Fixed roundedHalfDown(double v, QByteArrayView pattern) { return PatternAmountHalfDown(v, pattern); }
 
+// The buy and sell sums of a note and of its current scrip or contract: exact sums of the
+// rounded trade amounts, quantities as the report prints them.
+struct BuySellSums {
+    double scripBuyQty = 0, scripSellQty = 0;
+    amount::Fixed scripBuy, scripSell, noteBuy, noteSell;
+
+    // A trade of the quantity at the rounded amount.
+    void add(bool buy, amount::Fixed amt, double qty) {
+        if (buy) {
+            noteBuy += amt;
+            scripBuy += amt;
+            scripBuyQty += qty;
+        } else {
+            noteSell += amt;
+            scripSell += amt;
+            scripSellQty += qty;
+        }
+    }
+    void clearScrip() {
+        scripBuyQty = scripSellQty = 0;
+        scripBuy = scripSell = {};
+    }
+    void clearSums() {
+        clearScrip();
+        noteBuy = noteSell = {};
+    }
+};
+
 }  // namespace html::note
