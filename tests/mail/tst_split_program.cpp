@@ -61,6 +61,9 @@ private:
             else
                 box->done(0);
         } else if (auto* dialog = qobject_cast<forms::OpenFileDialog*>(w)) {
+            // Answered again at every poll while it stays open: the dialog refuses the choice
+            // until it has listed its folder.
+            handled_.removeLast();
             dialog->selectFile(printFile);
             QMetaObject::invokeMethod(dialog, "accept");
         } else if (w->objectName() == u"FrmFileName") {

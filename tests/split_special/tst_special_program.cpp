@@ -59,7 +59,8 @@ private:
             else
                 box->done(0);
         } else if (auto* dialog = qobject_cast<forms::OpenFileDialog*>(w)) {
-            handled_ << w;
+            // Answered again at every poll while it stays open: the dialog refuses the choice
+            // until it has listed its folder.
             dialog->setDirectory(prnFolder);
             dialog->selectFile(QDir(prnFolder).absoluteFilePath(pick));
             QMetaObject::invokeMethod(dialog, "accept");
