@@ -6,6 +6,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace text {
 
 namespace {
@@ -202,6 +206,36 @@ bool containsNoCase(QByteArrayView hay, QByteArrayView needle) {
                 return false;
         return true;
     };
+#if defined(__SSE2__)
+    // Sixteen places at a time: a place is a candidate when its first and last byte are the
+    // needle's, letter case aside (a letter's case bit is set on both sides first), and only
+    // candidates are compared in full. One pass over the line, whatever the needle.
+    if (n >= 2 && hn - n + 1 >= 16) {
+        auto probe = [](char c, __m128i& fold, __m128i& want) {
+            const bool letter = lowerAscii(c) != upperAscii(c);
+            fold = _mm_set1_epi8(letter ? char(0x20) : char(0));
+            want = _mm_set1_epi8(letter ? lowerAscii(c) : c);
+        };
+        __m128i foldFirst, wantFirst, foldLast, wantLast;
+        probe(needle[0], foldFirst, wantFirst);
+        probe(needle[n - 1], foldLast, wantLast);
+        const qsizetype lastBlock = hn - n - 15;  // the last block's first place
+        for (qsizetype i = 0;; i += 16) {
+            if (i > lastBlock)
+                i = lastBlock;  // the last block overlaps the one before it
+            const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
+            const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + n - 1));
+            const __m128i both =
+                _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(first, foldFirst), wantFirst),
+                              _mm_cmpeq_epi8(_mm_or_si128(last, foldLast), wantLast));
+            for (unsigned mask = unsigned(_mm_movemask_epi8(both)); mask != 0; mask &= mask - 1)
+                if (matchesAt(i + __builtin_ctz(mask)))
+                    return true;
+            if (i == lastBlock)
+                return false;
+        }
+    }
+#endif
     auto find = [&](char c, qsizetype from, qsizetype last) -> qsizetype {
         if (from > last)
             return -1;

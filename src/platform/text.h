@@ -5,6 +5,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <cstring>
+
 namespace text {
 
 // The n bytes from column col (counted from 1); a short line gives what is there.
@@ -21,15 +23,30 @@ inline QByteArrayView fieldView(QByteArrayView line, qsizetype col, qsizetype n)
 }
 // Whether the marker stands exactly at column col (counted from 1); no copy of the line.
 inline bool fieldIs(QByteArrayView line, qsizetype col, QByteArrayView marker) {
+    // memcmp rather than the view's ==: this runs on every line, and a marker's size is known
+    // where it is called, so the compare is a few instructions in place.
     return col >= 1 && line.size() >= col - 1 + marker.size() &&
-           line.sliced(col - 1, marker.size()) == marker;
+           (marker.isEmpty() || std::memcmp(line.data() + (col - 1), marker.data(), size_t(marker.size())) == 0);
 }
 // Whether the characters from column col are the marker (exactly, letter case counting).
 bool at(QByteArrayView line, qsizetype col, QByteArrayView marker);
 // Appends the line and CR LF.
 inline void appendLine(QByteArray& to, QByteArrayView line) {
-    to += line;
-    to += QByteArrayView("\r\n");
+    const qsizetype at = to.size();
+    const char* from = line.data();
+    if (from >= to.constData() && from <= to.constData() + at) {  // a line of to itself
+        to += line;
+        to += QByteArrayView("\r\n");
+        return;
+    }
+    // Every line of a long report comes here: one resize (which grows the storage by
+    // doubling) and a copy, in place of two general inserts.
+    to.resize(at + line.size() + 2);
+    char* p = to.data() + at;
+    if (!line.isEmpty())
+        std::memcpy(p, from, size_t(line.size()));
+    p[line.size()] = '\r';
+    p[line.size() + 1] = '\n';
 }
 // Whether the line's last character is a form feed.
 inline bool isPageEnd(QByteArrayView line) { return !line.isEmpty() && line.back() == '\f'; }

@@ -7,6 +7,8 @@
 #include <bit>
 #include <clocale>
 #include <cstdlib>
+#include <iterator>
+#include <random>
 #include <string>
 
 namespace {
@@ -201,6 +203,35 @@ private slots:
         QFETCH(QByteArray, needle);
         QFETCH(bool, found);
         QCOMPARE(text::containsNoCase(QByteArrayView(hay), QByteArrayView(needle)), found);
+    }
+
+    // Lines of every length around the scan's 16-place blocks, over an alphabet of letters in
+    // both cases and the bytes next to them whose case bit differs ('@' '`' '[' '{', Latin-1),
+    // held to a plain compare at every place.
+    void containsNoCaseMatchesPlainScan() {
+        const QByteArray alphabet("fFoOrRmM:.@`[{ \xc6\xe6");
+        auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; };
+        auto plain = [&](const QByteArray& hay, const QByteArray& needle) {
+            for (qsizetype at = 0; at + needle.size() <= hay.size(); ++at) {
+                qsizetype i = 0;
+                while (i < needle.size() && fold(hay[at + i]) == fold(needle[i]))
+                    ++i;
+                if (i == needle.size())
+                    return true;
+            }
+            return needle.isEmpty();
+        };
+        const QByteArray needles[] = {"FORM", "fo", "O:", "@m", "`[", "M", "r.\xc6", "FORM:FORM:FORM:FORM"};
+        std::mt19937 random(25);
+        for (int round = 0; round < 20000; ++round) {
+            QByteArray hay(qsizetype(random() % 70), Qt::Uninitialized);
+            for (char& c : hay)
+                c = alphabet[qsizetype(random() % alphabet.size())];
+            const QByteArray& needle = needles[random() % std::size(needles)];
+            if (random() % 3 == 0 && hay.size() >= needle.size())  // a real match somewhere
+                hay.replace(qsizetype(random() % (hay.size() - needle.size() + 1)), needle.size(), needle.toLower());
+            QCOMPARE(text::containsNoCase(QByteArrayView(hay), QByteArrayView(needle)), plain(hay, needle));
+        }
     }
 
     void latin1RoundTrip() {
