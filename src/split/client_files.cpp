@@ -8,6 +8,7 @@
 #include "platform/errors.h"
 #include "platform/seq_file.h"
 #include "platform/text.h"
+#include "platform/write_behind.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,8 +121,11 @@ void writePage(OutputFolder& folder, Ui& ui, const QString& mfile, const ClientT
 
     if (clearFirst) {
         bool any = false;
-        for (const QString* t : targets)
+        for (const QString* t : targets) {
+            if (counts(*t))
+                folder.settleOutside(*t);
             any = any || (counts(*t) && folder.exists(*t));
+        }
         if (any)
             folder.deleteOutputs(QStringLiteral("*.prn"));
     }
@@ -141,7 +145,9 @@ OutputFolder::OutputFolder(RunState& rs, const QString& dosFolder, const QString
     findInput();
 }
 
-OutputFolder::~OutputFolder() = default;
+OutputFolder::~OutputFolder() {
+    behind_.reset();  // its work is done before the handles it writes to go
+}
 
 void OutputFolder::reload() {
     written_.clear();
@@ -184,21 +190,41 @@ bool OutputFolder::isInput(const QString& nativePath) const {
     return dos::fileId(nativePath) == printId_;
 }
 
-template <class Put>
-void OutputFolder::appendWith(const QString& dosPath, const QByteArray* header, const Put& put) {
+template <class Pieces>
+void OutputFolder::appendWith(const QString& dosPath, const QByteArray* header, const Pieces& piecesFor) {
+    if (behind_)
+        behind_->check();  // a write given earlier failed: this one is not done
+    settleOutside(dosPath);
     // A file the run has written already is neither new nor the print file: no need to look.
     const auto known = written_.constFind(dosPath);
     const bool existed = known != written_.constEnd() || exists(dosPath);
     const QString native = known != written_.constEnd() ? *known : nativeForCreate(dosPath);
     if (known == written_.constEnd() && existed && isInput(native))
         throw AppError(err::PermissionDenied);
-    seq::SeqWriter& out = writer(native);
-    try {
-        put(out, existed ? nullptr : header);
-        out.flush();
-    } catch (const AppError&) {
-        dropWriter(native);
-        throw;
+    std::shared_ptr<Handle>& handle = writer(native);
+    const std::span<const QByteArrayView> pieces = piecesFor(existed ? nullptr : header);
+    if (behind_) {
+        // The pieces are copied: the caller's buffers are his again when this returns.
+        QByteArray bytes = behind_->buffer();
+        qsizetype total = 0;
+        for (QByteArrayView p : pieces)
+            total += p.size();
+        bytes.reserve(total);
+        for (QByteArrayView p : pieces)
+            bytes.append(p);
+        behind_->post(
+            [h = handle](QByteArrayView b) {
+                const QByteArrayView one[] = {b};
+                h->open().writeGathered(one);
+            },
+            std::move(bytes));
+    } else {
+        try {
+            handle->open().writeGathered(pieces);
+        } catch (const AppError&) {
+            dropWriter(native);
+            throw;
+        }
     }
     if (!existed)
         created(native);
@@ -210,25 +236,34 @@ void OutputFolder::append(const QString& dosPath, const QByteArray* header, QByt
                           bool endLine) {
     // Straight from where the bytes lie: a page block of tens of KB is not copied into the
     // handle's buffer first, and a handle that only ever gets whole pieces never needs one.
-    appendWith(dosPath, header, [&](seq::SeqWriter& out, const QByteArray* head) {
-        const QByteArrayView crlf("\r\n", 2);
-        const QByteArrayView pieces[] = {head ? QByteArrayView(*head) : QByteArrayView(),
-                                         head ? crlf : QByteArrayView(), bytes, endLine ? crlf : QByteArrayView()};
-        out.writeGathered(pieces);
+    const QByteArrayView crlf("\r\n", 2);
+    QByteArrayView pieces[4];
+    appendWith(dosPath, header, [&](const QByteArray* head) {
+        pieces[0] = head ? QByteArrayView(*head) : QByteArrayView();
+        pieces[1] = head ? crlf : QByteArrayView();
+        pieces[2] = bytes;
+        pieces[3] = endLine ? crlf : QByteArrayView();
+        return std::span<const QByteArrayView>(pieces);
     });
 }
 
 void OutputFolder::appendGathered(const QString& dosPath, std::span<const QByteArrayView> pieces) {
-    appendWith(dosPath, nullptr, [&](seq::SeqWriter& out, const QByteArray*) { out.writeGathered(pieces); });
+    appendWith(dosPath, nullptr, [&](const QByteArray*) { return pieces; });
 }
 
 void OutputFolder::create(const QString& dosPath) {
+    if (behind_)
+        behind_->check();
+    settleOutside(dosPath);
     const bool existed = exists(dosPath);
     const QString native = nativeForCreate(dosPath);
     if (existed && isInput(native))
         throw AppError(err::PermissionDenied);
     dropWriter(native);
-    seq::SeqWriter(native, seq::SeqWriter::Mode::Output).close();
+    if (behind_)
+        behind_->post([native](QByteArrayView) { seq::SeqWriter(native, seq::SeqWriter::Mode::Output).close(); });
+    else
+        seq::SeqWriter(native, seq::SeqWriter::Mode::Output).close();
     if (!existed)
         created(native);
 }
@@ -299,20 +334,57 @@ void OutputFolder::created(const QString& nativePath) {
     names_.created(QFileInfo(nativePath).fileName());
 }
 
-seq::SeqWriter& OutputFolder::writer(const QString& nativePath) {
+seq::SeqWriter& OutputFolder::Handle::open() {
+    if (!out)
+        out = std::make_unique<seq::SeqWriter>(path, seq::SeqWriter::Mode::Append);
+    return *out;
+}
+
+std::shared_ptr<OutputFolder::Handle>& OutputFolder::writer(const QString& nativePath) {
     if (auto it = writerOf_.constFind(nativePath); it != writerOf_.constEnd()) {
         writers_.splice(writers_.begin(), writers_, *it);
-        return *writers_.front();
+        return writers_.front();
     }
     if (writers_.size() >= size_t(maxWriters_)) {
-        std::unique_ptr<seq::SeqWriter> oldest = std::move(writers_.back());
+        std::shared_ptr<Handle> oldest = std::move(writers_.back());
         writers_.pop_back();
-        writerOf_.remove(oldest->path());
-        oldest->close();
+        writerOf_.remove(oldest->path);
+        closeHandle(std::move(oldest));
     }
-    writers_.push_front(std::make_unique<seq::SeqWriter>(nativePath, seq::SeqWriter::Mode::Append));
+    auto handle = std::make_shared<Handle>();
+    handle->path = nativePath;
+    if (!behind_)
+        handle->open();  // an open that fails is this write's failure
+    writers_.push_front(std::move(handle));
     writerOf_.insert(nativePath, writers_.begin());
-    return *writers_.front();
+    return writers_.front();
+}
+
+void OutputFolder::closeHandle(std::shared_ptr<Handle> handle) {
+    if (behind_)
+        behind_->post([h = std::move(handle)](QByteArrayView) {
+            if (h->out)
+                h->out->close();
+        });
+    else if (handle->out)
+        handle->out->close();
+}
+
+void OutputFolder::writeBehind() {
+    if (!behind_)
+        behind_ = std::make_unique<seq::WriteBehind>();
+}
+
+void OutputFolder::settle() {
+    if (behind_)
+        behind_->wait();
+}
+
+void OutputFolder::settleOutside(const QString& dosPath) {
+    // Outside the folder the file system is asked, and it must see every write given.
+    QString name;
+    if (behind_ && !names_.holds(dosPath, &name))
+        behind_->wait();
 }
 
 void OutputFolder::keepWriters(int count) {
@@ -327,18 +399,33 @@ void OutputFolder::dropWriter(const QString& nativePath) {
     const auto it = writerOf_.constFind(nativePath);
     if (it == writerOf_.constEnd())
         return;
-    writers_.erase(*it);  // its destructor closes it; the write's own error is the one raised
+    std::shared_ptr<Handle> handle = std::move(**it);
+    writers_.erase(*it);
     writerOf_.erase(it);
+    if (behind_) {
+        closeHandle(std::move(handle));
+        return;
+    }
+    handle.reset();  // its destructor closes it; the write's own error is the one raised
 }
 
 void OutputFolder::closeWriters() {
-    // Every handle is closed even when one fails; the first failure is raised.
+    // Every handle is closed even when one fails; the first failure is raised: one of a
+    // write behind the reader first, since it was given before any close.
     std::optional<AppError> failure;
+    if (behind_) {
+        try {
+            behind_->wait();
+        } catch (const AppError& e) {
+            failure = e;
+        }
+    }
     while (!writers_.empty()) {
-        std::unique_ptr<seq::SeqWriter> w = std::move(writers_.front());
+        std::shared_ptr<Handle> h = std::move(writers_.front());
         writers_.pop_front();
         try {
-            w->close();
+            if (h->out)
+                h->out->close();
         } catch (const AppError& e) {
             if (!failure)
                 failure = e;

@@ -21,6 +21,7 @@ class Ui;
 
 namespace seq {
 class SeqWriter;
+class WriteBehind;
 }
 
 // Looks the client code up in MASTER (index "MSACCODE") and sets ClientMailFile,
@@ -95,16 +96,19 @@ public:
     // are closed first and the names read again after. Returns how many went.
     int deleteOutputs(const QString& pattern);
 
-    // An open append handle of the file, kept for the run's next writes to it: a client's or
-    // print group's file is written many times. The caller writes through it at once (no
-    // bytes wait in a handle), so that the files always hold what a write has given them.
-    // The least recently used handle is closed when too many are open.
-    seq::SeqWriter& writer(const QString& nativePath);
+    // Lets the run's file work (creating, writing and closing its files) be done on a thread
+    // of its own, in the order given, while the run reads on. A failure there is raised by
+    // the run's next write, or by settle(); nothing given after it is done.
+    void writeBehind();
+    // Every write given so far is done: raises a failure of one not raised yet.
+    void settle();
+    // The same for a path outside the folder, where the file system itself is asked.
+    void settleOutside(const QString& dosPath);
     // Lets the run keep up to count handles open (never fewer than usual, never more than half
     // of what the system lets the program open): for a run that writes thousands of files
     // in turn, again and again.
     void keepWriters(int count);
-    // Closes the file's handle (after a failed write).
+    // Closes the file's handle (after a failed write, or before the file is made empty).
     void dropWriter(const QString& nativePath);
     // Closes every handle: before the run deletes files, and at its end.
     void closeWriters();
@@ -125,9 +129,24 @@ public:
 
 private:
     void findInput();
-    // The append course around the writes put makes to the file's handle.
-    template <class Put>
-    void appendWith(const QString& dosPath, const QByteArray* header, const Put& put);
+    // An open append handle of a file, kept for the run's next writes to it: a client's or
+    // print group's file is written many times. Behind the reader the file is opened with
+    // the first write done there.
+    struct Handle {
+        QString path;
+        std::unique_ptr<seq::SeqWriter> out;
+        seq::SeqWriter& open();
+    };
+    // The file's handle; the least recently used one is closed when too many are open. A
+    // caller writes through it at once (no bytes wait in a handle), so that the files
+    // always hold what a write has given them.
+    std::shared_ptr<Handle>& writer(const QString& nativePath);
+    // Closes the handle, behind the reader when the run writes there.
+    void closeHandle(std::shared_ptr<Handle> handle);
+    // Appends the pieces that piecesFor(header or null) gives: the header is given when the
+    // file is new.
+    template <class Pieces>
+    void appendWith(const QString& dosPath, const QByteArray* header, const Pieces& piecesFor);
 
     RunState& rs_;
     dos::FolderNames names_;
@@ -140,8 +159,10 @@ private:
 
     static constexpr int MaxWriters = 128;
     int maxWriters_ = MaxWriters;
-    std::list<std::unique_ptr<seq::SeqWriter>> writers_;  // most recently used first
-    QHash<QString, std::list<std::unique_ptr<seq::SeqWriter>>::iterator> writerOf_;
+    std::list<std::shared_ptr<Handle>> writers_;  // most recently used first
+    QHash<QString, std::list<std::shared_ptr<Handle>>::iterator> writerOf_;
+    // Last, so that it is gone (its work done) before the handles its jobs write to.
+    std::unique_ptr<seq::WriteBehind> behind_;
 };
 
 // Appends the code and "  Code Not Enter in Master.." to the missing-code log.

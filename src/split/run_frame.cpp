@@ -83,6 +83,7 @@ void SplitRun::open() {
     // Within that one read the master stays as it is: it is read once, not seeked per client.
     if (readingMaster_)
         folder_->keepMaster();
+    folder_->writeBehind();
     if (spec_.reading == Reading::Characters) {
         ui.setInputEnabled(false);
         inputOff_ = true;
@@ -97,6 +98,11 @@ void SplitRun::close() {
 void SplitRun::releaseInput() {
     if (std::exchange(inputOff_, false))
         ui.setInputEnabled(true);
+}
+
+void SplitRun::settleWrites() {
+    if (folder_)
+        folder_->settle();
 }
 
 void SplitRun::endWrites() {
@@ -202,7 +208,10 @@ void SplitRun::clearTargets() {
     rs.ClientPrintFile.clear();
 }
 
-bool SplitRun::fileExists(const QString& dosPath) { return folder_->exists(dosPath); }
+bool SplitRun::fileExists(const QString& dosPath) {
+    folder_->settleOutside(dosPath);
+    return folder_->exists(dosPath);
+}
 
 void SplitRun::appendLine(const QString& dosPath, QByteArrayView line) {
     folder_->append(dosPath, nullptr, line, true);
@@ -302,6 +311,12 @@ void runSplit(RunState& rs, Ui& ui, const SplitterSpec& spec,
     }
 
     if (run) {
+        // A write given before the failure and done behind the reader failed first.
+        try {
+            run->settleWrites();
+        } catch (const AppError& e) {
+            failure = e;
+        }
         try {
             run->endWrites();
         } catch (const AppError&) {

@@ -171,6 +171,10 @@ public:
     int deleteOutputs(const QString& pattern);
     // A line for the code in the missing-code log (trimmed, as a lookup logs it).
     void logMissing(QByteArrayView code);
+    // The writes are done on a thread of their own while the run reads on: this waits until
+    // every write given so far is done (the files then hold them), and raises the failure
+    // of one that failed.
+    void settleWrites();
 
 private:
     friend void runSplit(RunState&, Ui&, const SplitterSpec&,

@@ -6,6 +6,7 @@
 #include "split/run_frame.h"
 #include "support/golden.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -196,6 +197,32 @@ private slots:
         QVERIFY(QFile::remove(w.native(kInput)));
     }
 
+    // A write done behind the reader that fails is the run's failure, even when the reader
+    // has gone on to fail otherwise meanwhile; nothing given after it is written.
+    void failedWriteEndsTheRun_data() {
+        QTest::addColumn<bool>("readerFailsToo");
+        QTest::newRow("reader goes on") << false;
+        QTest::newRow("reader fails after it") << true;
+    }
+    void failedWriteEndsTheRun() {
+        QFETCH(bool, readerFailsToo);
+        SplitWorld w;
+        for (const char* code : {"K17", "K18", "K19"})
+            w.addClient(QString::fromLatin1(code), true);
+        QVERIFY(QDir().mkpath(w.native(QStringLiteral("C:\\REPORTS\\TS_K18.PRN"))));  // not a file
+        offerInput(w, "#K17\r\nfirst\r\n#K18\r\nfails\r\n#K19\r\nafter\r\n");
+        runSplit(w.rs, w.ui, kLines, [&](SplitRun& run) {
+            lineBody(run);
+            if (readerFailsToo)
+                throw AppError(err::WrongFormat);
+        });
+        QCOMPARE(w.rs.SplitDone, 0);
+        QCOMPARE(w.ui.boxes.size(), 1);
+        QVERIFY2(w.ui.boxes[0].text.startsWith(QStringLiteral("75 ")), qPrintable(w.ui.boxes[0].text));
+        QCOMPARE(w.fileBytes(QStringLiteral("C:\\REPORTS\\TS_K17.PRN")), QByteArray("HEAD\r\nfirst\r\n"));
+        QVERIFY(!QFile::exists(w.native(QStringLiteral("C:\\REPORTS\\TS_K19.PRN"))));
+    }
+
     void cancelAfterSuccess() {
         SplitWorld w;
         w.rs.SplitDone = 1;
@@ -273,6 +300,7 @@ private slots:
             run.appendLine(a, "one");
             run.appendBytes(a, "two");
             QVERIFY(run.fileExists(a));
+            run.settleWrites();
             QCOMPARE(w.fileBytes(a), QByteArray("one\r\ntwo"));
             run.appendLine(run.rs.OutFolder + QStringLiteral("TS_B.TXT"), "kept");
             deleted = run.deleteOutputs(QStringLiteral("*.HTM"));
