@@ -29,21 +29,29 @@ void WriteBehind::post(Work work, QByteArray bytes) {
     std::unique_lock<std::mutex> hold(lock_);
     raiseFailure();
     // A job larger than the room waits only for the queue to empty.
-    done_.wait(hold, [&] {
-        return failed_ || jobs_.empty() || queuedBytes_ + bytes.size() <= room_;
-    });
+    auto fits = [&] { return failed_ || jobs_.empty() || queuedBytes_ + bytes.size() <= room_; };
+    if (!fits()) {
+        given_.notify_one();
+        ++waiting_;
+        done_.wait(hold, fits);
+        --waiting_;
+    }
     raiseFailure();
     queuedBytes_ += bytes.size();
-    const bool idle = jobs_.empty() && !busy_;
     jobs_.push_back({std::move(work), std::move(bytes)});
+    // An idle thread is woken for a batch, not for every job: a wake is a system call.
+    const bool wake = idle_ && (queuedBytes_ >= room_ / 4 || jobs_.size() >= kWakeJobs);
     hold.unlock();
-    if (idle)
+    if (wake)
         given_.notify_one();
 }
 
 void WriteBehind::wait() {
     std::unique_lock<std::mutex> hold(lock_);
+    given_.notify_one();
+    ++waiting_;
     done_.wait(hold, [&] { return jobs_.empty() && !busy_; });
+    --waiting_;
     raiseFailure();
 }
 
@@ -62,7 +70,9 @@ void WriteBehind::raiseFailure() {
 void WriteBehind::run() {
     std::unique_lock<std::mutex> hold(lock_);
     for (;;) {
+        idle_ = true;
         given_.wait(hold, [&] { return stopping_ || !jobs_.empty(); });
+        idle_ = false;
         if (jobs_.empty())
             return;  // stopping, and everything given is done
         Job job = std::move(jobs_.front());
@@ -98,7 +108,10 @@ void WriteBehind::run() {
             spareBytes_ += job.bytes.capacity();
             spare_.push_back(std::move(job.bytes));
         }
-        done_.notify_all();
+        // A giver waits for room or for the end: woken when half the room is free again,
+        // not at every job.
+        if (waiting_ > 0 && (jobs_.empty() || queuedBytes_ <= room_ / 2 || failed_))
+            done_.notify_all();
     }
 }
 

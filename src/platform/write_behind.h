@@ -52,7 +52,10 @@ private:
     std::condition_variable done_;   // a job was done
     std::deque<Job> jobs_;
     qsizetype queuedBytes_ = 0;
+    static constexpr size_t kWakeJobs = 256;
     bool busy_ = false;  // the thread is doing a job taken off the queue
+    bool idle_ = false;  // the thread waits for jobs
+    int waiting_ = 0;    // givers waiting for room or for the end
     bool stopping_ = false;
     std::vector<QByteArray> spare_;  // buffers of done jobs, for the next ones
     qsizetype spareBytes_ = 0;
