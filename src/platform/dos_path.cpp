@@ -637,7 +637,7 @@ FolderNames::FolderNames(const DosFs& fs, QString dosFolder)
 
 void FolderNames::reload() {
     byFold_.clear();
-    exact_.clear();
+    twins_.clear();
     native_.clear();
     if (!dosFolder_.endsWith(QLatin1Char('\\')))
         return;
@@ -667,34 +667,96 @@ bool FolderNames::holds(const QString& dosPath, QString* name) const {
     return true;
 }
 
+namespace {
+
+// Plain ASCII folds by A-Z alone; anything else goes through the full case folding.
+bool isAscii(QStringView s) {
+    for (QChar c : s)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+char16_t foldAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; }
+
+}  // namespace
+
+bool FolderNames::Folded::same(const QString& a, const QString& b) {
+    if (isAscii(a) && isAscii(b)) {
+        if (a.size() != b.size())
+            return false;
+        for (qsizetype i = 0; i < a.size(); ++i)
+            if (foldAscii(a[i].unicode()) != foldAscii(b[i].unicode()))
+                return false;
+        return true;
+    }
+    return a.toCaseFolded() == b.toCaseFolded();
+}
+
+size_t FolderNames::Folded::hash(const QString& name, size_t seed) {
+    // The hash of the case-folded name, without building it for a plain ASCII name.
+    constexpr qsizetype Short = 256;
+    if (name.size() <= Short && isAscii(name)) {
+        char16_t folded[Short];
+        for (qsizetype i = 0; i < name.size(); ++i)
+            folded[i] = foldAscii(name[i].unicode());
+        return qHash(QStringView(folded, name.size()), seed);
+    }
+    return qHash(QStringView(name.toCaseFolded()), seed);
+}
+
 bool FolderNames::fileExists(const QString& name) const {
-    if (auto it = exact_.constFind(name); it != exact_.constEnd())
+    const auto it = byFold_.constFind(Folded{name});
+    if (it == byFold_.constEnd())
+        return false;
+    if (it.key().name == name || twins_.isEmpty())
         return *it;
-    auto it = byFold_.constFind(name.toCaseFolded());
-    return it != byFold_.constEnd() && it->isFile;
+    // Another spelling of the name: this very one, when it is there, else the first one.
+    const auto twin = twins_.constFind(name);
+    return twin != twins_.constEnd() ? *twin : *it;
 }
 
 QString FolderNames::nativeFor(const QString& name) const {
-    QString stored = name;
-    if (!exact_.contains(name))
-        if (auto it = byFold_.constFind(name.toCaseFolded()); it != byFold_.constEnd())
-            stored = it->name;
-    return native_ + u'/' + stored;
+    const auto it = byFold_.constFind(Folded{name});
+    const bool exact = it == byFold_.constEnd() || it.key().name == name || twins_.contains(name);
+    return native_ + u'/' + (exact ? name : it.key().name);
+}
+
+QString FolderNames::spelling(const QString& name) const {
+    const auto it = byFold_.constFind(Folded{name});
+    return it != byFold_.constEnd() && it.key().name == name ? it.key().name : name;
+}
+
+QStringList FolderNames::names() const {
+    QStringList out;
+    out.reserve(byFold_.size() + twins_.size());
+    for (auto it = byFold_.constBegin(); it != byFold_.constEnd(); ++it)
+        out << it.key().name;
+    for (auto it = twins_.constBegin(); it != twins_.constEnd(); ++it)
+        out << it.key();
+    return out;
 }
 
 void FolderNames::created(const QString& name) {
-    if (!exact_.contains(name))
+    const auto it = byFold_.constFind(Folded{name});
+    if (it == byFold_.constEnd() || (it.key().name != name && !twins_.contains(name)))
         add(name, true);
 }
 
 void FolderNames::add(const QString& name, bool isFile) {
-    exact_.insert(name, isFile);
-    const QString key = name.toCaseFolded();
-    auto it = byFold_.find(key);
-    if (it == byFold_.end())
-        byFold_.insert(key, Entry{name, isFile});
-    else if (name < it->name)
-        *it = Entry{name, isFile};
+    const auto it = byFold_.find(Folded{name});
+    if (it == byFold_.end()) {
+        byFold_.insert(Folded{name}, isFile);
+    } else if (it.key().name == name) {
+        *it = isFile;
+    } else if (name < it.key().name) {
+        // The new spelling sorts first: it becomes the one a name in another case finds.
+        twins_.insert(it.key().name, *it);
+        byFold_.erase(it);
+        byFold_.insert(Folded{name}, isFile);
+    } else {
+        twins_.insert(name, isFile);
+    }
 }
 
 }  // namespace dos

@@ -131,22 +131,32 @@ public:
     // The command created a file of that name.
     void created(const QString& name);
     void reload();
+    // The stored string of the name in this very spelling (shared, not copied), or the name as
+    // given when that spelling is not stored.
+    QString spelling(const QString& name) const;
 
     const QString& nativeFolder() const { return native_; }  // empty when missing
-    QStringList names() const { return exact_.keys(); }
+    QStringList names() const;
 
 private:
-    struct Entry {
+    // A stored name as a key that hashes and compares without regard to letter case.
+    struct Folded {
         QString name;
-        bool isFile = false;
+        static bool same(const QString& a, const QString& b);
+        static size_t hash(const QString& name, size_t seed);
+        bool operator==(const Folded& other) const { return same(name, other.name); }
+        friend size_t qHash(const Folded& key, size_t seed) { return hash(key.name, seed); }
     };
     void add(const QString& name, bool isFile);
 
     const DosFs& fs_;
     QString dosFolder_;
     QString native_;
-    QHash<QString, Entry> byFold_;  // case-folded name -> first spelling in sorted order
-    QHash<QString, bool> exact_;    // stored name -> is a file
+    // The first spelling in sorted order of each name -> is a file; a folder of thousands of
+    // client files keeps one string per file.
+    QHash<Folded, bool> byFold_;
+    // The other spellings of a name (rare: names that differ only in letter case).
+    QHash<QString, bool> twins_;
 };
 
 }  // namespace dos

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -24,6 +25,62 @@ void put(const QString& path, const QByteArray& data = "x") {
 
 QStringList entries(const QString& dir) {
     return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A folder's names kept the plain way: every spelling, and a case-folded copy of each name
+// leading to its first spelling in sorted order.
+class PlainFolderNames {
+public:
+    void add(const QString& name, bool isFile) {
+        exact_.insert(name, isFile);
+        const QString key = name.toCaseFolded();
+        const auto it = byFold_.find(key);
+        if (it == byFold_.end())
+            byFold_.insert(key, {name, isFile});
+        else if (name < it->first)
+            *it = {name, isFile};
+    }
+    void created(const QString& name) {
+        if (!exact_.contains(name))
+            add(name, true);
+    }
+    bool fileExists(const QString& name) const {
+        if (const auto it = exact_.constFind(name); it != exact_.constEnd())
+            return *it;
+        const auto it = byFold_.constFind(name.toCaseFolded());
+        return it != byFold_.constEnd() && it->second;
+    }
+    QString stored(const QString& name) const {
+        if (!exact_.contains(name))
+            if (const auto it = byFold_.constFind(name.toCaseFolded()); it != byFold_.constEnd())
+                return it->first;
+        return name;
+    }
+    QStringList names() const { return exact_.keys(); }
+
+private:
+    QHash<QString, bool> exact_;
+    QHash<QString, std::pair<QString, bool>> byFold_;
+};
+
+// Short names from letters that have twins in another case, folded pairs outside ASCII (the
+// Kelvin sign, long s, final sigma, sharp s, a letter beyond 16 bits) and marks without case.
+QString randomName(QRandomGenerator& rnd) {
+    static const QStringList letters = {
+        "a", "A", "b", "B", "k", "K", "\u212A", "s", "S", "\u017F", "\u00e4", "\u00c4",
+        "\u00df", "\u1e9e", "\u03c3", "\u03a3", "\u03c2", "\u0130", "\u0131", "i", "I",
+        "\U00010400", "\U00010428", "_", "-", "1", "."};
+    QString name;
+    const int n = 1 + int(rnd.bounded(4u));
+    for (int i = 0; i < n; ++i)
+        name += letters[int(rnd.bounded(quint32(letters.size())))];
+    static const QStringList ends = {".prn", ".PRN", ".Prn", ""};
+    return name + ends[int(rnd.bounded(quint32(ends.size())))];
+}
+
+QStringList sorted(QStringList list) {
+    list.sort();
+    return list;
 }
 
 }  // namespace
@@ -165,6 +222,43 @@ private slots:
         dos::FolderNames missing(fs, QStringLiteral("C:\\NONE\\"));
         QVERIFY(missing.nativeFolder().isEmpty());
         QVERIFY(!missing.holds(QStringLiteral("C:\\NONE\\A.PRN"), &name));
+    }
+
+    // The cached listing finds what a plain pair of tables finds, for names that differ only
+    // in letter case, inside and outside ASCII, read from the folder or created meanwhile.
+    void folderNamesMatchPlainTables() {
+        const QString dir = pf("drive_c/Twins");
+        QVERIFY(QDir().mkpath(dir));
+        QRandomGenerator rnd(25);
+        for (int i = 0; i < 300; ++i) {
+            const QString path = dir + u'/' + randomName(rnd);
+            if (QFileInfo::exists(path))
+                continue;
+            if (i % 6 == 0)
+                QVERIFY(QDir().mkpath(path));
+            else
+                put(path);
+        }
+        PlainFolderNames plain;
+        const QFileInfoList listed = QDir(dir).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                             QDir::NoDotAndDotDot);
+        QVERIFY(listed.size() > 100);
+        for (const QFileInfo& fi : listed)
+            plain.add(fi.fileName(), fi.isFile());
+        dos::DosFs fs(pf_);
+        dos::FolderNames names(fs, QStringLiteral("C:\\TWINS\\"));
+        QCOMPARE(sorted(names.names()), sorted(plain.names()));
+        for (int i = 0; i < 20000; ++i) {
+            const QString name = randomName(rnd);
+            if (i % 5 == 0) {
+                names.created(name);
+                plain.created(name);
+            }
+            QCOMPARE(names.fileExists(name), plain.fileExists(name));
+            QCOMPARE(names.nativeFor(name), dir + u'/' + plain.stored(name));
+            QCOMPARE(names.spelling(name), name);
+        }
+        QCOMPARE(sorted(names.names()), sorted(plain.names()));
     }
 
     // A folder's file by name in any letter case (a folder of that name is no file), the same
