@@ -151,6 +151,7 @@ OutputFolder::~OutputFolder() {
 
 void OutputFolder::reload() {
     written_.clear();
+    writtenElsewhere_.clear();
     names_.reload();
     findInput();
 }
@@ -179,6 +180,26 @@ QString OutputFolder::nativeForCreate(const QString& dosPath) {
     return names_.nativeFor(name);
 }
 
+std::optional<QString> OutputFolder::writtenNative(const QString& dosPath) const {
+    QString name;
+    if (names_.holds(dosPath, &name)) {
+        if (!written_.contains(name))
+            return std::nullopt;
+        return names_.nativeFor(name);
+    }
+    if (const auto it = writtenElsewhere_.constFind(dosPath); it != writtenElsewhere_.constEnd())
+        return *it;
+    return std::nullopt;
+}
+
+void OutputFolder::markWritten(const QString& dosPath, const QString& nativePath) {
+    QString name;
+    if (names_.holds(dosPath, &name))
+        written_.insert(names_.spelling(name));  // the very string the folder's names keep
+    else
+        writtenElsewhere_.insert(dosPath, nativePath);
+}
+
 bool OutputFolder::isInput(const QString& nativePath) const {
     if (rs_.FileSys().isProtected(nativePath))
         return true;
@@ -196,10 +217,10 @@ void OutputFolder::appendWith(const QString& dosPath, const QByteArray* header, 
         behind_->check();  // a write given earlier failed: this one is not done
     settleOutside(dosPath);
     // A file the run has written already is neither new nor the print file: no need to look.
-    const auto known = written_.constFind(dosPath);
-    const bool existed = known != written_.constEnd() || exists(dosPath);
-    const QString native = known != written_.constEnd() ? *known : nativeForCreate(dosPath);
-    if (known == written_.constEnd() && existed && isInput(native))
+    const std::optional<QString> known = writtenNative(dosPath);
+    const bool existed = known || exists(dosPath);
+    const QString native = known ? *known : nativeForCreate(dosPath);
+    if (!known && existed && isInput(native))
         throw AppError(err::PermissionDenied);
     std::shared_ptr<Handle>& handle = writer(native);
     const std::span<const QByteArrayView> pieces = piecesFor(existed ? nullptr : header);
@@ -228,8 +249,8 @@ void OutputFolder::appendWith(const QString& dosPath, const QByteArray* header, 
     }
     if (!existed)
         created(native);
-    if (known == written_.constEnd())
-        written_.insert(dosPath, native);
+    if (!known)
+        markWritten(dosPath, native);
 }
 
 void OutputFolder::append(const QString& dosPath, const QByteArray* header, QByteArrayView bytes,

@@ -153,7 +153,13 @@ private:
     QSet<QString> inputNames_;  // names of the print file in the folder
     std::optional<dos::FileId> printId_;
 
-    QHash<QString, QString> written_;  // DOS path -> native path of the files the run wrote
+    // The files the run wrote: their names in the folder (a file's native path is built again
+    // when it is needed, so that a run of thousands of files keeps one string per file), and
+    // the native paths of the rare ones elsewhere by DOS path.
+    std::optional<QString> writtenNative(const QString& dosPath) const;
+    void markWritten(const QString& dosPath, const QString& nativePath);
+    QSet<QString> written_;
+    QHash<QString, QString> writtenElsewhere_;
 
     std::optional<QHash<QString, MasterRow>> master_;  // by code, A-Z folded to a-z
 
