@@ -297,22 +297,8 @@ int OutputFolder::deleteOutputs(const QString& pattern) {
     return deleted;
 }
 
-namespace {
-
-// The code index compares without regard to letter case, for A-Z only: every other character,
-// a trailing blank included, must be the same.
-QString foldedCode(const QString& code) {
-    QString k = code;
-    for (QChar& c : k)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + ('a' - 'A'));
-    return k;
-}
-
-}  // namespace
-
 void OutputFolder::keepMaster() {
-    QHash<QString, MasterRow> byCode;
+    KeptMaster byCode;
     try {
         // Only the columns a lookup reads: the copy of a large master stays small (names,
         // addresses and messages are not needed here). Without ORDER BY the rows come in the
@@ -329,9 +315,7 @@ void OutputFolder::keepMaster() {
             if (!code.isValid() || code.isNull())
                 continue;  // a row without a code is found by no seek
             // Rows come in the table's order: of equal codes the first one is what a seek finds.
-            const QString key = foldedCode(code.toString());
-            if (!byCode.contains(key))
-                byCode.insert(key, MasterRow{row.emailFile(), row.printFile()});
+            byCode.add(code.toString(), row.emailFile(), row.printFile());
             }
         }
     } catch (const AppError&) {
@@ -344,11 +328,9 @@ const OutputFolder::MasterRow* OutputFolder::keptRow(const QString& code, bool& 
     found = false;
     if (!master_)
         return nullptr;
-    const auto it = master_->constFind(foldedCode(code));
-    if (it == master_->constEnd())
-        return nullptr;
-    found = true;
-    return &*it;
+    const MasterRow* row = master_->find(code);
+    found = row != nullptr;
+    return row;
 }
 
 void OutputFolder::created(const QString& nativePath) {

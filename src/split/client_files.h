@@ -9,6 +9,7 @@
 
 #include "platform/dos_path.h"
 #include "platform/text.h"
+#include "split/kept_master.h"
 
 #include <list>
 #include <memory>
@@ -113,11 +114,7 @@ public:
     // Closes every handle: before the run deletes files, and at its end.
     void closeWriters();
 
-    // What a lookup needs of a client's master row.
-    struct MasterRow {
-        bool emailFile = false;
-        QString printFile;
-    };
+    using MasterRow = split::MasterRow;
     // Reads the master once, for the run's lookups in place of a seek each: only while the
     // run holds one read of the database, so that the master cannot change meanwhile.
     void keepMaster();
@@ -161,7 +158,7 @@ private:
     QSet<QString> written_;
     QHash<QString, QString> writtenElsewhere_;
 
-    std::optional<QHash<QString, MasterRow>> master_;  // by code, A-Z folded to a-z
+    std::optional<KeptMaster> master_;
 
     static constexpr int MaxWriters = 128;
     int maxWriters_ = MaxWriters;
