@@ -274,6 +274,28 @@ private slots:
             QCOMPARE(got.value(QStringLiteral("BC_C%1.PRN").arg(i)), QByteArray("H\r\nr0\r\nr1\r\nr2\r\n"));
     }
 
+    // A file written again under another spelling, and a file outside the output folder, get
+    // the header once and then every piece, in both ways of writing.
+    void writtenAgainUnderOtherNames() {
+        for (bool viaRun : {false, true}) {
+            SplitWorld w;
+            w.rs.FilePrefix = QStringLiteral("BC");
+            w.putFile(kPrint, "print file");
+            Writer write(w, viaRun);
+            const QString own[] = {kOut + QStringLiteral("BC_K17.PRN"), QStringLiteral("c:\\reports\\bc_k17.prn"),
+                                   kOut + QStringLiteral("bc_k17.prn"), kOut + QStringLiteral("Bc_K17.prn")};
+            const QString other[] = {QStringLiteral("C:\\PRN\\G1.PRN"), QStringLiteral("c:\\prn\\g1.prn"),
+                                     QStringLiteral("c:\\prn\\g1.prn"), QStringLiteral("C:\\PRN\\G1.PRN")};
+            for (int i = 0; i < 4; ++i)
+                write(own[i], other[i], "H", QByteArray::number(i), QStringLiteral("N"));
+            if (write.folder)
+                write.folder->closeWriters();
+            const QByteArray all = "H\r\n0\r\n1\r\n2\r\n3\r\n";
+            QCOMPARE(w.files(kOut), (QMap<QString, QByteArray>{{QStringLiteral("BC_K17.PRN"), all}}));
+            QCOMPARE(w.fileBytes(other[0]), all);
+        }
+    }
+
     // The run's print file is neither deleted by the first write's clean-up nor written to.
     void printFileIsSpared() {
         for (bool viaRun : {false, true}) {
