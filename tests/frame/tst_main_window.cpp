@@ -401,8 +401,7 @@ void TstMainWindow::openDialogKeepsWhatTheLastCommandSet() {
     // The next one sets nothing and sees the same; it picks a file.
     t.watcher.onDialog = [&](forms::OpenFileDialog* d) {
         record(d);
-        d->selectFile(d->directory().absoluteFilePath(QStringLiteral("bc_1.PRN")));
-        QMetaObject::invokeMethod(d, "accept");
+        chooseInOpenDialog(d, d->directory().absoluteFilePath(QStringLiteral("bc_1.PRN")));
     };
     ui.showOpen();
     QCOMPARE(ui.CmDialog1.FileName, QStringLiteral("C:\\REPORTS\\bc_1.PRN"));

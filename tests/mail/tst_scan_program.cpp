@@ -13,6 +13,7 @@
 #include "platform/forms.h"
 #include "split/split_commands.h"
 #include "support/mail_readers.h"
+#include "support/window_world.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -60,8 +61,7 @@ private:
         } else if (auto* d = qobject_cast<forms::OpenFileDialog*>(m)) {
             if (d->isVisible() && !handled_.contains(d)) {
                 handled_ << d;
-                d->selectFile(printFile);
-                QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+                chooseInOpenDialog(d, printFile, Qt::QueuedConnection);
             }
         } else if (auto* p = qobject_cast<FrmFileName*>(m)) {
             if (auto* ok = p->findChild<QPushButton*>(QStringLiteral("CmdFileName")))

@@ -11,6 +11,7 @@
 #include "platform/forms.h"
 #include "split/split_commands.h"
 #include "support/mail_readers.h"
+#include "support/window_world.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -61,11 +62,9 @@ private:
             else
                 box->done(0);
         } else if (auto* dialog = qobject_cast<forms::OpenFileDialog*>(w)) {
-            // Answered again at every poll while it stays open: the dialog refuses the choice
-            // until it has listed its folder.
+            // Answered again at every poll while it stays open.
             handled_.removeLast();
-            dialog->selectFile(printFile);
-            QMetaObject::invokeMethod(dialog, "accept");
+            chooseInOpenDialog(dialog, printFile);
         } else if (w->objectName() == u"FrmFileName") {
             if (auto* ok = w->findChild<QPushButton*>(QStringLiteral("CmdFileName")))
                 ok->click();

@@ -85,8 +85,7 @@ void TstSplitSendWindow::outstandingBadlaFromTheMenus() {
     }
     t.watcher.boxes.clear();
     t.watcher.onDialog = [](forms::OpenFileDialog* d) {
-        d->selectFile(d->directory().absoluteFilePath(QStringLiteral("BADLA49.PRN")));
-        QMetaObject::invokeMethod(d, "accept");
+        chooseInOpenDialog(d, d->directory().absoluteFilePath(QStringLiteral("BADLA49.PRN")));
     };
     const QString success = QStringLiteral("Your C:\\REPORTS\\BADLA49.PRN file is \r\nSuccessfully Splited");
 

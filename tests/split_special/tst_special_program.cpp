@@ -15,6 +15,7 @@
 #include "split_special/special_splitters.h"
 #include "support/mail_readers.h"
 #include "support/test_util.h"
+#include "support/window_world.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -59,11 +60,8 @@ private:
             else
                 box->done(0);
         } else if (auto* dialog = qobject_cast<forms::OpenFileDialog*>(w)) {
-            // Answered again at every poll while it stays open: the dialog refuses the choice
-            // until it has listed its folder.
-            dialog->setDirectory(prnFolder);
-            dialog->selectFile(QDir(prnFolder).absoluteFilePath(pick));
-            QMetaObject::invokeMethod(dialog, "accept");
+            // Answered again at every poll while it stays open.
+            chooseInOpenDialog(dialog, QDir(prnFolder).absoluteFilePath(pick));
         } else if (auto* prefix = qobject_cast<FrmFileName*>(w)) {
             handled_ << w;
             prefix->findChild<QPushButton*>(QStringLiteral("CmdFileName"))->click();

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -26,6 +27,16 @@ QString Installed::driveC(const QString& relative) const {
     return folder + QStringLiteral("/drive_c/") + relative;
 }
 
+void chooseInOpenDialog(forms::OpenFileDialog* d, const QString& nativePath,
+                        Qt::ConnectionType accept) {
+    const QFileInfo file(nativePath);
+    d->setDirectory(file.absolutePath());
+    d->selectFile(file.absoluteFilePath());
+    if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setText(file.fileName());
+    QMetaObject::invokeMethod(d, "accept", accept);
+}
+
 ModalWatcher::ModalWatcher() {
     timer_.setInterval(10);
     connect(&timer_, &QTimer::timeout, this, &ModalWatcher::poll);
@@ -33,10 +44,7 @@ ModalWatcher::ModalWatcher() {
 }
 
 void ModalWatcher::chooseFile(const QString& nativePath) {
-    onDialog = [nativePath](forms::OpenFileDialog* d) {
-        d->selectFile(nativePath);
-        QMetaObject::invokeMethod(d, "accept");
-    };
+    onDialog = [nativePath](forms::OpenFileDialog* d) { chooseInOpenDialog(d, nativePath); };
 }
 
 void ModalWatcher::poll() {

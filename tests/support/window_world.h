@@ -27,6 +27,12 @@ struct Installed {
     QString driveC(const QString& relative) const;
 };
 
+// Chooses the file (native path) in the open dialog and accepts it. The name goes straight
+// into the dialog's name field: the dialog's own selectFile leaves the field as it is while the
+// field has the focus, and a dialog that got the focus first would then wait for ever.
+void chooseInOpenDialog(forms::OpenFileDialog* d, const QString& nativePath,
+                        Qt::ConnectionType accept = Qt::AutoConnection);
+
 // Answers the modal boxes, open dialogs and the prefix dialog that come up while a test runs.
 class ModalWatcher : public QObject {
 public:
