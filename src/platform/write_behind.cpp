@@ -29,7 +29,7 @@ void WriteBehind::post(Work work, QByteArray bytes) {
     std::unique_lock<std::mutex> hold(lock_);
     raiseFailure();
     // A job larger than the room waits only for the queue to empty.
-    auto fits = [&] { return failed_ || jobs_.empty() || queuedBytes_ + bytes.size() <= room_; };
+    auto fits = [&] { return failure_ || jobs_.empty() || queuedBytes_ + bytes.size() <= room_; };
     if (!fits()) {
         given_.notify_one();
         ++waiting_;
@@ -78,7 +78,7 @@ void WriteBehind::run() {
         Job job = std::move(jobs_.front());
         jobs_.pop_front();
         busy_ = true;
-        const bool skip = failed_;
+        const bool skip = failure_.has_value();
         const qsizetype size = job.bytes.size();
         hold.unlock();
 
@@ -100,17 +100,15 @@ void WriteBehind::run() {
         hold.lock();
         busy_ = false;
         queuedBytes_ -= size;
-        if (failed && !failed_) {
-            failed_ = true;
-            failure_ = std::move(failed);
-        }
+        if (failed)
+            failure_ = std::move(failed);  // the first: nothing after it was done
         if (job.bytes.capacity() > 0 && spareBytes_ + job.bytes.capacity() <= room_) {
             spareBytes_ += job.bytes.capacity();
             spare_.push_back(std::move(job.bytes));
         }
         // A giver waits for room or for the end: woken when half the room is free again,
         // not at every job.
-        if (waiting_ > 0 && (jobs_.empty() || queuedBytes_ <= room_ / 2 || failed_))
+        if (waiting_ > 0 && (jobs_.empty() || queuedBytes_ <= room_ / 2 || failure_))
             done_.notify_all();
     }
 }

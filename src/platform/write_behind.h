@@ -59,8 +59,7 @@ private:
     bool stopping_ = false;
     std::vector<QByteArray> spare_;  // buffers of done jobs, for the next ones
     qsizetype spareBytes_ = 0;
-    std::optional<AppError> failure_;
-    bool failed_ = false;  // the failure stops the work: nothing after it is done
+    std::optional<AppError> failure_;  // the first one: it stops the work, nothing after it is done
     bool raised_ = false;
     std::thread thread_;
 };

@@ -121,11 +121,8 @@ void writePage(OutputFolder& folder, Ui& ui, const QString& mfile, const ClientT
 
     if (clearFirst) {
         bool any = false;
-        for (const QString* t : targets) {
-            if (counts(*t))
-                folder.settleOutside(*t);
+        for (const QString* t : targets)
             any = any || (counts(*t) && folder.exists(*t));
-        }
         if (any)
             folder.deleteOutputs(QStringLiteral("*.prn"));
     }
@@ -168,15 +165,19 @@ void OutputFolder::findInput() {
 
 bool OutputFolder::exists(const QString& dosPath) {
     QString name;
-    if (!names_.holds(dosPath, &name))
+    if (!names_.holds(dosPath, &name)) {
+        settle();
         return rs_.FileSys().fileExists(dosPath);
+    }
     return names_.fileExists(name);
 }
 
 QString OutputFolder::nativeForCreate(const QString& dosPath) {
     QString name;
-    if (!names_.holds(dosPath, &name))
+    if (!names_.holds(dosPath, &name)) {
+        settle();
         return rs_.FileSys().toNativeForCreate(dosPath);
+    }
     return names_.nativeFor(name);
 }
 
@@ -208,6 +209,7 @@ bool OutputFolder::isInput(const QString& nativePath) const {
     const QFileInfo fi(nativePath);
     if (!names_.nativeFolder().isEmpty() && fi.path() == names_.nativeFolder())
         return inputNames_.contains(fi.fileName());
+    settle();
     return dos::fileId(nativePath) == printId_;
 }
 
@@ -215,7 +217,6 @@ template <class Pieces>
 void OutputFolder::appendWith(const QString& dosPath, const QByteArray* header, const Pieces& piecesFor) {
     if (behind_)
         behind_->check();  // a write given earlier failed: this one is not done
-    settleOutside(dosPath);
     // A file the run has written already is neither new nor the print file: no need to look.
     const std::optional<QString> known = writtenNative(dosPath);
     const bool existed = known || exists(dosPath);
@@ -275,7 +276,6 @@ void OutputFolder::appendGathered(const QString& dosPath, std::span<const QByteA
 void OutputFolder::create(const QString& dosPath) {
     if (behind_)
         behind_->check();
-    settleOutside(dosPath);
     const bool existed = exists(dosPath);
     const QString native = nativeForCreate(dosPath);
     if (existed && isInput(native))
@@ -291,7 +291,6 @@ void OutputFolder::create(const QString& dosPath) {
 
 int OutputFolder::deleteOutputs(const QString& pattern) {
     closeWriters();
-    written_.clear();
     const int deleted = rs_.FileSys().deleteMatching(rs_.OutFolder, rs_.FilePrefix, pattern);
     reload();
     return deleted;
@@ -378,15 +377,9 @@ void OutputFolder::writeBehind() {
         behind_ = std::make_unique<seq::WriteBehind>();
 }
 
-void OutputFolder::settle() {
+void OutputFolder::settle() const {
+    // Outside the folder the file system itself is asked, and it must see every write given.
     if (behind_)
-        behind_->wait();
-}
-
-void OutputFolder::settleOutside(const QString& dosPath) {
-    // Outside the folder the file system is asked, and it must see every write given.
-    QString name;
-    if (behind_ && !names_.holds(dosPath, &name))
         behind_->wait();
 }
 

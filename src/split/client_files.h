@@ -101,10 +101,9 @@ public:
     // of its own, in the order given, while the run reads on. A failure there is raised by
     // the run's next write, or by settle(); nothing given after it is done.
     void writeBehind();
-    // Every write given so far is done: raises a failure of one not raised yet.
-    void settle();
-    // The same for a path outside the folder, where the file system itself is asked.
-    void settleOutside(const QString& dosPath);
+    // Every write given so far is done: raises a failure of one not raised yet. Whatever
+    // asks the file system itself (a path outside the folder) waits so first.
+    void settle() const;
     // Lets the run keep up to count handles open (never fewer than usual, never more than half
     // of what the system lets the program open): for a run that writes thousands of files
     // in turn, again and again.

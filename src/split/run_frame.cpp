@@ -208,10 +208,7 @@ void SplitRun::clearTargets() {
     rs.ClientPrintFile.clear();
 }
 
-bool SplitRun::fileExists(const QString& dosPath) {
-    folder_->settleOutside(dosPath);
-    return folder_->exists(dosPath);
-}
+bool SplitRun::fileExists(const QString& dosPath) { return folder_->exists(dosPath); }
 
 void SplitRun::appendLine(const QString& dosPath, QByteArrayView line) {
     folder_->append(dosPath, nullptr, line, true);
