@@ -1,5 +1,6 @@
 #include "platform/dos_path.h"
 #include "platform/posix_io.h"
+#include "platform/text.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -677,8 +678,6 @@ bool isAscii(QStringView s) {
     return true;
 }
 
-char16_t foldAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; }
-
 }  // namespace
 
 bool FolderNames::Folded::same(const QString& a, const QString& b) {
@@ -686,7 +685,7 @@ bool FolderNames::Folded::same(const QString& a, const QString& b) {
         if (a.size() != b.size())
             return false;
         for (qsizetype i = 0; i < a.size(); ++i)
-            if (foldAscii(a[i].unicode()) != foldAscii(b[i].unicode()))
+            if (text::foldAZ(a[i].unicode()) != text::foldAZ(b[i].unicode()))
                 return false;
         return true;
     }
@@ -699,7 +698,7 @@ size_t FolderNames::Folded::hash(const QString& name, size_t seed) {
     if (name.size() <= Short && isAscii(name)) {
         char16_t folded[Short];
         for (qsizetype i = 0; i < name.size(); ++i)
-            folded[i] = foldAscii(name[i].unicode());
+            folded[i] = text::foldAZ(name[i].unicode());
         return qHash(QStringView(folded, name.size()), seed);
     }
     return qHash(QStringView(name.toCaseFolded()), seed);

@@ -13,7 +13,7 @@
 namespace text {
 
 namespace {
-inline char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c; }
+inline char lowerAscii(char c) { return char(foldAZ(char16_t(uchar(c)))); }
 inline char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - ('a' - 'A')) : c; }
 }  // namespace
 

@@ -48,6 +48,9 @@ inline void appendLine(QByteArray& to, QByteArrayView line) {
     p[line.size()] = '\r';
     p[line.size() + 1] = '\n';
 }
+// A-Z to a-z, every other character as it is: the letter case that codes and file names
+// ignore.
+constexpr char16_t foldAZ(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; }
 // Whether the line's last character is a form feed.
 inline bool isPageEnd(QByteArrayView line) { return !line.isEmpty() && line.back() == '\f'; }
 

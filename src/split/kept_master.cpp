@@ -1,17 +1,17 @@
 #include "split/kept_master.h"
 
+#include "platform/text.h"
+
 namespace split {
 
 namespace {
-
-char16_t foldAZ(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; }
 
 // The code index compares without regard to letter case, for A-Z only: every other character,
 // a trailing blank included, must be the same.
 QString foldedCode(const QString& code) {
     QString k = code;
     for (QChar& c : k)
-        c = QChar(foldAZ(c.unicode()));
+        c = QChar(text::foldAZ(c.unicode()));
     return k;
 }
 
@@ -31,7 +31,7 @@ template <class Chars>
 size_t foldedHash(const Chars& code) {
     quint64 h = 0xcbf29ce484222325ull;
     for (const auto c : code)
-        h = (h ^ foldAZ(unit(c))) * 0x100000001b3ull;
+        h = (h ^ text::foldAZ(unit(c))) * 0x100000001b3ull;
     h ^= h >> 29;
     h *= 0xbf58476d1ce4e5b9ull;
     return size_t(h ^ (h >> 32));
@@ -52,7 +52,7 @@ qsizetype KeptMaster::slotOf(QStringView code, size_t hash) const {
             continue;
         const char* stored = codes_.constData() + begin;
         qsizetype k = 0;
-        while (k < code.size() && uchar(stored[k]) == foldAZ(code[k].unicode()))
+        while (k < code.size() && uchar(stored[k]) == text::foldAZ(code[k].unicode()))
             ++k;
         if (k == code.size())
             return qsizetype(i);
@@ -91,7 +91,7 @@ void KeptMaster::add(const QString& code, bool emailFile, const QString& printFi
     if (slots_[size_t(slot)] != 0)
         return;  // a code seen before: the first row is the one a seek finds
     for (QChar c : code)
-        codes_.append(char(foldAZ(c.unicode())));
+        codes_.append(char(text::foldAZ(c.unicode())));
     codeEnd_.push_back(quint32(codes_.size()));
     kindOf_.push_back(*kind);
     slots_[size_t(slot)] = quint32(codeEnd_.size());
