@@ -308,6 +308,15 @@ void runSplit(RunState& rs, Ui& ui, const SplitterSpec& spec,
     }
 
     if (run) {
+        // Nothing read is lost when the input ends too soon: what the body holds is written
+        // before the failure is reported.
+        if (failure->number == err::InputPastEnd && run->cutShort_) {
+            try {
+                std::exchange(run->cutShort_, {})();
+            } catch (const AppError&) {
+                // A write that fails here fails behind the reader: settled below.
+            }
+        }
         // A write given before the failure and done behind the reader failed first.
         try {
             run->settleWrites();

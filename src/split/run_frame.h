@@ -176,6 +176,12 @@ public:
     // of one that failed.
     void settleWrites();
 
+    // The end of the input cut the run short (62) inside something read whole: before the run
+    // reports it, fn writes what the body has read and not written yet, to its client when he
+    // is known and to the local file with a log line otherwise. The last one set holds; an
+    // empty fn sets none.
+    void whenCutShort(std::function<void()> fn) { cutShort_ = std::move(fn); }
+
 private:
     friend void runSplit(RunState&, Ui&, const SplitterSpec&,
                          const std::function<void(SplitRun&)>&,
@@ -204,6 +210,7 @@ private:
         bool emailFlag;
     };
     std::optional<LastLookup> last_;  // the last lookup, when it found the client and logged nothing
+    std::function<void()> cutShort_;
 };
 
 // Runs one splitting run around the splitter's body: FilePrefix := the default, the open
