@@ -22,6 +22,18 @@ struct Layout {
     QList<QByteArray> codes;  // some the master lacks, some no file name can hold
 };
 
+// Cuts inside the code field of every code line (and of any line that reads like one).
+inline QList<qsizetype> codeFields(const Layout& l, const QByteArray& input) {
+    QList<qsizetype> cuts;
+    for (qsizetype at = input.indexOf("   CLIENT "); at >= 0; at = input.indexOf("   CLIENT ", at + 1)) {
+        const qsizetype field = input.lastIndexOf('\n', at) + l.codeColumn;
+        for (qsizetype c : {field, field + 1, field + 5})
+            if (c < at && (cuts.isEmpty() || cuts.last() < c))
+                cuts << c;
+    }
+    return cuts;
+}
+
 class PrintFile : routing::PrintFileBase {
 public:
     PrintFile(const Layout& l, quint32 seed) : PrintFileBase(seed), l_(l) {}

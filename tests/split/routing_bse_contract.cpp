@@ -111,6 +111,7 @@ routing::Grammar bseContract() {
                 {QStringLiteral("D44"), false, {}}};
     g.generate = [](quint32 seed) { return BsePrintFile(seed).make(); };
     g.command = MnuSplitfilesBSE;
+    g.codeFields = [](const QByteArray& in) { return routing::labelCuts(in, "Code : ", 6); };
     return g;
 }
 

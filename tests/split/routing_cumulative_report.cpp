@@ -96,9 +96,11 @@ private:
 };
 
 routing::Grammar cumulativeReport() {
-    return routing::standardGrammar(
+    routing::Grammar g = routing::standardGrammar(
         QStringLiteral("cumulative_report"), [](quint32 seed) { return CumulativeFile(seed).make(); },
         MnuSplitfilesCumD32N);
+    g.codeFields = [](const QByteArray& in) { return routing::labelCuts(in, "\nCLIENT   ", 6); };
+    return g;
 }
 
 const routing::RegisterGrammar registered(cumulativeReport);

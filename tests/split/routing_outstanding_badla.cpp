@@ -29,6 +29,7 @@ routing::Grammar outstandingBadla() {
     g.name = QStringLiteral("outstanding_badla");
     g.master = routing::usualMaster();
     g.generate = [](quint32 seed) { return routing_pages::PrintFile(layout(), seed).make(); };
+    g.codeFields = [](const QByteArray& in) { return routing_pages::codeFields(layout(), in); };
     g.command = MnuSplitfilesOutstandingBadla;
     return g;
 }

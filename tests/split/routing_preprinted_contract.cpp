@@ -55,8 +55,10 @@ private:
 };
 
 routing::Grammar preprinted(const char* name, void (*command)(RunState&, Ui&)) {
-    return routing::standardGrammar(QString::fromLatin1(name),
-                                    [](quint32 seed) { return PreprintedFile(seed).make(); }, command);
+    routing::Grammar g = routing::standardGrammar(
+        QString::fromLatin1(name), [](quint32 seed) { return PreprintedFile(seed).make(); }, command);
+    g.codeFields = [](const QByteArray& in) { return routing::labelCuts(in, "CT0001 CONTRACT    ", 6); };
+    return g;
 }
 
 const routing::RegisterGrammar bse([] { return preprinted("preprinted_bse", MnuSplitfilesBSEP); });

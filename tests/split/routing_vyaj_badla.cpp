@@ -25,7 +25,9 @@ routing::Grammar vyajBadla() {
     for (const QByteArray& c : layout().codes)
         g.master << routing::MasterClient{QString::fromLatin1(c), true, {}};
     g.generate = [](quint32 seed) { return routing_pages::PrintFile(layout(), seed).make(); };
+    g.codeFields = [](const QByteArray& in) { return routing_pages::codeFields(layout(), in); };
     g.command = MnuVyajBadla;
+    g.flagsMatter = false;
     return g;
 }
 

@@ -1,15 +1,25 @@
-// Every registered splitter grammar, a few hundred generated print files each: no client's
-// line in another client's file, nothing lost on a success. The long run is bench_routing.
+// Every registered splitter grammar, a few hundred generated print files each, with cuts of
+// them and the flags flipped: no client's line in another client's file, nothing lost on a
+// success or a 62, no third outcome. The long run is bench_routing.
+//   VANTRELL_ROUTING_GRAMMARS=bse_contract,zentrix_bill  runs only those grammars (or give the
+//   data tag: split_tst_routing grammars:bse_contract);
+//   VANTRELL_ROUTING_INPUTS=n  generates n inputs per grammar in place of the usual number.
 #include "frame/run_state.h"
 #include "platform/dos_path.h"
 #include "platform/seq_file.h"
+#include "split/bse_contract.h"
 #include "support/routing.h"
+
+#include <QDir>
 
 #include <QTest>
 
 namespace {
 
-constexpr int kInputs = 300;
+int inputsPerGrammar() {
+    const int n = qEnvironmentVariableIntValue("VANTRELL_ROUTING_INPUTS");
+    return n > 0 ? n : 150;
+}
 
 // A splitter that puts the whole print file into one client's file and reports success.
 void everythingToK17(RunState& rs, Ui& ui) {
@@ -38,6 +48,22 @@ void nothingWritten(RunState& rs, Ui& ui) {
     ui.msgBox(QStringLiteral("Your file is split"));
 }
 
+// One that writes nothing and reports the end of the input.
+void nothingWrittenCutShort(RunState& rs, Ui& ui) {
+    ui.showOpen();
+    rs.FilePrefix = QStringLiteral("BC");
+    rs.SplitDone = 0;
+    ui.msgBox(QStringLiteral("62 Input past end of file"));
+}
+
+// One that ends neither way.
+void subscriptOutOfRange(RunState& rs, Ui& ui) {
+    ui.showOpen();
+    rs.FilePrefix = QStringLiteral("BC");
+    rs.SplitDone = 0;
+    ui.msgBox(QStringLiteral("9 Subscript out of range"));
+}
+
 }  // namespace
 
 class TstRouting : public QObject {
@@ -45,42 +71,77 @@ class TstRouting : public QObject {
 private slots:
     void grammars_data() {
         QTest::addColumn<QString>("name");
+        const QStringList only =
+            qEnvironmentVariable("VANTRELL_ROUTING_GRAMMARS").split(u',', Qt::SkipEmptyParts);
         for (const routing::Grammar& g : routing::grammars())
-            QTest::newRow(qPrintable(g.name)) << g.name;
+            if (only.isEmpty() || only.contains(g.name))
+                QTest::newRow(qPrintable(g.name)) << g.name;
     }
     void grammars() {
         QFETCH(QString, name);
         const routing::Grammar& g = *routing::grammar(name);
         routing::Runner runner(g);
-        const routing::Tally t = runner.checkSeeds(1, kInputs);
+        const int inputs = inputsPerGrammar();
+        const routing::Tally t = runner.checkSeeds(1, inputs, routing::Plan{});
         QString report = t.summary();
         for (const routing::Finding& f : t.findings)
-            report += QStringLiteral("\nseed %1:\n%2").arg(f.seed).arg(f.problem);
+            report += QStringLiteral("\nseed %1: %2").arg(f.seed).arg(f.problem);
+        qInfo("%s: %s", qPrintable(name), qPrintable(t.summary()));
         QVERIFY2(t.clean(), qPrintable(report));
         // The generator gives the splitter something to do: most files split.
-        QVERIFY2(t.succeeded > kInputs / 2, qPrintable(report));
+        QVERIFY2(t.succeeded > inputs / 2, qPrintable(report));
     }
 
     // The checker itself sees a leak and a loss.
+    // The checker itself sees a leak, a loss on either end, and a third outcome.
     void checkerSeesFaults_data() {
-        QTest::addColumn<bool>("leak");
-        QTest::newRow("all in one client's file") << true;
-        QTest::newRow("nothing written") << false;
+        QTest::addColumn<golden::Command>("command");
+        QTest::addColumn<bool>("leaks");
+        QTest::addColumn<bool>("lost");
+        QTest::addColumn<bool>("outcomes");
+        QTest::newRow("all in one client's file") << golden::Command(everythingToK17) << true << false << false;
+        QTest::newRow("nothing written") << golden::Command(nothingWritten) << false << true << false;
+        QTest::newRow("nothing written, cut short")
+            << golden::Command(nothingWrittenCutShort) << false << true << false;
+        QTest::newRow("a third outcome") << golden::Command(subscriptOutOfRange) << false << false << true;
     }
     void checkerSeesFaults() {
-        QFETCH(bool, leak);
+        QFETCH(golden::Command, command);
+        QFETCH(bool, leaks);
+        QFETCH(bool, lost);
+        QFETCH(bool, outcomes);
         routing::Grammar g = *routing::grammar(QStringLiteral("bse_contract"));
-        g.command = leak ? everythingToK17 : nothingWritten;
+        g.command = command;
         routing::Runner runner(g);
-        const routing::Tally t = runner.checkSeeds(1, 20);
-        QCOMPARE(t.otherFaults, 0);
-        if (leak) {
-            QVERIFY(t.leaks > 0);
-            QCOMPARE(t.lost, 0);
-        } else {
-            QCOMPARE(t.leaks, 0);
-            QVERIFY(t.lost > 0);
-        }
+        const routing::Tally t = runner.checkSeeds(1, 20, routing::Plan{});
+        QCOMPARE(t.leaks > 0, leaks);
+        QCOMPARE(t.lost > 0, lost);
+        QCOMPARE(t.outcomeFaults > 0, outcomes);
+        QCOMPARE(t.otherFaults, t.outcomeFaults);
+        QCOMPARE(t.flagFaults, 0);
+    }
+
+    // A cut the grammar says must split, ending in 62, is a fault; so is an outcome that
+    // follows the flags.
+    void checkerSeesCutAndFlagFaults() {
+        routing::Grammar g = *routing::grammar(QStringLiteral("bse_contract"));
+        g.command = nothingWrittenCutShort;
+        g.cutEnd = [](const QByteArray&, qsizetype) { return routing::Grammar::CutEnd::Split; };
+        routing::Runner cuts(g);
+        const routing::Tally t = cuts.checkSeeds(1, 5, routing::Plan{2, 0, false, false});
+        QCOMPARE(t.cuts, 10);
+        QCOMPARE(t.outcomeFaults, 10);
+
+        routing::Grammar h = *routing::grammar(QStringLiteral("bse_contract"));
+        h.command = [](RunState& rs, Ui& ui) {
+            // Reports success only when the output folder gets K17's own file.
+            MnuSplitfilesBSE(rs, ui);
+            if (!QDir(rs.FileSys().toNativeFolder(rs.OutFolder)).exists(QStringLiteral("BC_K17.PRN")))
+                rs.SplitDone = 0;
+        };
+        routing::Runner flags(h);
+        const routing::Tally f = flags.checkSeeds(1, 40, routing::Plan{0, 0, true, false});
+        QVERIFY2(f.flagFaults > 0, qPrintable(f.summary()));
     }
 };
 

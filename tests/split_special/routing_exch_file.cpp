@@ -115,6 +115,7 @@ routing::Grammar grammar(const char* name, QByteArray (*generate)(quint32), gold
     g.master << routing::MasterClient{QStringLiteral("0"), true, {}};
     g.generate = generate;
     g.command = std::move(command);
+    g.flagsMatter = false;
     const QString ext = QString::fromLatin1(extension);
     g.ownFile = [ext](const QString& prefix, const QString& code) { return prefix + u'_' + code + ext; };
     return g;

@@ -86,6 +86,8 @@ routing::Grammar grammar(const char* name, bool holding) {
         g.master << routing::MasterClient{QString::fromLatin1(id), true, {}};
     g.generate = [holding](quint32 seed) { return StatementMaker(seed, holding).make(); };
     g.command = holding ? MnuSplitfilesHold : MnuSplitfilesTrn;
+    g.flagsMatter = false;
+    g.codeFields = [](const QByteArray& in) { return routing::labelCuts(in, "Client Id :  ", 6); };
     g.ownFile = [](const QString& prefix, const QString& id) {
         const QByteArray name = split_special::kelvaraIdName(id.toLatin1());
         return prefix + u'_' + (name.isEmpty() ? QStringLiteral("?") : QString::fromLatin1(name)) +

@@ -114,6 +114,7 @@ routing::Grammar kpxIntimation() {
                 {QStringLiteral("D00004"), false, {}}};
     g.generate = [](quint32 seed) { return KpxPrintFile(seed).make(); };
     g.command = MnuSplitfilesDmatKpxNew;
+    g.codeFields = [](const QByteArray& in) { return routing::labelCuts(in, "  Client : ", 6); };
     return g;
 }
 

@@ -65,6 +65,8 @@ routing::Grammar quillonIntimation() {
         g.master << routing::MasterClient{QString::fromLatin1(c), true, {}};
     g.generate = [](quint32 seed) { return QuillonPrintFile(seed).make(); };
     g.command = MnuSplitfilesDmat;
+    g.flagsMatter = false;
+    g.codeFields = [](const QByteArray& in) { return routing::labelCuts(in, "Client Id : [", 6); };
     return g;
 }
 

@@ -108,6 +108,8 @@ routing::Grammar zentrixBill() {
         g.master << routing::MasterClient{QString::fromLatin1(c), true, {}};
     g.generate = [](quint32 seed) { return ZentrixPrintFile(seed).bill(); };
     g.command = MnuSplitfilesCLBill;
+    g.flagsMatter = false;
+    g.codeFields = [](const QByteArray& in) { return routing::labelCuts(in, "NAME :    ", 4); };
     return g;
 }
 
@@ -118,6 +120,8 @@ routing::Grammar zentrixSummary() {
         g.master << routing::MasterClient{QString::fromLatin1(c), true, {}};
     g.generate = [](quint32 seed) { return ZentrixPrintFile(seed).summary(); };
     g.command = MnuSplitfilesCLSum;
+    g.flagsMatter = false;
+    g.codeFields = [](const QByteArray& in) { return routing::labelCuts(in, "Client :    ", 6); };
     return g;
 }
 

@@ -136,6 +136,8 @@ routing::Grammar zentrixLedger() {
         g.master << routing::MasterClient{QString::fromLatin1(c), true, {}};
     g.generate = [](quint32 seed) { return LedgerPrintFile(seed).make(); };
     g.command = MnuSplitfilesPLZ;
+    g.flagsMatter = false;
+    g.codeFields = [](const QByteArray& in) { return routing::labelCuts(in, "Account : ", 6); };
     return g;
 }
 

@@ -1,15 +1,21 @@
 #pragma once
-// The routing check: no client's text ever reaches another client's file.
+// The routing check: no client's text ever reaches another client's file, and nothing read is
+// lost.
 //
 // A grammar makes print files of one report from a seed. Every line it means for a client
 // carries that client's marker, so that wherever the line lands in the output it still says
 // whose it is; lines of nobody (a firm heading) carry none. It mutates the layout the way real
 // files go wrong (joined clients, blank codes, missing name lines, pages without a form feed,
-// lines past a look-ahead, trailing blanks). The checker runs the splitter on each file and
-// fails when
+// lines past a look-ahead, trailing blanks). The checker runs the splitter on each file, on
+// cuts of it (at line ends, and inside a label's code field), and on the file again against the
+// master with every e-mail flag flipped, and fails when
 //   - a marked line lands in the own file or print-group file of another client, or
-//   - the run reports success while a marked line was written nowhere, or
-//   - the run's box does not match SplitDone, or a file outside the output folder changed.
+//   - the run ends as a success or as cut short (62) while a marked line was written nowhere
+//     (a wrong format ends the reading at the rejected line: what follows is never read), or
+//   - the run's box does not match SplitDone, or a file outside the output folder changed, or
+//   - the run ends in a third way (neither success, nor 62, nor a wrong format the whole file
+//     gives too), or a cut ends otherwise than the grammar says a cut there must end, or
+//   - the outcome depends on the clients' e-mail flags.
 // Each splitter adds its grammar in a file of its own (tests/split/routing_<splitter>.cpp)
 // with a RegisterGrammar object; the checker never changes for it.
 #include "support/golden.h"
@@ -22,6 +28,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace routing {
@@ -37,6 +44,15 @@ QByteArray marker(const QByteArray& code, int serial);
 QByteArray marker(const QList<QByteArray>& codes, int serial);
 // The code of the first marker in the line, empty when it carries none.
 QByteArray markerCode(QByteArrayView line);
+// The marker of a line that the report drops by its name (a stamp, a SEBI line): it must
+// never reach another client's file, but it need stand in none.
+QByteArray droppedMarker(const QByteArray& code, int serial);
+// Whether the line's first marker is a dropped one.
+bool markedDropped(QByteArrayView line);
+
+// Offsets inside the code field after every label in the input (its first byte, its second,
+// its last of width), for the cuts of the check: a grammar's codeFields.
+QList<qsizetype> labelCuts(const QByteArray& input, QByteArrayView label, int width);
 
 // The codes a generated file draws from: K17 with his own file, B22 in print group G1, A05 in
 // G1 without the e-mail flag, C31, D44 without the flag, and X99, whom the master lacks.
@@ -112,6 +128,19 @@ struct Grammar {
     // The name of a client's own file under the run's prefix. Default: prefix + "_" + code +
     // ".PRN".
     std::function<QString(const QString& prefix, const QString& code)> ownFile;
+
+    // Whether a marked line is one the report drops by its name, so that it need be written
+    // nowhere. Default: markedDropped.
+    std::function<bool(QByteArrayView line)> droppedByName;
+    // Byte offsets inside the label code fields of an input, where the check cuts it as well
+    // as at its line ends. Default: none.
+    std::function<QList<qsizetype>(const QByteArray& input)> codeFields;
+    // How a run of the input cut at byte cut must end. Default: Either.
+    enum class CutEnd { Either, Split, CutShort };
+    std::function<CutEnd(const QByteArray& input, qsizetype cut)> cutEnd;
+    // False when the splitter gives every code its own file whatever the master says: a
+    // client's own file is his with the flag flipped too.
+    bool flagsMatter = true;
 };
 
 // Every grammar registered so far.
@@ -129,12 +158,27 @@ struct Finding {
     QByteArray input;
 };
 
+// How far the check goes for each generated input.
+struct Plan {
+    int lineCuts = 2;       // cuts at line (and page) ends, chosen by the seed; -1: every one
+    int fieldCuts = 1;      // cuts inside a code field, chosen by the seed; -1: every one
+    bool flipFlags = true;  // the input again with every e-mail flag flipped
+    bool flipCuts = false;  // each cut again with the flags flipped
+};
+// The long run: every cut, and every cut with the flags flipped as well.
+Plan everyCut();
+
 struct Tally {
-    qint64 inputs = 0;
-    qint64 succeeded = 0;   // runs that reported success
+    qint64 inputs = 0;      // runs of the splitter: generated, cut and flipped inputs
+    qint64 succeeded = 0;   // generated inputs whose run reported success
     qint64 leaks = 0;       // marked lines in another client's file
-    qint64 lost = 0;        // marked lines written nowhere after a success
-    qint64 otherFaults = 0; // box against SplitDone, writes outside the output folder
+    qint64 lost = 0;        // marked lines written nowhere after a success or a 62
+    qint64 otherFaults = 0; // all below, and box against SplitDone, writes outside the folder
+    qint64 generated = 0;   // inputs made by the grammar
+    qint64 cuts = 0;        // runs of cut inputs
+    qint64 flipped = 0;     // runs against the flipped master
+    qint64 outcomeFaults = 0;  // a third outcome, or a cut that ended against the grammar
+    qint64 flagFaults = 0;     // outcomes that differ with the flags flipped
     QList<Finding> findings;  // the first few, for the report
 
     bool clean() const { return leaks == 0 && lost == 0 && otherFaults == 0; }
@@ -146,6 +190,7 @@ struct Tally {
 class Runner {
 public:
     explicit Runner(const Grammar& g);
+    ~Runner();
 
     struct Outcome {
         int splitDone = 0;
@@ -159,15 +204,31 @@ public:
     QStringList check(const QByteArray& input, const Outcome& o, qint64* leaks, qint64* lost,
                       qint64* other) const;
 
-    // Runs seeds [first, first + count).
+    // Runs seeds [first, first + count), each with the cuts and flips of the plan.
     Tally checkSeeds(quint32 first, qint64 count, int keepFindings = 3);
+    Tally checkSeeds(quint32 first, qint64 count, const Plan& plan, int keepFindings = 3);
+
+    // How a run ended, by its box.
+    enum class End { Split, CutShort, WrongFormat, Other };
+    static End endOf(const Outcome& o);
 
 private:
+    Runner(const Grammar& g, bool flipped);
+    // One run checked into the tally; its problems, empty when it kept every rule.
+    QStringList checkInto(const QByteArray& input, const Outcome& o, Tally& t) const;
+    void record(Tally& t, int keep, quint32 seed, const QString& what, const QStringList& problems,
+                const QByteArray& input) const;
+    // The cuts of one input the plan asks for.
+    QList<qsizetype> cutsOf(const QByteArray& input, quint32 seed, const Plan& plan) const;
+    Runner& flippedRunner();
+
     // Who may read a file of the output folder: nullptr when anyone (the shared local file,
     // the log), otherwise the codes of its client or print group.
     const QStringList* readersOf(const QString& fileName) const;
 
     const Grammar& g_;
+    bool flipped_ = false;
+    std::unique_ptr<Runner> flippedRunner_;
     SplitWorld w_;
     QMap<QString, QByteArray> driveBefore_;
     QString local_;
