@@ -42,13 +42,18 @@ private:
     }
 
     // A page break: the foot line ends with the form feed; the next page's head is 12 lines,
-    // one of them the client's line again (or another's, or none).
+    // one of them the client's line again (or another's, or none), now and then its last.
     void pageBreak(const QByteArray& headClient) {
         line("                                        Page 1\f");
-        head("   Page 2");
-        line(headClient.isNull() ? QByteArray() : clientLine(headClient));
+        head(chance(5) ? "   Page 1" : "   Page 2");  // a page number that goes back: read past
+        const bool last = chance(20);
+        const QByteArray client = headClient.isNull() ? QByteArray() : clientLine(headClient);
+        if (!last)
+            line(client);
         for (int i = 0; i < 5; ++i)
             line("");
+        if (last)
+            line(client);
     }
 
     void client() {
@@ -74,6 +79,12 @@ private:
         for (int i = 0; i < rows; ++i) {
             owned("RELIANCE INDUSTRIES          100          0        100", owner);
             if (i + 1 < rows && chance(10)) {
+                if (owner != routing::NoOwner && chance(8)) {
+                    // The next page's head names a client with a blank code: nobody's from here.
+                    pageBreak(" ");
+                    owner = routing::NoOwner;
+                    continue;
+                }
                 // The next page's head repeats the client's line, or shows none.
                 pageBreak(chance(70) && owner != routing::NoOwner ? (blank || missing ? code_ : code)
                                                                    : QByteArray());

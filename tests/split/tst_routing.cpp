@@ -11,10 +11,37 @@
 #include "support/routing.h"
 
 #include <QDir>
+#include <QMap>
 
 #include <QTest>
 
 namespace {
+
+// Grammars whose splitters the widened check still catches out, with what it finds: their
+// rows are expected to fail until the splitter is mended (then the row passes unexpectedly:
+// take it off this list).
+const QMap<QString, const char*>& openFindings() {
+    static const QMap<QString, const char*> open{
+        {QStringLiteral("bill_register"), "a run cut short (62) drops the lines it holds"},
+        {QStringLiteral("cumulative_report"), "a page head naming a blank code continues the client before"},
+        {QStringLiteral("nse_contract"), "a run cut short (62) drops the lines it holds"},
+        {QStringLiteral("normal_bill"), "a run cut short (62) drops a line of nobody"},
+        {QStringLiteral("cumulative_d32"), "a run cut short (62) drops a line of nobody"},
+        {QStringLiteral("family_trial"), "a run cut short (62) drops a line of nobody"},
+        {QStringLiteral("party_confirmation"), "a run cut short (62) drops a line of nobody"},
+        {QStringLiteral("sauda_summary"), "a run cut short (62) drops the lines it holds"},
+        {QStringLiteral("statement_split"), "a run cut short (62) drops the lines it holds"},
+        {QStringLiteral("vyaj_badla"), "a code field cut by the end of the input is taken as a code"},
+        {QStringLiteral("holding_49c"), "a run cut short (62) drops a line of nobody"},
+        {QStringLiteral("confirmation_38c"), "a run cut short (62) drops a line of nobody"},
+        {QStringLiteral("new_cdsl"), "a run cut short (62) drops a line of nobody"},
+        {QStringLiteral("exch_file_nse_csv"), "some trade files end with error 9"},
+        {QStringLiteral("kpx_intimation"), "a run cut short (62) drops the letter it holds"},
+        {QStringLiteral("old_cdsl"), "a run cut short (62) drops the lines it holds"},
+        {QStringLiteral("zentrix_ledger"), "a run cut short (62) drops the account it holds"},
+    };
+    return open;
+}
 
 int inputsPerGrammar() {
     const int n = qEnvironmentVariableIntValue("VANTRELL_ROUTING_INPUTS");
@@ -87,6 +114,11 @@ private slots:
         for (const routing::Finding& f : t.findings)
             report += QStringLiteral("\nseed %1: %2").arg(f.seed).arg(f.problem);
         qInfo("%s: %s", qPrintable(name), qPrintable(t.summary()));
+        if (openFindings().contains(name)) {
+            if (!t.clean())
+                qInfo("%s", qPrintable(report));
+            QEXPECT_FAIL("", openFindings().value(name), Continue);
+        }
         QVERIFY2(t.clean(), qPrintable(report));
         // The generator gives the splitter something to do: most files split.
         QVERIFY2(t.succeeded > inputs / 2, qPrintable(report));

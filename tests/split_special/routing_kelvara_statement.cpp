@@ -40,7 +40,11 @@ private:
 
     void statement(bool first) {
         QByteArray id = kIds[r_.bounded(5u)];
-        const QByteArray code = id;
+        QByteArray code = id;
+        if (chance(5)) {  // a blank id: nobody's statement
+            id = QByteArray(6, ' ');
+            code = routing::NoOwner;
+        }
         if (id == "001234" && chance(30))
             id = "  1234";
         if (holding_ && !first && chance(20)) {

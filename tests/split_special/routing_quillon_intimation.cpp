@@ -35,7 +35,9 @@ private:
 
     void letter() {
         head();
-        const QByteArray code = kCodes[r_.bounded(4u)];
+        // A blank code in the brackets: nobody's letter.
+        const bool blank = chance(6);
+        const QByteArray code = blank ? routing::NoOwner : QByteArray(kCodes[r_.bounded(4u)]);
         auto owned = [&](const QByteArray& start, const QByteArray& end = {}) {
             line(start + " " + marker(code, ++serial_) + end);
         };
@@ -43,7 +45,8 @@ private:
         owned("  We write to");
         if (!chance(8)) {
             QByteArray lead = chance(10) ? QByteArray(8, ' ') : QByteArray("  ");
-            QByteArray bracket = chance(8) ? "[x] [" + code + "] " : "[" + code + "] ";
+            const QByteArray field = blank ? QByteArray(6, ' ') : code;
+            QByteArray bracket = chance(8) ? "[x] [" + field + "] " : "[" + field + "] ";
             line(lead + "Name " + marker(code, ++serial_) + " Client Id : " + bracket);
         }
         const int body = 1 + int(r_.bounded(4u));
