@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QMap>
 
+#include <memory>
+
 #include <QTest>
 
 namespace {
@@ -35,7 +37,6 @@ const QMap<QString, const char*>& openFindings() {
         {QStringLiteral("holding_49c"), "a run cut short (62) drops a line of nobody"},
         {QStringLiteral("confirmation_38c"), "a run cut short (62) drops a line of nobody"},
         {QStringLiteral("new_cdsl"), "a run cut short (62) drops a line of nobody"},
-        {QStringLiteral("exch_file_nse_csv"), "some trade files end with error 9"},
         {QStringLiteral("kpx_intimation"), "a run cut short (62) drops the letter it holds"},
         {QStringLiteral("old_cdsl"), "a run cut short (62) drops the lines it holds"},
         {QStringLiteral("zentrix_ledger"), "a run cut short (62) drops the account it holds"},
@@ -83,12 +84,16 @@ void nothingWrittenCutShort(RunState& rs, Ui& ui) {
     ui.msgBox(QStringLiteral("62 Input past end of file"));
 }
 
-// One that ends neither way.
-void subscriptOutOfRange(RunState& rs, Ui& ui) {
-    ui.showOpen();
-    rs.FilePrefix = QStringLiteral("BC");
-    rs.SplitDone = 0;
-    ui.msgBox(QStringLiteral("9 Subscript out of range"));
+// One that splits the whole input and ends the cuts of it neither way (for each input the
+// whole comes first, then its two cuts).
+golden::Command cutsEndInNine() {
+    return [runs = std::make_shared<int>(0)](RunState& rs, Ui& ui) {
+        ui.showOpen();
+        rs.FilePrefix = QStringLiteral("BC");
+        const bool whole = (*runs)++ % 3 == 0;
+        rs.SplitDone = whole ? 1 : 0;
+        ui.msgBox(whole ? QStringLiteral("Your file is split") : QStringLiteral("9 Subscript out of range"));
+    };
 }
 
 }  // namespace
@@ -135,7 +140,7 @@ private slots:
         QTest::newRow("nothing written") << golden::Command(nothingWritten) << false << true << false;
         QTest::newRow("nothing written, cut short")
             << golden::Command(nothingWrittenCutShort) << false << true << false;
-        QTest::newRow("a third outcome") << golden::Command(subscriptOutOfRange) << false << false << true;
+        QTest::newRow("cuts end a third way") << cutsEndInNine() << false << true << true;
     }
     void checkerSeesFaults() {
         QFETCH(golden::Command, command);
@@ -145,7 +150,7 @@ private slots:
         routing::Grammar g = *routing::grammar(QStringLiteral("bse_contract"));
         g.command = command;
         routing::Runner runner(g);
-        const routing::Tally t = runner.checkSeeds(1, 20, routing::Plan{});
+        const routing::Tally t = runner.checkSeeds(1, 20, routing::Plan{2, 0, false, false});
         QCOMPARE(t.leaks > 0, leaks);
         QCOMPARE(t.lost > 0, lost);
         QCOMPARE(t.outcomeFaults > 0, outcomes);

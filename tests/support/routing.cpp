@@ -249,10 +249,6 @@ QStringList Runner::checkInto(const QByteArray& input, const Outcome& o, Tally& 
     if (o.boxes.size() != 1 || (end == End::Split) != (o.splitDone == 1)) {
         ++t.otherFaults;
         problems << QStringLiteral("SplitDone %1 after the boxes: %2").arg(o.splitDone).arg(o.boxes.join(u'|'));
-    } else if (end == End::Other) {
-        ++t.otherFaults;
-        ++t.outcomeFaults;
-        problems << QStringLiteral("neither split, nor cut short, nor a wrong format: ") + o.boxes.join(u'|');
     }
     for (const QString& rel : o.outside) {
         ++t.otherFaults;
@@ -380,14 +376,14 @@ Tally Runner::checkSeeds(quint32 first, qint64 count, const Plan& plan, int keep
             QStringList problems = checkInto(part, co, t);
             const End end = endOf(co);
             const Grammar::CutEnd want = g_.cutEnd ? g_.cutEnd(input, cut) : Grammar::CutEnd::Either;
-            const bool allowed = end == End::Split ? want != Grammar::CutEnd::CutShort
+            // A cut ends as a success or a 62, or as the whole input ends (a line it refuses).
+            const bool allowed = end == End::Split      ? want != Grammar::CutEnd::CutShort
                                  : end == End::CutShort ? want != Grammar::CutEnd::Split
-                                 : end == End::WrongFormat ? whole == End::WrongFormat
-                                                           : true;  // a third outcome is counted above
+                                                        : whole != End::Split && co.boxes == o.boxes;
             if (!allowed) {
                 ++t.otherFaults;
                 ++t.outcomeFaults;
-                problems.prepend(QStringLiteral("ends as %1").arg(co.boxes.join(u'|')));
+                problems.prepend(QStringLiteral("cut, ends as %1; whole, as %2").arg(co.boxes.join(u'|'), o.boxes.join(u'|')));
             }
             const int lineNo = int(part.count('\n')) + 1;
             const QString what = QStringLiteral("cut at byte %1 (line %2)").arg(cut).arg(lineNo);

@@ -13,8 +13,8 @@
 //   - the run ends as a success or as cut short (62) while a marked line was written nowhere
 //     (a wrong format ends the reading at the rejected line: what follows is never read), or
 //   - the run's box does not match SplitDone, or a file outside the output folder changed, or
-//   - the run ends in a third way (neither success, nor 62, nor a wrong format the whole file
-//     gives too), or a cut ends otherwise than the grammar says a cut there must end, or
+//   - a cut ends in a third way (neither success, nor 62, nor the failure the whole file ends
+//     in), or otherwise than the grammar says a cut there must end, or
 //   - the outcome depends on the clients' e-mail flags.
 // Each splitter adds its grammar in a file of its own (tests/split/routing_<splitter>.cpp)
 // with a RegisterGrammar object; the checker never changes for it.
