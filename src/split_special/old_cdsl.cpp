@@ -2,8 +2,12 @@
 
 #include "platform/errors.h"
 #include "platform/text.h"
+#include "split/client_files.h"
 #include "split/run_frame.h"
 #include "split_special/special_names.h"
+
+#include <memory>
+#include <utility>
 
 namespace split_special {
 
@@ -29,13 +33,17 @@ public:
             bool added = false;
             if (text::fieldIs(line_, 65, "Page No. :")) {
                 const double pageNo = text::val(line_.last(qMin<qsizetype>(6, line_.size())));
-                // Page numbers going back: a new statement began without the signature block
-                // that ends the one before. Its head lines are gathered already; they are not
-                // the old client's.
-                if (pages_ > 0 && pageNo <= lastPage_)
-                    startStatementHere();
-                pages_++;
-                lastPage_ = pageNo;
+                // Page numbers going back: a new statement may have begun without the
+                // signature block that ends the one before. Pages count from 1: a number that
+                // does not read as one tells nothing, but it is a page (at least the first).
+                if (pageNo >= 1) {
+                    if (lastPage_ >= 1 && pageNo <= lastPage_)
+                        startStatementHere();
+                    lastPage_ = pageNo;
+                } else {
+                    lastPage_ = qMax(lastPage_, 1.0);
+                }
+                pageAt_ = gathered_;
                 addLine(line_);
                 for (int i = 0; i < kPageHeadLines; ++i)
                     addLine(next());
@@ -54,7 +62,7 @@ public:
                 head_.resize(0);
                 run_.clearTargets();
                 early_ = false;
-                pages_ = 0;
+                lastPage_ = 0;
                 added = nextHead();
             }
             // A line that repeats the client's code is the page's code line, already in the head.
@@ -65,9 +73,12 @@ public:
                     addLine(line_);
             }
         }
+        writeRest();
+    }
 
-        // The input ends inside a statement: its text goes to its client; text after the last
-        // statement's end that no code line claimed goes to the local file.
+    // The input ends inside a statement: its text goes to its client; text after the last
+    // statement's end that no code line claimed goes to the local file.
+    void writeRest() {
         if (isBlankText(head_) && isBlankText(page_))
             return;
         if (!run_.hasTargets()) {
@@ -90,6 +101,8 @@ private:
     void takeCode(QByteArrayView line) {
         code_ = text::field(line, 47, 6);
         hasCode_ = !text::trimBlanks(QByteArrayView(code_)).isEmpty();
+        // The head of a statement nobody owns goes with its text, wherever that lands.
+        headIsText_ = !hasCode_;
         if (hasCode_)
             run_.lookup(code_);
     }
@@ -99,6 +112,7 @@ private:
     bool nextHead() {
         code_.resize(0);
         hasCode_ = false;
+        headIsText_ = false;
         for (int i = 0; i < kLaterHeadLines && run_.readLine(line_); ++i)
             text::appendLine(head_, line_);
         if (!run_.readLine(line_))
@@ -112,9 +126,28 @@ private:
     void write(const QByteArray& header) {
         if (!run_.hasTargets())
             run_.ownerUnknown(code_);
-        run_.write(header, page_);
+        if (std::exchange(headIsText_, false) && !header.isEmpty())
+            writeHeadAsText(header);  // once: from then on the files hold it
+        else
+            run_.write(header, page_);
         page_.resize(0);
         gathered_ = 0;
+        pageAt_ = -1;
+    }
+
+    // A head that was read as page text: a file that exists already (where a header would
+    // go unwritten) gets it before the page.
+    void writeHeadAsText(const QByteArray& header) {
+        const split::ClientTargets to = split::ClientTargets::of(run_.rs);
+        for (const QString& target : {to.mailFile, to.printFile}) {
+            if (text::isBlank(target))
+                continue;
+            const split::ClientTargets one{target, {}};
+            if (run_.fileExists(target))
+                run_.write(one, {}, header + page_);
+            else
+                run_.write(one, header, page_);
+        }
     }
 
     void addLine(QByteArrayView line) {
@@ -128,26 +161,23 @@ private:
         skippedLast_ = true;
     }
 
-    // The last head's worth of gathered lines is the next statement's head, its last line the
-    // code line: the text before it is the old statement's and goes to its client.
+    // A page number going back. When a head's worth of lines stands between the last page
+    // block and this page line, they are the next statement's head, the last one its code
+    // line: the text before them is the old statement's and goes to its client. Otherwise, or
+    // when the code is the current client's, his statement simply goes on.
     void startStatementHere() {
-        const qsizetype from = gathered_ >= kHeadLines ? starts_[gathered_ % kHeadLines] : 0;
+        if (gathered_ - pageAt_ - 1 < kHeadLines || skippedLast_)
+            return;
+        const qsizetype from = starts_[gathered_ % kHeadLines];
         QByteArray head = page_.mid(from);
         page_.truncate(from);
-        const bool sameClient = skippedLast_;  // its code line repeated the current code
         write(early_ ? QByteArray() : head_);
         early_ = false;
-        pages_ = 0;
         head_ = head;
-        if (sameClient)
-            return;
         run_.clearTargets();
-        if (head.isEmpty()) {
-            takeCode({});
-            return;
-        }
         const qsizetype lastStart = head.size() > 2 ? head.lastIndexOf("\r\n", head.size() - 3) : -1;
         takeCode(QByteArrayView(head).sliced(lastStart < 0 ? 0 : lastStart + 2).chopped(2));
+        headIsText_ = true;
     }
 
     split::SplitRun& run_;
@@ -157,18 +187,28 @@ private:
     QByteArray code_;
     bool hasCode_ = false;
     bool early_ = false;
-    int pages_ = 0;         // "Page No. :" lines of the current statement
-    double lastPage_ = 0;  // the latest page number
+    // The head was read as page text (taken from gathered lines, or nobody's): it must reach
+    // the file even where that exists already.
+    bool headIsText_ = false;
+    double lastPage_ = 0;  // the latest page number of the current statement; 0 before its first page
     // Where the last kHeadLines gathered lines start in page_ (a ring), and how many were added.
     static constexpr int kHeadLines = kLaterHeadLines + 1;
     qsizetype starts_[kHeadLines] = {};
     qsizetype gathered_ = 0;
+    qsizetype pageAt_ = -1;  // the gathered line that is the latest page line; -1: none since the last write
     bool skippedLast_ = false;
 };
 
 }  // namespace
 
-void splitOldCdsl(split::SplitRun& run) { OldCdslSplit(run).split(); }
+void splitOldCdsl(split::SplitRun& run) {
+    // A file that ends inside a block read whole still gives what was read to its owner: the
+    // frame does that after the body has given up, so the state outlives it.
+    auto s = std::make_shared<OldCdslSplit>(run);
+    run.whenCutShort([s] { s->writeRest(); });
+    s->split();
+    run.whenCutShort({});
+}
 
 }  // namespace split_special
 
