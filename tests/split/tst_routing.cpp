@@ -38,7 +38,6 @@ const QMap<QString, const char*>& openFindings() {
         {QStringLiteral("confirmation_38c"), "a run cut short (62) drops a line of nobody"},
         {QStringLiteral("new_cdsl"), "a run cut short (62) drops a line of nobody"},
         {QStringLiteral("kpx_intimation"), "a run cut short (62) drops the letter it holds"},
-        {QStringLiteral("old_cdsl"), "a run cut short (62) drops the lines it holds"},
         {QStringLiteral("zentrix_ledger"), "a run cut short (62) drops the account it holds"},
     };
     return open;
