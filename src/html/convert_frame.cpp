@@ -71,6 +71,13 @@ ConvertRun::ConvertRun(split::SplitRun& r, const ConverterSpec& spec, const Temp
     : run(r), rs(r.rs), ui(r.ui), pages(r), spec_(spec), templates_(templates),
       runDay_(r.rs.runDate().toString(QStringLiteral("ddMMyyyy"))) {}
 
+void ConvertRun::next(QByteArray& line) {
+    if (held_.isEmpty())
+        run.readNext(line);
+    else
+        line = held_.takeFirst();
+}
+
 void ConvertRun::testReportNo(QByteArrayView line) const {
     if (line.last(qMin<qsizetype>(2, line.size())) != text::toLatin1(rs.ReportNo))
         throw AppError(err::WrongFormat);
@@ -227,25 +234,25 @@ void runConverter(RunState& rs, Ui& ui, const ConverterSpec& spec, const Pass& p
         QByteArray line;
         if (spec.loop == Loop::ReadThenTest) {
             run.readLine();
-            while (!run.atEnd()) {
-                run.readNext(line);
+            while (!cr.atEnd()) {
+                cr.next(line);
                 run.testFormat(line);
                 pass(cr, line);
             }
             cr.pages.flush();
             return;
         }
-        run.readNext(line);
+        cr.next(line);
         for (;;) {
             // The line that ends the file is not held to the format tests, but what it
             // carries is still converted.
-            if (!run.atEnd())
+            if (!cr.atEnd())
                 run.testFormat(line);
             pass(cr, line);
             // A file read to its end in a pass is complete.
-            if (run.atEnd())
+            if (cr.atEnd())
                 break;
-            run.readNext(line);
+            cr.next(line);
         }
         cr.pages.flush();
     };

@@ -69,9 +69,15 @@ public:
     // The page's files and layout sets, for the layout writers.
     PageFiles pages;
 
-    // Further lines inside a pass (62 past the end).
-    bool atEnd() { return run.atEnd(); }
-    QByteArray readLine() { return run.readLine(); }
+    // Further lines inside a pass (62 past the end); lines handed back come first.
+    bool atEnd() { return held_.isEmpty() && run.atEnd(); }
+    QByteArray readLine() { return held_.isEmpty() ? run.readLine() : held_.takeFirst(); }
+    // Lines read ahead that the block did not need, the last ones read, in their order: they
+    // are examined from the next pass on as any other line, before anything further is read.
+    void handBack(QList<QByteArray> lines) { held_ = std::move(lines) + held_; }
+    // The next line for the reading loop: a line handed back, else one read into line's
+    // storage (62 past the end).
+    void next(QByteArray& line);
     // The statement converters' test on the line after a "DATE :" line: its last two
     // characters must be ReportNo, else the run fails as a wrong format.
     void testReportNo(QByteArrayView line) const;
@@ -123,6 +129,7 @@ private:
     const Templates& templates_;
     // The day of the run, read once: a run that passes midnight keeps naming its pages by it.
     const QString runDay_;
+    QList<QByteArray> held_;
     QString page_;
     QString status_, statusPage_;
     bool flagged_ = false;

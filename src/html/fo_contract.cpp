@@ -110,8 +110,24 @@ bool isTradeLine(ConvertRun& run, const QByteArray& line) { return CountChar(run
 
 bool isNoteEnd(const QByteArray& line) { return fieldIs(line, 61, "*** TOTAL ***"); }
 
-// The line after a note's total; a file that ends with the total line ends the note there.
-QByteArray lineAfterTotal(ConvertRun& run) { return run.atEnd() ? QByteArray() : run.readLine(); }
+// A line that one of the head tests acts on.
+bool isHeadLine(QByteArrayView line) {
+    return fieldIs(line, 91, "Client PANNo:") || fieldIs(line, 91, "Contract No.:") || fieldIs(line, 98, "Date :") ||
+           fieldIs(line, 94, "Sett. No.:") || fieldIs(line, 91, "Sett. Period:");
+}
+
+// The closing line after a note's total, read for every client; none when the file ends with
+// the total line. A head line there is not the note's: it starts the next note, so it is
+// examined as any other line.
+QByteArray lineAfterTotal(ConvertRun& run) {
+    if (run.atEnd())
+        return {};
+    QByteArray after = run.readLine();
+    if (!isHeadLine(after))
+        return after;
+    run.handBack({std::move(after)});
+    return {};
+}
 
 // Whether a trade of this contract closes the one before with its total.
 bool contractChanges(const RunState& rs, QByteArrayView contract, QByteArrayView previous) {

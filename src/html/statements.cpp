@@ -387,12 +387,21 @@ public:
                 if (!run.flagged())
                     return;
                 block << boldRow({}, line);
-                line = run.readLine();
-                block << boldRow({}, line);
+                // The turnover line may be the report's last: the block ends with it.
+                if (!run.atEnd()) {
+                    line = run.readLine();
+                    block << boldRow({}, line);
+                }
             } else {
                 line = run.readLine();
-                if (!run.flagged())
+                if (!run.flagged()) {
+                    // The block's lines are there for every client, whether or not his page is
+                    // written; without a page the last two are examined as any other line.
+                    QByteArray second = run.readLine();
+                    QByteArray third = run.readLine();
+                    run.handBack({std::move(second), std::move(third)});
                     return;
+                }
                 block << boldRow("* NET TURNOVER * ", line);
                 line = run.readLine();
                 line = run.readLine();
