@@ -1,6 +1,7 @@
 #include "frame/form_fit.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,10 +11,12 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionTitleBar>
 #include <QTableView>
 
 #include <algorithm>
@@ -29,6 +32,8 @@ constexpr int kLeastGap = 2;
 constexpr int kGap = 8;
 // Designed places often let neighbours overlap by a pixel or two.
 constexpr int kTouch = 2;
+// The border within which a sub-window draws its title bar.
+constexpr int kTitleBorder = 4;
 
 bool showsText(const QWidget* w) {
     if (auto* l = qobject_cast<const QLabel*>(w))
@@ -158,13 +163,40 @@ QSize fitPlaced(QWidget* box, QSize designed) {
     return designed.expandedTo(QSize(right + 1 + left, bottom + 1));
 }
 
+// The width the form needs for its whole title in a title bar of its style: the text at the
+// title bar's font beside the bar's icon and buttons, less what the frame around the form
+// adds on either side. No title bar, no need.
+int titleWidth(QWidget* form) {
+    const QString title = form->windowTitle();
+    if (title.isEmpty())
+        return 0;
+    auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    QWidget* frame = sub ? static_cast<QWidget*>(sub) : form;
+    QStyleOptionTitleBar opt;
+    opt.initFrom(frame);
+    opt.subControls = QStyle::SC_All;
+    opt.titleBarFlags = sub ? sub->windowFlags()
+                            : Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+    opt.text = title;
+    constexpr int probe = 4000;
+    opt.rect = QRect(0, 0, probe, frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, frame));
+    const int label =
+        frame->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarLabel, frame).width();
+    const QFontMetrics fm(QApplication::font("QMdiSubWindowTitleBar"));
+    // A sub-window draws its bar within a border of 4 pixels on each side; around the form
+    // it has its margins.
+    const int around = sub ? 2 * kTitleBorder - sub->contentsMargins().left() - sub->contentsMargins().right() : 0;
+    return fm.horizontalAdvance(title) + 1 + (probe - label) + around;
+}
+
 }  // namespace
 
 QSize fitted(QWidget* form, QSize designed) {
     form->ensurePolished();
-    if (form->layout())
-        return designed.expandedTo(form->minimumSizeHint());
-    return fitPlaced(form, designed);
+    const QSize need = form->layout() ? designed.expandedTo(form->minimumSizeHint())
+                                      : fitPlaced(form, designed);
+    return need.expandedTo(QSize(titleWidth(form), 0));
 }
 
 void fitColumns(QTableView* grid) {

@@ -9,11 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
-#include <QTemporaryDir>
-
-#include <cerrno>
-#include <cstdio>
-#include <sys/stat.h>
 
 namespace {
 
@@ -29,7 +24,7 @@ AppError cannotMake(const QString& what) {
 }
 
 void makeFolder(const QString& path) {
-    if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST)
+    if (!QFileInfo(path).isDir() && !QDir().mkdir(path, kOwnerFolder))
         throw cannotMake(path);
     if (!QFile::setPermissions(path, kOwnerFolder))
         throw cannotMake(path);
@@ -69,36 +64,32 @@ bool installIfMissing(const QString& programFolder, const QString& installFolder
 
     // Built beside its place and moved there whole, so a failed or half-done installation
     // never passes for a program folder.
-    QTemporaryDir temp(parent + QStringLiteral("/.") + target.fileName() +
-                       QStringLiteral("-install-XXXXXX"));
-    if (!temp.isValid())
-        throw cannotMake(finalFolder);
-    const QString t = temp.path();
-    if (!QFile::setPermissions(t, kOwnerFolder))
-        throw cannotMake(t);
+    bool filled = false;
+    try {
+        dos::replaceWhole(finalFolder, dos::Whole::Folder, [&](const QString& t) {
+            dos::DosFs::installDriveLinks(t);
+            makeFolder(t + QStringLiteral("/dosdevices"));
+            makeFolder(t + QStringLiteral("/drive_c"));
+            makeFolder(t + QStringLiteral("/drive_c/REPORTS"));
+            makeFolder(t + QStringLiteral("/system"));
+            makeFolder(t + QStringLiteral("/UPLOAD"));
 
-    dos::DosFs::installDriveLinks(t);
-    makeFolder(t + QStringLiteral("/dosdevices"));
-    makeFolder(t + QStringLiteral("/drive_c"));
-    makeFolder(t + QStringLiteral("/drive_c/REPORTS"));
-    makeFolder(t + QStringLiteral("/system"));
-    makeFolder(t + QStringLiteral("/UPLOAD"));
-
-    const QString zipFolder =
-        dos::DosFs(t).toDos(QDir::cleanPath(QFileInfo(installFolder).absoluteFilePath()));
-    schema::createMainDb(t + QStringLiteral("/DRAVO.MDB"), zipFolder);
-    schema::createContractDb(t + QStringLiteral("/CONTRACT.MDB"));
-    schema::createSendListDb(t + QStringLiteral("/system/CLI32.MDB"));
-    schema::createUploadDb(t + QStringLiteral("/UPLOAD/PRNFILE.MDB"));
-    writeIni(t, finalFolder);
-
-    if (std::rename(QFile::encodeName(t).constData(), QFile::encodeName(finalFolder).constData()) !=
-        0) {
+            const QString zipFolder =
+                dos::DosFs(t).toDos(QDir::cleanPath(QFileInfo(installFolder).absoluteFilePath()));
+            schema::createMainDb(t + QStringLiteral("/DRAVO.MDB"), zipFolder);
+            schema::createContractDb(t + QStringLiteral("/CONTRACT.MDB"));
+            schema::createSendListDb(t + QStringLiteral("/system/CLI32.MDB"));
+            schema::createUploadDb(t + QStringLiteral("/UPLOAD/PRNFILE.MDB"));
+            writeIni(t, finalFolder);
+            filled = true;
+        });
+    } catch (const AppError&) {
+        if (!filled)
+            throw;
         // Another start may have installed it meanwhile.
         if (QFileInfo::exists(finalFolder))
             return false;
         throw cannotMake(finalFolder);
     }
-    temp.setAutoRemove(false);
     return true;
 }

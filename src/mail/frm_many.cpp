@@ -182,6 +182,9 @@ void FrmMany::CMDOK_Click() {
     if (!many::CMDOK_Click(rs_, ui_, s))
         CboEmailAdd->setFocus(Qt::OtherFocusReason);
     setState(s);
+    // A consolidated Select has written prnfile.prn into the folder the file list shows.
+    if (s.OptSingle)
+        File1->refresh();
 }
 
 void FrmMany::CmdSendPrn_Click() {
@@ -217,11 +220,11 @@ bool FrmMany::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (watched == CboEmailAdd && type == QEvent::FocusOut && !browse_->warning) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        // Leaving for a box, another window or the combo's own list is no leaving; leaving
+        // The box is left when the focus goes to another control of this form: not when it
+        // goes into the box's own list (a window of its own), nor to another window. Leaving
         // by "E&xit" closes the window, so nothing typed matters then.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-            QApplication::focusWidget() != CmdCancel)
+        QWidget* to = QApplication::focusWidget();
+        if (to && to != CboEmailAdd && to != CmdCancel && isAncestorOf(to))
             checkAddress();
     }
     return QWidget::eventFilter(watched, event);

@@ -1,10 +1,5 @@
 #include "mail/many_send.h"
 
-#include <QFile>
-
-#include <cerrno>
-#include <cstdio>
-
 #include "frame/run_state.h"
 #include "frame/ui.h"
 #include "mail/send_list.h"
@@ -39,21 +34,6 @@ void addRow(RunState& rs, const QString& attachment) {
     row.update();
 }
 
-// The joined file under construction, beside its final place; gone unless it was finished.
-struct PartFile {
-    QString path;
-    bool done = false;
-    ~PartFile() {
-        if (!done) {
-            try {
-                dos::removeFile(path);
-            } catch (const AppError&) {
-                // What cannot be removed is a hidden leftover, never the joined file itself.
-            }
-        }
-    }
-};
-
 }  // namespace
 
 QString addressItem(const QString& name, const QString& email) {
@@ -77,29 +57,27 @@ bool acceptableAddress(const QString& text) {
 void consolidate(RunState& rs, const QString& dosFolder, const QStringList& names) {
     dos::DosFs& fs = rs.FileSys();
     const QString folder = withBackslash(dosFolder);
-    const QString target = fs.toNativeForCreate(folder + QStringLiteral("prnfile.prn"));
-    PartFile part{fs.toNativeFolder(folder) + QStringLiteral("/.prnfile.prn.part")};
-    seq::SeqWriter out(part.path, seq::SeqWriter::Mode::Output);
-    out.print("");
-    QByteArray line;
-    for (const QString& name : names) {
-        seq::SeqReader in(fs.toNativeExisting(folder + name));
-        int count = 0;
-        while (in.readLine(line)) {
-            if (line.contains('\0'))
-                throw AppError(BinaryFile, name);
-            out.print(line);
-            if (++count == kChunkLines) {
-                out.print("");
-                count = 0;
-            }
-        }
-        out.print("");
-    }
-    out.close();
-    if (std::rename(QFile::encodeName(part.path).constData(), QFile::encodeName(target).constData()) != 0)
-        throw dos::fileError(errno, target);
-    part.done = true;
+    dos::replaceWhole(fs.toNativeForCreate(folder + QStringLiteral("prnfile.prn")), dos::Whole::File,
+                      [&](const QString& temp) {
+                          seq::SeqWriter out(temp, seq::SeqWriter::Mode::Output);
+                          out.print("");
+                          QByteArray line;
+                          for (const QString& name : names) {
+                              seq::SeqReader in(fs.toNativeExisting(folder + name));
+                              int count = 0;
+                              while (in.readLine(line)) {
+                                  if (line.contains('\0'))
+                                      throw AppError(BinaryFile, name);
+                                  out.print(line);
+                                  if (++count == kChunkLines) {
+                                      out.print("");
+                                      count = 0;
+                                  }
+                              }
+                              out.print("");
+                          }
+                          out.close();
+                      });
 }
 
 bool CMDOK_Click(RunState& rs, Ui& ui, ManyState& s) {

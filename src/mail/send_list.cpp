@@ -141,10 +141,10 @@ void SeekX(RunState& rs, SelectorState& s, int SelIndex, SharedFiles& shared) {
         return;
 
     const master::ClientRow client(master);
+    // A client without any address value stays on the list with none: the sender leaves him
+    // out, as a client with an empty address, and names him.
     const std::optional<QString> email = client.email();
-    if (!email)
-        throw AppError(err::InvalidUseOfNull);
-    rs.MailTo = *email;
+    rs.MailTo = email.value_or(QString());
     rs.MailText.clear();
     rs.ZipPassword = client.password().value_or(defaultArchivePassword(rs));
     const QString subject = client.subject();
@@ -154,6 +154,8 @@ void SeekX(RunState& rs, SelectorState& s, int SelIndex, SharedFiles& shared) {
 
     rs.SendListRs->addNew();
     SaveFields(rs, s, name);
+    if (!email)
+        rs.SendListRs->setValue(QStringLiteral("msemail"), QVariant());
     rs.SendListRs->update();
     insertSorted(s.LstAttach, name);
 }

@@ -46,6 +46,18 @@ QString closingText(bool modeA, int count) {
            QStringLiteral(" OUTBOX of E-mail Software, press OK & Exit ");
 }
 
+// The clients left out for want of any address value.
+const QString kNoAddress = QStringLiteral("No mail was made for these clients, who have no e-mail address:");
+
+// A client as the box of those left out names him: his code, and his name where the rows hold it.
+QString clientNamed(dao::Recordset& rows, bool sendList) {
+    const QString code = text::trimBlanks(rows.value(QStringLiteral("MSACCODE")).toString());
+    if (sendList)
+        return code;
+    const QString name = text::trimBlanks(rows.value(QStringLiteral("MSACNAME")).toString());
+    return name.isEmpty() ? code : code + QStringLiteral("  ") + name;
+}
+
 // The native path of a file to attach, refused when it is not there.
 QString existingAttachment(RunState& rs, const QString& dosPath) {
     if (!rs.FileSys().fileExists(dosPath))
@@ -116,20 +128,24 @@ void SendMail(RunState& rs, Ui& ui) {
         const bool zipped = rs.ZipFlag == -1;
         outbox::Message MAPIMess;  // the compose buffer, reused for every message
         QStringList skipped;
+        QStringList noAddress;
         QStringList archives;  // this send's, each once
         QSet<QString> seenArchives;
         for (int j = 1; j <= rs.SendCount; ++j) {
+            QVariant to;
             if (modeA) {
                 rs.MailSubject = rows->value(QStringLiteral("MSSUBJECT")).toString();
                 rs.MailText = rows->value(QStringLiteral("MSMESSAGE")).toString();
-                rs.MailTo = rows->value(QStringLiteral("msemail")).toString();
+                to = rows->value(QStringLiteral("msemail"));
                 rs.AttachPath = rows->value(QStringLiteral("MSATTACHMENT")).toString();
             } else {
-                const QVariant to = rows->value(QStringLiteral("MSEMAIL"));
-                if (!to.isValid())
-                    throw AppError(err::InvalidUseOfNull);
-                rs.MailTo = to.toString();
+                to = rows->value(QStringLiteral("MSEMAIL"));
             }
+            // A client without any address value gets nothing, as one with an empty address,
+            // and is named at the end.
+            if (!to.isValid())
+                noAddress << clientNamed(*rows, modeA);
+            rs.MailTo = to.toString();
             if (!rs.AttachPath.isEmpty() && zipped) {
                 rs.AttachPath = shortProgramFiles(rs.AttachPath);
                 rs.ZipName = clientZipFile(rs.AttachPath);
@@ -179,6 +195,9 @@ void SendMail(RunState& rs, Ui& ui) {
             ui.msgBox(QStringLiteral("No mail was made for these addresses, which are not valid:") + kCrLf +
                           skipped.join(kCrLf),
                       MsgButtons::Ok, QStringLiteral("Vantrell Warning"), MsgIcon::Warning);
+        if (!noAddress.isEmpty())
+            ui.msgBox(kNoAddress + kCrLf + noAddress.join(kCrLf), MsgButtons::Ok, QStringLiteral("Vantrell Warning"),
+                      MsgIcon::Warning);
         if (modeA && zipped)
             afterZippedSend(rs, ui, archives);
     } catch (const AppError& e) {

@@ -11,8 +11,9 @@ class Ui;
 // walks the rows and closes with the number of rows. Mode "A" walks SendListRs; other modes
 // walk RecipientRs, or the client table MasterRs when no recipient set is open, with the
 // subject, text and attachment that the caller set in MailSubject, MailText and AttachPath.
-// Address items that are empty are passed over; items that are not valid addresses are passed
-// over and named in a warning after the closing message. The first error ends the run with
+// Address items that are empty are passed over; items that are not valid addresses, and
+// clients without any address value (Null), are passed over and named in warnings after the
+// closing message. The first error ends the run with
 // its message; what was handed over before it stays in the outbox. After a zipped send the
 // output folder is rebuilt from the settings and this send's archives are deleted.
 void SendMail(RunState& rs, Ui& ui);

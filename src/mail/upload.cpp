@@ -1,10 +1,6 @@
 #include "mail/upload.h"
 
-#include <QFile>
 #include <QRegularExpression>
-
-#include <cerrno>
-#include <cstdio>
 
 #include "frame/run_state.h"
 #include "frame/ui.h"
@@ -175,22 +171,9 @@ void SeekFile(RunState& rs, const QString& code, const QString& fileName, const 
 
 void copyReplacing(RunState& rs, const QString& fromDosPath, const QString& toDosPath) {
     dos::DosFs& fs = rs.FileSys();
-    const QString target = fs.toNativeForCreate(toDosPath);
-    const qsizetype cut = toDosPath.lastIndexOf(u'\\');
-    const QString tempDos = toDosPath.left(cut + 1) + QStringLiteral("~vantrell-") +
-                            toDosPath.mid(cut + 1) + QStringLiteral(".tmp");
-    fs.copyFile(fromDosPath, tempDos, true);
-    const QString temp = fs.toNativeExisting(tempDos);
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) !=
-        0) {
-        const AppError e = dos::fileError(errno, target);
-        try {
-            dos::removeFile(temp);
-        } catch (const AppError&) {
-            // The failed rename is what the user needs to hear of.
-        }
-        throw e;
-    }
+    fs.toNativeExisting(fromDosPath);  // a missing source is reported before anything else
+    dos::replaceWhole(fs.toNativeForCreate(toDosPath), dos::Whole::File,
+                      [&](const QString& temp) { fs.copyFile(fromDosPath, fs.toDos(temp), true); });
 }
 
 void CmdUpload_Click(RunState& rs, selector::SelectorState& s, UploadFrame& f, const QDate& today) {

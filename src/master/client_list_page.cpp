@@ -4,18 +4,18 @@
 #include "frame/ui.h"
 #include "master/master_table.h"
 #include "platform/dao.h"
+#include "platform/dos_path.h"
 #include "platform/errors.h"
 #include "platform/shell.h"
 
 #include <QDir>
-#include <QSaveFile>
+#include <QFile>
 
 #include <memory>
 
 namespace {
 
-// The page file: one line per write, each ended by CR LF. The page replaces the older one
-// only once it is complete.
+// The page file: one line per write, each ended by CR LF.
 class HtmPage {
 public:
     explicit HtmPage(const QString& path) : file_(path) {
@@ -28,10 +28,11 @@ public:
         if (buf_.size() >= 1 << 16)
             flush();
     }
-    void commit() {
+    void close() {
         flush();
-        if (!file_.commit())
-            throw AppError(err::PermissionDenied, QStringLiteral("The page could not be written: ") + file_.errorString());
+        if (!file_.flush())
+            throw AppError(err::DiskFull, QStringLiteral("Disk full"));
+        file_.close();
     }
 
 private:
@@ -40,7 +41,7 @@ private:
             throw AppError(err::DiskFull, QStringLiteral("Disk full"));
         buf_.clear();
     }
-    QSaveFile file_;
+    QFile file_;
     QByteArray buf_;
 };
 
@@ -130,31 +131,34 @@ void PrintMastHtm(RunState& rs, Ui& ui, const QString& titleStrip,
             return;
         }
         page = rs.programFile(QStringLiteral("Master.htm"));
-        HtmPage f(page);
-        CreateHtmPg(f, QStringLiteral("Client Master for Vantrell with Email Address"), QStringLiteral("#F7F3E1"));
-        HtmHead(f, QStringLiteral("-:Zuduz:-"), 1);
-        HtmHead(f, titleStrip, 2);
-        f.line("<table>");
-        f.line("<hr>");
-        f.line("<tr>");
-        const QString border = QStringLiteral("BORDER-BOTTOM: black thin solid");
-        const QString head = QStringLiteral("#660000");
-        TblHead(f, {}, head, border, QStringLiteral("middle"), QStringLiteral("Code"));
-        TblHead(f, {}, head, border, QStringLiteral("Middle"), QStringLiteral("Name"));
-        TblHead(f, {}, head, border, QStringLiteral("Middle"), QStringLiteral("Email Address"));
-        f.line("</tr>");
-        const QString left = QStringLiteral("left");
-        for (r->moveFirst(); !r->eof(); r->moveNext()) {
+        // The page replaces the older one only once it is complete.
+        dos::replaceWhole(page, dos::Whole::File, [&](const QString& temp) {
+            HtmPage f(temp);
+            CreateHtmPg(f, QStringLiteral("Client Master for Vantrell with Email Address"), QStringLiteral("#F7F3E1"));
+            HtmHead(f, QStringLiteral("-:Zuduz:-"), 1);
+            HtmHead(f, titleStrip, 2);
+            f.line("<table>");
+            f.line("<hr>");
             f.line("<tr>");
-            Htmcol(f, {}, QStringLiteral("330099"), {}, left, r->value(QStringLiteral("msaccode")).toString());
-            Htmcol(f, {}, QStringLiteral("330099"), {}, left, r->value(QStringLiteral("msacname")).toString());
-            Htmcol(f, {}, QStringLiteral("ff0000"), {}, left, r->value(QStringLiteral("msemail")).toString());
+            const QString border = QStringLiteral("BORDER-BOTTOM: black thin solid");
+            const QString head = QStringLiteral("#660000");
+            TblHead(f, {}, head, border, QStringLiteral("middle"), QStringLiteral("Code"));
+            TblHead(f, {}, head, border, QStringLiteral("Middle"), QStringLiteral("Name"));
+            TblHead(f, {}, head, border, QStringLiteral("Middle"), QStringLiteral("Email Address"));
             f.line("</tr>");
-        }
-        f.line("</table>");
-        f.line("</BODY>");
-        f.line("</HTML>");
-        f.commit();
+            const QString left = QStringLiteral("left");
+            for (r->moveFirst(); !r->eof(); r->moveNext()) {
+                f.line("<tr>");
+                Htmcol(f, {}, QStringLiteral("330099"), {}, left, r->value(QStringLiteral("msaccode")).toString());
+                Htmcol(f, {}, QStringLiteral("330099"), {}, left, r->value(QStringLiteral("msacname")).toString());
+                Htmcol(f, {}, QStringLiteral("ff0000"), {}, left, r->value(QStringLiteral("msemail")).toString());
+                f.line("</tr>");
+            }
+            f.line("</table>");
+            f.line("</BODY>");
+            f.line("</HTML>");
+            f.close();
+        });
     } catch (const AppError& e) {
         ui.msgBox(errorBoxText(e, 2));
         return;

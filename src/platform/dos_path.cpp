@@ -246,6 +246,70 @@ void removeFile(const QString& nativePath) {
         throw fileError(errno, nativePath);
 }
 
+namespace {
+
+// Flushes one file or folder to the disk.
+void syncPath(const QString& nativePath, bool folder) {
+    const int fd = ::open(QFile::encodeName(nativePath).constData(),
+                          (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0)
+        throw fileError(errno, nativePath);
+    const int failed = ::fsync(fd) != 0 ? errno : 0;
+    ::close(fd);
+    if (failed != 0 && failed != EINVAL)  // EINVAL: a file system that keeps nothing to flush
+        throw fileError(failed, nativePath);
+}
+
+// Flushes a file, or a folder with everything in it.
+void syncWhole(const QString& nativePath, Whole kind) {
+    if (kind == Whole::Folder) {
+        QDirIterator it(nativePath, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo entry = it.nextFileInfo();
+            if (!entry.isSymLink())
+                syncPath(entry.filePath(), entry.isDir());
+        }
+    }
+    syncPath(nativePath, kind == Whole::Folder);
+}
+
+}  // namespace
+
+void replaceWhole(const QString& nativeTarget, Whole kind,
+                  const std::function<void(const QString& nativeTemp)>& write) {
+    const QFileInfo target(nativeTarget);
+    const QString folder = target.absolutePath();
+    QByteArray temp = QFile::encodeName(join(folder, u'.' + target.fileName() + QStringLiteral(".XXXXXX")));
+    if (kind == Whole::File) {
+        const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        if (fd < 0)
+            throw fileError(errno, nativeTarget);
+        ::close(fd);
+    } else if (!::mkdtemp(temp.data())) {
+        throw fileError(errno, nativeTarget);
+    }
+    const QString tempPath = QFile::decodeName(temp);
+    try {
+        write(tempPath);
+        syncWhole(tempPath, kind);
+        if (::rename(temp.constData(), QFile::encodeName(nativeTarget).constData()) != 0)
+            throw fileError(errno == ENOTEMPTY ? EEXIST : errno, nativeTarget);
+    } catch (...) {
+        // What write or the rename left is a hidden leftover; the error is what counts.
+        if (kind == Whole::File)
+            ::unlink(temp.constData());
+        else
+            QDir(tempPath).removeRecursively();
+        throw;
+    }
+    // The rename itself reaches the disk; the new file is in place whether or not this works.
+    try {
+        syncPath(folder, true);
+    } catch (const AppError&) {
+    }
+}
+
 AppError fileError(int errnum, const QString& nativePath) {
     switch (errnum) {
     case ENOENT:

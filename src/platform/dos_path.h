@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace dos {
@@ -37,6 +38,16 @@ std::optional<FileId> fileId(const QString& nativePath);
 QString fileInFolder(const QString& nativeFolder, const QString& name);
 // Deletes one native file; one that is already gone is no error (errors as fileError).
 void removeFile(const QString& nativePath);
+
+// Puts a new file or folder whole in nativeTarget's place. write fills a fresh temporary one
+// beside the target (a hidden name in the same folder; a file 0600, a folder 0700), which is
+// then flushed to the disk and renamed over the target: the target is only ever the old one or
+// the complete new one. A folder takes the place of nothing or of an empty folder (58 when a
+// filled one is there). On any failure, of write or of the rename, the temporary one is
+// removed and the error goes on; the rename's errors are fileError's.
+enum class Whole { File, Folder };
+void replaceWhole(const QString& nativeTarget, Whole kind,
+                  const std::function<void(const QString& nativeTemp)>& write);
 
 class DosFs {
 public:

@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
+#include <QStyleOptionTitleBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -136,9 +137,23 @@ QStringList cutTexts(QWidget* form) {
     if (form->layout() && (form->width() < form->minimumSizeHint().width() ||
                            form->height() < form->minimumSizeHint().height()))
         out << QStringLiteral("%1 is smaller than its layout").arg(form->objectName());
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
         if (!frame->rect().contains(form->geometry()))
             out << QStringLiteral("%1 reaches beyond its window").arg(form->objectName());
+        // The title bar shows the whole title: the sub-window draws it within a border of 4
+        // pixels, at the title bar's font, and cuts it to the label's width.
+        QStyleOptionTitleBar opt;
+        opt.initFrom(frame);
+        opt.subControls = QStyle::SC_All;
+        opt.titleBarFlags = frame->windowFlags();
+        opt.text = frame->windowTitle();
+        opt.rect = QRect(4, 4, frame->width() - 8, frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, frame));
+        const int label =
+            frame->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarLabel, frame).width();
+        const int need = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(frame->windowTitle());
+        if (need > label)
+            out << QStringLiteral("the title \"%1\" needs %2 px, has %3").arg(frame->windowTitle()).arg(need).arg(label);
+    }
     out.removeDuplicates();
     return out;
 }

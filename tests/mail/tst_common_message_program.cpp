@@ -72,6 +72,7 @@ class TestCommonMessageProgram : public QObject {
     Q_OBJECT
 private slots:
     void newUser();
+    void clientWithoutAddressLeftOut();
 };
 
 void TestCommonMessageProgram::newUser() {
@@ -154,6 +155,53 @@ void TestCommonMessageProgram::newUser() {
         QCOMPARE(m.defects, QStringList());
     }
     QCOMPARE(to, (QStringList{"nair@example.in", "naik@example.in", "naik.office@example.in"}));
+}
+
+// All clients, the middle one without any address value: the others get the message, and the
+// box after the closing message names him.
+void TestCommonMessageProgram::clientWithoutAddressLeftOut() {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/home");
+    installIfMissing(folder, QStringLiteral("/opt/vantrell/bin"));
+    {
+        auto db = dao::Database::open(folder + QStringLiteral("/DRAVO.MDB"), false);
+        const char* rows[][3] = {{"N01", "Nair & Sons", "nair@example.in"},
+                                 {"N02", "Naik Capital", nullptr},
+                                 {"N03", "Nath Brothers", "nath@example.in"}};
+        for (const auto& r : rows)
+            db->execute(QStringLiteral("INSERT INTO MASTER (MSACCODE, MSACNAME, MSEMAIL, FLAG, EMAILFILE) "
+                                       "VALUES (?, ?, ?, 0, -1)"),
+                        {QLatin1String(r[0]), QLatin1String(r[1]), r[2] ? QVariant(QLatin1String(r[2])) : QVariant()});
+    }
+    BoxAnswerer boxes;
+    {
+        RunState rs;
+        rs.ProgramFolder = folder;
+        VODEzevivudu window(rs);
+        registerFrameCommands(window);
+        registerMasterCommands(window);
+        registerMailCommands(window);
+        window.load();
+        window.show();
+        boxes.texts.clear();
+
+        window.menuEntry(QStringLiteral("MnuSendfileCommonMessage"))->trigger();
+        auto* common = qobject_cast<FrmCommonMsg*>(window.child(QStringLiteral("FrmCommonMsg")));
+        QVERIFY(common);
+        QTest::keyClicks(common->TxtCommonSubject, QStringLiteral("Holiday on Friday"));
+        QTest::keyClicks(common->TxtCommonMessage, QStringLiteral("Our office is closed on Friday."));
+        common->CmdExit->click();
+        QCOMPARE(boxes.texts,
+                 (QStringList{
+                     QStringLiteral("    are you sure you want to send \r\n this common Message to All the Client "),
+                     QStringLiteral(" Your 3 Mails has been Appended to the \r\n OUTBOX of E-mail Software, press OK & Exit "),
+                     QStringLiteral("No mail was made for these clients, who have no e-mail address:\r\nN02  Naik Capital")}));
+        window.close();
+    }
+    QStringList to;
+    for (const OutboxMail& m : readOutbox(folder + QStringLiteral("/Outbox")))
+        to << m.to;
+    QCOMPARE(to, (QStringList{"nair@example.in", "nath@example.in"}));
 }
 
 QTEST_MAIN(TestCommonMessageProgram)

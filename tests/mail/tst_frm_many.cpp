@@ -1,7 +1,10 @@
 // The many-files form FrmMany driven through its widgets: the address list and its check, the
 // consolidated file, the send list it writes, and its messages read back from the outbox with
 // Python's mailbox module, archives opened with unzip -P.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -111,6 +114,8 @@ private slots:
     void nothingEligible();
     void consolidatedOption();
     void addressCheckOnLeaving();
+    void addressChosenFromList_data();
+    void addressChosenFromList();
     void sendWithoutSelection();
     void leaving_data();
     void leaving();
@@ -177,6 +182,9 @@ void TestFrmMany::consolidatedSelect() {
     QCOMPARE(w.ui.boxTexts(), QStringList{});
     QCOMPARE(entries(form->LstAttach), QStringList{"prnfile.prn"});
     QCOMPARE(form->LblAttachCount->text(), QStringLiteral("1 Files Selected"));
+    // The file list shows the new file.
+    QCOMPARE(form->File1->entries(),
+             (QStringList{"A.PRN", "BL_NONE.PRN", "BL_TEN.PRN", "BL_TWO50.PRN", "prnfile.prn"}));
     const QList<Row> rows = w.sendList();
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0].code, QStringLiteral("9999"));
@@ -397,6 +405,56 @@ void TestFrmMany::addressCheckOnLeaving() {
     form->CmdCancel->click();
     QCOMPARE(w.ui.boxes.size(), 1);
     QTRY_VERIFY(alive.isNull());
+}
+
+// A refused address is mended by choosing a client from the box's own list: opening the list
+// checks nothing, leaving the box for Select checks the chosen client.
+void TestFrmMany::addressChosenFromList_data() {
+    QTest::addColumn<bool>("byArrow");  // otherwise F4
+    QTest::newRow("arrow") << true;
+    QTest::newRow("F4") << false;
+}
+
+void TestFrmMany::addressChosenFromList() {
+    QFETCH(bool, byArrow);
+    ManyWorld w;
+    FrmMany* form = w.open();
+    QApplication::setActiveWindow(form);
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    select(form, {"BL_TEN.PRN"});
+    QComboBox* box = form->CboEmailAdd;
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(box, QStringLiteral("desk"));
+    if (byArrow) {
+        QStyleOptionComboBox opt;
+        opt.initFrom(box);
+        opt.editable = true;
+        opt.subControls = QStyle::SC_All;
+        const QRect arrow = box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, box);
+        QTest::mouseClick(box, Qt::LeftButton, {}, arrow.center());
+    } else {
+        QTest::keyClick(box, Qt::Key_F4);
+    }
+    QAbstractItemView* list = box->view();
+    QTRY_VERIFY(list->isVisible());
+    QCOMPARE(w.ui.boxTexts(), QStringList());
+    // The client whose name holds ">", chosen with the mouse a moment later (the list takes
+    // no release that comes as quickly as a double click's).
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    const QRect item = list->visualRect(list->model()->index(1, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+    QTRY_VERIFY(!list->isVisible());
+    QCOMPARE(box->currentIndex(), 1);
+    QCOMPARE(w.ui.boxTexts(), QStringList());
+
+    QTest::mouseClick(form->CmdOK, Qt::LeftButton);
+    QCOMPARE(w.ui.boxTexts(), QStringList());
+    QCOMPARE(entries(form->LstAttach), QStringList{"BL_TEN.PRN"});
+    form->CmdSendPrn->click();
+    const QList<OutboxMail> mails = readOutbox(w.outbox());
+    QCOMPARE(mails.size(), 1);
+    QCOMPARE(mails[0].to, QStringLiteral("k19@example.com"));
+    QCOMPARE(mails[0].attachments.value(0).name, QStringLiteral("BL_TEN.PRN"));
 }
 
 void TestFrmMany::sendWithoutSelection() {

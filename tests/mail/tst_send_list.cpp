@@ -103,7 +103,7 @@ private slots:
     void boxesOverrideEveryRow();
     void twoFilesOfOneClient();
     void emptySelection();
-    void clientWithoutAddressEndsSelect();
+    void clientWithoutAddressStaysListed();
     void attachmentPath_data();
     void attachmentPath();
     void buttons_data();
@@ -277,19 +277,24 @@ void TestSendList::emptySelection() {
     QCOMPARE(f.ui.boxes[0].title, QStringLiteral("Vantrell Warning"));
 }
 
-void TestSendList::clientWithoutAddressEndsSelect() {
+// A client without any address value is listed like one with an empty address; his row keeps
+// the missing value, so that the sender can name him.
+void TestSendList::clientWithoutAddressStaysListed() {
     Fixture f;
     f.client("A1");
     f.pf.addClient("K17", "No address", QString(), true);
     f.client("B2");
     SelectorState s = f.selection({"BC_A1.PRN", "BC_K17.PRN", "BC_B2.PRN"});
-    s.LblAttachCount = QStringLiteral("earlier");
     selector::CMDOK_Click(f.rs, f.ui, s);
-    QCOMPARE(f.ui.boxTexts(), QStringList{"94   Invalid use of Null"});
-    QCOMPARE(f.ui.boxes[0].title, QString());
-    QCOMPARE(f.rows(), QList<Row>{rowOf("A1", "BC_A1.PRN")});
-    QCOMPARE(s.LblAttachCount, QStringLiteral("earlier"));
-    QVERIFY(s.CmdOK);
+    QCOMPARE(f.ui.boxTexts(), QStringList());
+    Row none = rowOf("K17", "BC_K17.PRN");
+    none.email.clear();
+    QCOMPARE(f.rows(), (QList<Row>{rowOf("A1", "BC_A1.PRN"), none, rowOf("B2", "BC_B2.PRN")}));
+    auto t = f.rs.SendListDb->openTable(QStringLiteral("DRAVO"));
+    t->moveNext();
+    QVERIFY(!t->value("msemail").isValid());
+    QCOMPARE(s.LblAttachCount, QStringLiteral("3 Files Selected"));
+    QVERIFY(s.CmdSendPrn);
 }
 
 void TestSendList::attachmentPath_data() {

@@ -218,7 +218,7 @@ void TestSender::zippedSendDeletesOnlyItsArchives() {
 }
 
 // The common message walks its recipients; a message without attachment after one with
-// carries none. A recipient without address ends the run, the messages before it stay.
+// carries none. A recipient without any address value is left out, and named after the run.
 void TestSender::commonMessageAfterAttachment() {
     MailWorld w;
     w.putFile(QStringLiteral("C:\\REPORTS\\BC_K17.PRN"), "K17");
@@ -251,15 +251,11 @@ void TestSender::commonMessageAfterAttachment() {
     }
     QCOMPARE(w.ui.statuses.mid(0, 2), (QStringList{"Sending Common Message to ravi@example.com",
                                                    "Sending Common Message to a@bharat.example,b@bharat.example"}));
-    QCOMPARE(w.ui.boxTexts(), QStringList{QStringLiteral("94   Invalid use of Null")});
-
-    // Without the recipient who has no address the run closes with the common message's text.
-    w.rs.RecipientRs = w.rs.MainDb->openRecordset(QStringLiteral("SELECT * FROM MASTER WHERE MSEMAIL IS NOT NULL"),
-                                                  dao::RecordsetType::Dynaset);
-    w.ui.clearRecords();
-    SendMail(w.rs, w.ui);
-    QCOMPARE(w.ui.boxTexts(), QStringList{QStringLiteral(" Your 2 Mails has been Appended to the \r\n"
-                                                         " OUTBOX of E-mail Software, press OK & Exit ")});
+    QCOMPARE(w.ui.boxTexts(), (QStringList{QStringLiteral(" Your 3 Mails has been Appended to the \r\n"
+                                                          " OUTBOX of E-mail Software, press OK & Exit "),
+                                           QStringLiteral("No mail was made for these clients, who have no "
+                                                          "e-mail address:\r\nA05")}));
+    QCOMPARE(w.ui.boxes[1].title, QStringLiteral("Vantrell Warning"));
 }
 
 void TestSender::emptySendList() {

@@ -84,6 +84,7 @@ private slots:
     void road();
     void nothingSent_data();
     void nothingSent();
+    void clientWithoutAddressLeftOut();
     void sendSelectedWithEmptyList_data();
     void sendSelectedWithEmptyList();
     void selectorSendZip();
@@ -235,28 +236,22 @@ void TestSplitSend::road() {
     QVERIFY(names.contains(prefix + QStringLiteral("_K17.PRN")));
 }
 
-// A run that does not reach the end of its print file, or whose Select fails, sends nothing.
+// A run that does not reach the end of its print file sends nothing.
 void TestSplitSend::nothingSent_data() {
     QTest::addColumn<QString>("open");  // "cancel" or the fixture put in the print file's place
     QTest::addColumn<bool>("earlierRun");
-    QTest::addColumn<bool>("clientWithoutAddress");
     QTest::addColumn<QStringList>("boxes");
 
-    QTest::newRow("open dialog cancelled") << "cancel" << false << false << QStringList();
-    QTest::newRow("cancelled after a run that sent") << "cancel" << true << false << QStringList();
+    QTest::newRow("open dialog cancelled") << "cancel" << false << QStringList();
+    QTest::newRow("cancelled after a run that sent") << "cancel" << true << QStringList();
     QTest::newRow("wrong file format")
-        << "wrong_format.prn" << false << false
+        << "wrong_format.prn" << false
         << QStringList{QStringLiteral("You have Selected the Wrong File format\r\n Please Check the file format ")};
-    QTest::newRow("Select fails on a client without address")
-        << "input.prn" << false << true
-        << QStringList{QStringLiteral("Your ") + kPrintFile + QStringLiteral(" file is \r\nSuccessfully Splited"),
-                       QStringLiteral("94   Invalid use of Null")};
 }
 
 void TestSplitSend::nothingSent() {
     QFETCH(QString, open);
     QFETCH(bool, earlierRun);
-    QFETCH(bool, clientWithoutAddress);
     QFETCH(QStringList, boxes);
     Road r;
     int before = 0;
@@ -268,8 +263,6 @@ void TestSplitSend::nothingSent() {
         QCOMPARE(before, 3);
         r.ui.clearRecords();
     }
-    if (clientWithoutAddress)
-        r.addMasterRow({{"MSACCODE", "Z99"}, {"MSACNAME", "ZED CAPITAL"}, {"EMAILFILE", true}});
     if (open != u"cancel") {
         r.putFile(kPrintFile, fixture(open));
         r.ui.openAnswers = {kPrintFile};
@@ -279,6 +272,24 @@ void TestSplitSend::nothingSent() {
 
     QCOMPARE(r.ui.boxTexts(), boxes);
     QCOMPARE(maildirFiles(r.outbox(), QStringLiteral("new")).size(), before);
+}
+
+// A client without any address value gets his file and his row, no mail, and a line in the
+// box after the closing message; the others get theirs.
+void TestSplitSend::clientWithoutAddressLeftOut() {
+    Road r;
+    r.addMasterRow({{"MSACCODE", "Z99"}, {"MSACNAME", "ZED CAPITAL"}, {"EMAILFILE", true}});
+    r.ui.openAnswers = {kPrintFile};
+    r.ui.answers = {MsgAnswer::Ok, MsgAnswer::No, MsgAnswer::Ok, MsgAnswer::Ok};
+
+    r.run(QStringLiteral("MnuSendfileSplitSendBSE"));
+
+    QCOMPARE(r.ui.boxTexts(),
+             (QStringList{QStringLiteral("Your ") + kPrintFile + QStringLiteral(" file is \r\nSuccessfully Splited"),
+                          kQuestion, closingA(3),
+                          QStringLiteral("No mail was made for these clients, who have no e-mail address:\r\nZ99")}));
+    QCOMPARE(entries(r.selector()->LstAttach), (QStringList{"BC_B22.PRN", "BC_K17.PRN", "BC_Z99.PRN"}));
+    QCOMPARE(readOutbox(r.outbox()).size(), 3);
 }
 
 void TestSplitSend::sendSelectedWithEmptyList_data() {

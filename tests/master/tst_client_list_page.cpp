@@ -107,10 +107,12 @@ void TestClientListPage::pageCannotBeWritten() {
     QVERIFY(QDir(t.w.folder.path()).mkdir(QStringLiteral("Master.htm")));
     t.print();
     QCOMPARE(t.w.ui.boxes.size(), 1);
-    QVERIFY2(t.w.ui.boxes[0].text.startsWith(QStringLiteral("70  ")), qPrintable(t.w.ui.boxes[0].text));
+    // A folder in the page's place: the path layer's error for a folder.
+    QVERIFY2(t.w.ui.boxes[0].text.startsWith(QStringLiteral("75  ")), qPrintable(t.w.ui.boxes[0].text));
     QCOMPARE(t.opened, QStringList());
     // No half page is left beside it.
-    QCOMPARE(QDir(t.w.folder.path()).entryList({QStringLiteral("Master.htm*")}, QDir::Files), QStringList());
+    QCOMPARE(QDir(t.w.folder.path()).entryList({QStringLiteral("*Master.htm*")}, QDir::Files | QDir::Hidden),
+             QStringList());
 }
 
 // The Print button writes the page under the main window's title strip and hands it to the

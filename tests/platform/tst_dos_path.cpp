@@ -323,7 +323,7 @@ private slots:
         QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner));
         dos::DosFs fs(pf_);
         const int e = errorOf([&] { fs.kill(QStringLiteral("C:\\LOCKED\\*.prn")); });
-        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(dir, QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
         QCOMPARE(e, err::PermissionDenied);
     }
 
@@ -546,6 +546,63 @@ private slots:
         std::signal(SIGXFSZ, oldSignal);
         QCOMPARE(e, err::DiskFull);
         QVERIFY(!QFileInfo::exists(pf("drive_c/Reports/CUT.PRN")));
+    }
+
+    // A file replaced whole: the complete new one in its place, the owner's alone, nothing
+    // else left in the folder; a write that fails leaves the old one and no temporary file.
+    void replaceWholeFile() {
+        const QString folder = pf("drive_c/Reports");
+        const QString target = folder + QStringLiteral("/bc_k17.prn");
+        const QStringList before = entries(folder);
+        QString temp;
+        dos::replaceWhole(target, dos::Whole::File, [&](const QString& t) {
+            temp = t;
+            QCOMPARE(QFileInfo(t).absolutePath(), folder);
+            QVERIFY(QFileInfo(t).fileName().startsWith(u'.'));
+            QCOMPARE(contents(target), QByteArray("x"));  // the old one stays until the end
+            writeFile(t, "new");
+        });
+        QCOMPARE(contents(target), QByteArray("new"));
+        QCOMPARE(QFileInfo(target).permissions() & 0x0777, QFile::ReadUser | QFile::WriteUser);
+        QCOMPARE(entries(folder), before);
+
+        const int e = errorOf([&] {
+            dos::replaceWhole(target, dos::Whole::File, [&](const QString& t) {
+                writeFile(t, "half");
+                throw AppError(err::DiskFull);
+            });
+        });
+        QCOMPARE(e, err::DiskFull);
+        QCOMPARE(contents(target), QByteArray("new"));
+        QCOMPARE(entries(folder), before);
+
+        // A folder that is not there: 76, and nothing written.
+        bool wrote = false;
+        QCOMPARE(errorOf([&] {
+                     dos::replaceWhole(pf("drive_c/Nowhere/A.PRN"), dos::Whole::File, [&](const QString&) { wrote = true; });
+                 }),
+                 err::PathNotFound);
+        QVERIFY(!wrote);
+    }
+
+    // A folder made whole beside its place; a filled folder already there is not replaced.
+    void replaceWholeFolder() {
+        const QString target = pf("drive_c/NEW");
+        dos::replaceWhole(target, dos::Whole::Folder, [&](const QString& t) {
+            QCOMPARE(QFileInfo(t).permissions() & 0x0777, QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+            QVERIFY(QDir().mkdir(t + QStringLiteral("/sub")));
+            writeFile(t + QStringLiteral("/sub/A.TXT"), "a");
+        });
+        QCOMPARE(contents(target + QStringLiteral("/sub/A.TXT")), QByteArray("a"));
+
+        const QStringList before = entries(pf("drive_c"));
+        const int e = errorOf([&] {
+            dos::replaceWhole(target, dos::Whole::Folder,
+                              [&](const QString& t) { writeFile(t + QStringLiteral("/B.TXT"), "b"); });
+        });
+        QCOMPARE(e, err::FileExists);
+        QCOMPARE(entries(pf("drive_c")), before);
+        QCOMPARE(entries(target), QStringList{"sub"});
     }
 };
 
