@@ -5,6 +5,8 @@
 #include "platform/text.h"
 #include "split/run_frame.h"
 
+#include <memory>
+
 namespace split {
 
 namespace {
@@ -69,6 +71,49 @@ void appendRow(QByteArray& to, QByteArrayView line) {
     to += kCrLf;
 }
 
+// The print file's lines, with the lines a look-ahead gave back read again first.
+class Lines {
+public:
+    explicit Lines(SplitRun& run) : run_(run) {}
+    // False at the end of the input.
+    bool read(QByteArrayView& line) {
+        if (pos_ < back_.size()) {
+            take(line);
+            return true;
+        }
+        return run_.readLine(line);
+    }
+    // 62 past the end.
+    void next(QByteArrayView& line) {
+        if (pos_ < back_.size())
+            take(line);
+        else
+            run_.readNext(line);
+    }
+    bool atEnd() { return pos_ >= back_.size() && run_.atEnd(); }
+    // Lines, each followed by CR LF, to be read before the rest. A line read from here is
+    // gone once lines are given back again.
+    void giveBack(QByteArrayView lines) {
+        QByteArray rest;
+        rest.reserve(lines.size() + back_.size() - pos_);
+        rest += lines;
+        rest += QByteArrayView(back_).sliced(pos_);
+        back_.swap(rest);
+        pos_ = 0;
+    }
+
+private:
+    void take(QByteArrayView& line) {
+        const qsizetype end = back_.indexOf(kCrLf, pos_);
+        line = QByteArrayView(back_).sliced(pos_, end - pos_);
+        pos_ = end + kCrLf.size();
+    }
+
+    SplitRun& run_;
+    QByteArray back_;
+    qsizetype pos_ = 0;
+};
+
 }  // namespace
 
 QByteArray nseTableRow(QByteArrayView line) {
@@ -86,78 +131,108 @@ const SplitterSpec& nseContractSpec() {
 
 void splitNseContract(SplitRun& run) {
     RunState& rs = run.rs;
-    const QByteArray header = run.readLine();
+    // What the run has read and not written yet; it outlives the body when the input ends
+    // inside a stamp pair, a subject block or a table, and goes out before the run fails.
+    struct Unwritten {
+        QByteArray header;
+        QByteArray contract;  // the current client's lines since the last write
+        QByteArray stamp;     // a stamp line, kept while the line after it is read
+        bool stampHeld = false;
+    };
+    const auto unwritten = std::make_shared<Unwritten>();
+    run.whenCutShort([&run, unwritten] {
+        Unwritten& u = *unwritten;
+        if (u.stampHeld)
+            text::appendLine(u.contract, u.stamp);
+        if (!u.contract.isEmpty())
+            run.writeClaimed(u.header, u.contract);
+    });
+    QByteArray& header = unwritten->header;
+    QByteArray& contract = unwritten->contract;
+    QByteArray& stamp = unwritten->stamp;
+    bool& stampHeld = unwritten->stampHeld;
+
+    header = run.readLine();
     // The first line heads every client's file: a "To," line there would show the first
     // client's name to every other client.
     if (isToLine(header))
         throw AppError(err::WrongFormat);
 
-    QByteArray contract;  // the current client's lines since the last write
-    QByteArray key;       // columns 6-11 of the current client's "To," line, untrimmed
+    QByteArray key;  // columns 6-11 of the current client's "To," line, untrimmed
     // The key came from a look-ahead that met no "To," line: nobody's, until a "To," line
     // names a client.
     bool keyIsGuess = false;
     // Lines are views of the read buffer, each gone at the next read.
     QByteArrayView line;
     QByteArrayView next;
-    QByteArray stamp;  // a stamp line, kept while the line after it is read
     QByteArray ahead;
     QByteArray aheadKey;
+    Lines in(run);
 
-    // A line the look-ahead stopped at, still to be read as the main loop reads it.
+    // The next line is one a look-ahead gave back: the main loop reads it as it would have
+    // read it there, without the subject block and the format tests.
     bool held = false;
 
     for (;;) {
-        if (held) {
-            held = false;
-        } else {
-            if (!run.readLine(line))
-                break;
+        const bool examine = !held;
+        held = false;
+        if (!in.read(line))
+            break;
+        if (examine) {
             if (isSubjectLine(line)) {
                 text::appendLine(contract, line);
                 for (int i = 0; i < 3; ++i) {
-                    run.readNext(line);
+                    in.next(line);
                     text::appendLine(contract, line);
                 }
-                run.readNext(line);
+                if (!in.read(line))
+                    break;  // the block is whole: the report may end after it
             }
             run.testFormat(line);
         }
 
+        bool ended = false;
         for (const StampMerge& m : kStamps) {
             if (!text::at(line, m.col, m.marker))
                 continue;
             stamp.resize(0);
             stamp += line;
-            run.readNext(next);
+            stampHeld = true;
+            in.next(next);
+            stampHeld = false;
             appendMerged(contract, stamp, next, m);
-            run.readNext(line);
+            if (!in.read(line)) {
+                ended = true;
+                break;
+            }
         }
 
         // A table right after another is a table too.
-        while (isTableStart(line)) {
+        while (!ended && isTableStart(line)) {
             text::appendLine(contract, line);
             for (;;) {
-                run.readNext(line);
+                in.next(line);
                 if (startsWith(line, kTee))
                     break;
                 if (startsWith(line, ' ')) {
                     appendRow(contract, line);
-                    run.readNext(next);  // the line under every row is dropped
+                    in.next(next);  // the line under every row is dropped
                 } else {
                     // Neither a row nor a separator: kept as it is, nothing dropped after it.
                     text::appendLine(contract, line);
                 }
             }
             text::appendLine(contract, line);
-            run.readNext(line);
+            in.next(line);
             appendRow(contract, line);
-            run.readNext(next);
-            run.readNext(line);
+            in.next(next);
+            ended = !in.read(line);
         }
+        if (ended)
+            break;
 
         const bool toLine = isToLine(line);
-        const bool blankKey = toLine && text::trimBlanks(QByteArrayView(clientKey(line))).isEmpty();
+        const bool blankKey = toLine && text::isBlank(clientKey(line));
         // A "To," line met while text is gathered: what came before it goes to its own owner
         // first when that is another client, nobody (a page that named no one), or when the
         // line itself names nobody.
@@ -175,48 +250,77 @@ void splitNseContract(SplitRun& run) {
                 run.claim(key);
         }
 
-        if (!text::isPageEnd(line))
-            continue;
-
-        // Look ahead into the next page as far as its "To," line: the 14th line decides; a
-        // "To," line above it names the page's client all the same and ends the look-ahead,
-        // so that a second client's "To," line is met by the main loop.
-        // A table or stamp line above it (a page head cut short) ends the look-ahead too, and
-        // the line read before it decides: copied as it stands, a table would be cut in two
-        // and the rest read as a table of its own, which drops every other line.
-        ahead.resize(0);
-        aheadKey = clientKey(line);
-        bool labelled = false;
-        int read = 0;
-        while (read < kLookAheadLines && !labelled && !run.atEnd()) {
-            run.readNext(line);
-            if (isTableStart(line) || isStampLine(line)) {
-                held = true;
-                break;
+        // Look ahead into the next page as far as its "To," line: the 14th line decides, and
+        // the lines up to it are the page's as they stand. A "To," line or the client's key
+        // above it names the page's client all the same and ends the look-ahead, so that a
+        // second client's "To," line is met by the main loop; a page end above it ends it
+        // too, and the page after that is looked into in turn.
+        // When the 14th line is neither the awaited "To," line nor the client's key, the head
+        // is not the one the look-ahead expects: from its first table or stamp line on, the
+        // lines are read again as the main loop reads any line, and the line read before that
+        // decides. Copied as it stands, a table would be cut in two and the rest read as a
+        // table of its own, which drops every other line.
+        for (bool pageEnd = text::isPageEnd(line); pageEnd;) {
+            const QByteArray pageEndKey = clientKey(line);
+            qsizetype starts[kLookAheadLines];
+            ahead.resize(0);
+            int read = 0;
+            int firstBlock = -1;  // the first table or stamp line
+            bool table = false;
+            bool labelled = false;
+            // The client's key above the 14th line: his page after a short head, which the
+            // main loop goes on reading (a "To," line right after it is met there).
+            const bool ownKey = !keyIsGuess && !text::isBlank(key);
+            pageEnd = false;
+            while (read < kLookAheadLines && !in.atEnd()) {
+                in.next(line);
+                starts[read++] = ahead.size();
+                text::appendLine(ahead, line);
+                const bool tableStart = isTableStart(line);
+                table = table || tableStart;
+                if (firstBlock < 0 && (tableStart || isStampLine(line)))
+                    firstBlock = read - 1;
+                labelled = isToLine(line);
+                pageEnd = text::isPageEnd(line);
+                if (labelled || pageEnd || (ownKey && text::fieldView(line, 6, 6) == key))
+                    break;
             }
-            ++read;
-            labelled = isToLine(line);
-            text::appendLine(ahead, line);
-            aheadKey = clientKey(line);
-        }
-        if (read == 0 && !held)
-            break;  // nothing follows the page end
+            aheadKey = read ? clientKey(line) : pageEndKey;
 
-        if (aheadKey == key && !(labelled && keyIsGuess)) {
-            contract += ahead;
-            continue;
+            const bool awaited = read == kLookAheadLines && !table &&
+                                 (labelled || (!keyIsGuess && !text::isBlank(key) && aheadKey == key));
+            if (firstBlock >= 0 && !awaited) {
+                const qsizetype from = starts[firstBlock];
+                aheadKey = firstBlock ? clientKey(QByteArrayView(ahead).sliced(
+                                            starts[firstBlock - 1], from - kCrLf.size() - starts[firstBlock - 1]))
+                                      : pageEndKey;
+                in.giveBack(QByteArrayView(ahead).sliced(from));
+                ahead.truncate(from);
+                held = true;
+                read = firstBlock;
+                labelled = false;
+                pageEnd = false;
+            }
+            if (read == 0 && !held)
+                break;  // nothing follows the page end
+
+            if (aheadKey == key && !(labelled && keyIsGuess)) {
+                contract += ahead;
+                continue;
+            }
+            // Text that no "To," line claimed (a first page without one) is nobody's.
+            run.writeClaimed(header, contract);
+            contract.swap(ahead);  // ahead's storage is reused by the next look-ahead
+            rs.ClientMailFile.clear();
+            rs.ClientPrintFile.clear();
+            key = aheadKey;
+            keyIsGuess = !labelled;
+            // A "To," line with a blank code names nobody: the page goes to the local file.
+            if (labelled && !text::isBlank(key))
+                run.claim(key);
+            else
+                run.ownerUnknown(key);
         }
-        // Text that no "To," line claimed (a first page without one) is nobody's.
-        run.writeClaimed(header, contract);
-        contract.swap(ahead);  // ahead's storage is reused by the next look-ahead
-        rs.ClientMailFile.clear();
-        rs.ClientPrintFile.clear();
-        key = aheadKey;
-        keyIsGuess = !labelled;
-        if (labelled)
-            run.claim(key);
-        else
-            run.ownerUnknown(key);
     }
 
     // The last client's text is written too.

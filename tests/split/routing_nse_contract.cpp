@@ -2,8 +2,8 @@
 // (nobody's), then the "To," line and the contract's lines (the client's), with the stamp lines
 // and trade tables that the splitter rebuilds (left unmarked: their output is not their input),
 // mutated as real files go wrong: pages without a form feed, blank codes, codes off by a blank,
-// heads longer or shorter than the look-ahead, pages without a "To," line, text after the last
-// page.
+// heads longer or shorter than the look-ahead (the label one before or one past its last line),
+// stamp lines in the page head, pages without a "To," line, text after the last page.
 #include "split/nse_contract.h"
 #include "support/routing.h"
 
@@ -40,12 +40,20 @@ private:
         PrintFileBase::owned(l, owner, 82, end);
     }
 
-    // Thirteen lines, so that the look-ahead's 14th line is the client's; some files have
-    // more or fewer.
-    void head() {
+    // Thirteen lines, so that the look-ahead's 14th and last line is the client's; some
+    // files have one more or one fewer (the label one past or one before the last line the
+    // look-ahead reads), a few more or fewer still. Many heads carry the stamp box (three
+    // stamp lines, each with the line printed after it) above the contract number. The
+    // contract number is the page's own: it may stand in the file of the page's client
+    // (owner) or in the local file, never in another client's.
+    void head(const QByteArray& owner) {
         int lines = 13;
-        if (chance(10))
-            lines += chance(50) ? -1 - pick(3) : 1 + pick(3);
+        if (chance(12))
+            lines = 12;
+        else if (chance(12))
+            lines = 14;
+        else if (chance(6))
+            lines += chance(50) ? -2 - pick(2) : 2 + pick(2);
         const char* const kHead[] = {
             "                         ACME SHARE BROKERS LIMITED",
             "   Member : National Stock Exchange of India Ltd.     SEBI Regn. No. INB230000000",
@@ -60,8 +68,33 @@ private:
             "Order No.  Order Time  Trade No.  Trade Time",
             "--------------------------------------------------------------------------------",
         };
-        for (int i = 0; i < lines; ++i)
-            line(i < 12 ? kHead[i] : "   Exchange : NSE    Segment : Capital Market");
+        QList<QByteArray> h;
+        if (chance(40)) {
+            // The stamp box right of the firm's lines; the subject line comes after it.
+            h << stampLine(kHead[0], 125, "Stamp as required under") << stampValue(kHead[1])
+              << stampLine(kHead[3], 128, "schedule 1 to the") << stampValue(kHead[4])
+              << stampLine(kHead[5], 128, "Indian Stamp Act") << stampValue(kHead[6]) << kHead[2];
+            for (int i = 7; i < 12; ++i)
+                h << kHead[i];
+        } else {
+            for (const char* l : kHead)
+                h << l;
+        }
+        while (h.size() < lines)
+            h << "   Exchange : NSE    Segment : Capital Market";
+        for (int i = 0; i < lines; ++i) {
+            if (h[i].startsWith("Contract No.") && !joined_)
+                owned(h[i], owner);
+            else
+                line(h[i]);
+        }
+    }
+    static QByteArray stampLine(const QByteArray& l, int col, const QByteArray& marker) {
+        return (l.leftJustified(col - 1, ' ') + marker).leftJustified(175, ' ') + "Rs.     0.50";
+    }
+    // The line after a stamp line: the merge keeps only its columns 166 on.
+    static QByteArray stampValue(const QByteArray& l) {
+        return l.leftJustified(165, ' ') + "(stamp value paid)";
     }
 
     // A trade table: its rows are redrawn and the line under each is dropped.
@@ -97,10 +130,11 @@ private:
         const QByteArray key = field.leftJustified(6, ' ');
         const int pages = 1 + pick(3);
         for (int p = 0; p < pages; ++p) {
+            const bool labelled = p == 0 || chance(40);
             // A page joined to the one before may come without a head of its own.
             if (!(joined_ && chance(40)))
-                head();
-            if (p == 0 || chance(40)) {
+                head(labelled ? own : owner_);
+            if (labelled) {
                 owner_ = own;
                 owned("To,  " + key + " MR CLIENT " + code, owner_);
             } else if (chance(75)) {
