@@ -35,7 +35,7 @@ void splitBillRegister(SplitRun& run) {
     // Lines are views of the read buffer, each gone at the next read.
     QByteArrayView line = first;
     QByteArray key = clientKey(line).toByteArray();  // columns 17-22, untrimmed
-    run.lookup(key);
+    run.claim(key);
     QByteArray text = first + "\r\n";  // the lines since the last write
     run.readLine();
 
@@ -63,7 +63,11 @@ void splitBillRegister(SplitRun& run) {
         text.resize(0);
         run.clearTargets();
         key = clientKey(line).toByteArray();
-        run.lookup(key);
+        // A row of blank code columns names nobody.
+        if (isClientRow(line))
+            run.claim(key);
+        else
+            run.lookup(key);
     };
 
     // A line that closes a block ends the client's text with a form feed.
@@ -131,18 +135,15 @@ void splitBillRegister(SplitRun& run) {
         }
         if (!closeWithNet && isClientRow(line)) {
             const QByteArrayView newKey = clientKey(line);
-            const QByteArray newCode = text::trimBlanks(newKey);
-            // A row of blank code columns names no client.
-            if (newKey != key && !newCode.isEmpty()) {
-                // Another client's rows begin before this one's block was closed: his text
-                // goes to him first.
-                const QByteArray oldCode = text::trimBlanks(QByteArrayView(key));
-                if (!oldCode.isEmpty() && oldCode != newCode && !text.isEmpty()) {
+            if (newKey != key) {
+                // Another owner's rows begin before this one's block was closed (a row of
+                // blank code columns names nobody): his text goes to him first.
+                if (run.isOtherClient(newKey) && !text.isEmpty()) {
                     run.write(header, text);
                     text.resize(0);
                 }
                 key = newKey.toByteArray();
-                run.lookup(key);
+                run.claim(key);
             }
         }
 

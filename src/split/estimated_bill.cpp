@@ -35,7 +35,6 @@ void splitEstimatedBill(SplitRun& run) {
     // The report's head lines that begin text: nobody's own.
     qsizetype headLength = text.size();
     int totals = 0;
-    QByteArray code;  // the current bill's client, trimmed; empty before its client line
     // Lines are views of the read buffer, each gone at the next read.
     QByteArrayView line;
 
@@ -48,7 +47,6 @@ void splitEstimatedBill(SplitRun& run) {
         headLength = text.size();
         run.clearTargets();
         totals = 0;
-        code.clear();
     };
 
     while (!run.atEnd()) {
@@ -56,14 +54,12 @@ void splitEstimatedBill(SplitRun& run) {
         run.testFormat(line);
         if (text::fieldIs(line, 1, "Name     :")) {
             const QByteArrayView field = text::fieldView(line, 12, 6);
-            const QByteArray newCode = text::trimBlanks(field);
-            // A second client's bill begins before the first one's closing line: the first
-            // bill goes to its own client. A client line without a code names nobody, and
-            // the bill after it does not go with the one before.
-            if (!code.isEmpty() && newCode != code)
+            // A second owner's bill begins before the first one's closing line: the first
+            // bill goes to its own owner. A client line without a code names nobody, and its
+            // bill neither goes with the one before nor takes the one after.
+            if (run.isOtherClient(field))
                 endBill();
-            code = newCode;
-            run.lookup(field);
+            run.claim(field);
         }
         text += line;
         text += kCrLf;

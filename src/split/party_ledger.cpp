@@ -20,7 +20,6 @@ const SplitterSpec& partyLedgerSpec() {
 void splitPartyLedger(SplitRun& run) {
     const QByteArray head = run.readLine();
     QByteArray text = run.readLine() + "\r\n";  // the lines since the last write
-    QByteArray code;  // the current account's client, trimmed; empty after a closing balance
     // Lines are views of the read buffer, each gone at the next read.
     QByteArrayView line;
 
@@ -37,18 +36,16 @@ void splitPartyLedger(SplitRun& run) {
 
         if (text::fieldIs(line, 1, "ACCOUNT :")) {
             const QByteArrayView field = text::fieldView(line, 11, 6);
-            const QByteArray newCode = text::trimBlanks(field);
             // Another account begins before this one's closing balance: its text goes to its
-            // own client first. An account without a code is nobody's and does not go with
-            // the one before it.
-            if (!code.isEmpty() && newCode != code) {
-                run.writeOwned(head, text);
+            // own owner first. An account without a code is nobody's, and neither goes with
+            // the one before it nor takes the one after it.
+            if (run.isOtherClient(field)) {
+                run.write(head, text);
                 text.resize(0);
                 run.clearTargets();
             }
-            code = newCode;
             append(line);
-            run.lookup(field);
+            run.claim(field);
             if (!run.readLine(line) || !run.readLine(line))
                 break;
         }
@@ -67,7 +64,6 @@ void splitPartyLedger(SplitRun& run) {
             run.writeOwned(head, text);
             text.resize(0);
             run.clearTargets();
-            code.clear();
             line = {};
         }
 

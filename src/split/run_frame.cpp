@@ -159,11 +159,14 @@ void SplitRun::lookup(QByteArrayView code) {
         rs.ClientMailFile = last_->mailFile;
         rs.ClientPrintFile = last_->printFile;
         rs.EmailFlag = last_->emailFlag;
+        ownerKnown_ = true;
         return;
     }
     last_.reset();
-    if (!c.isEmpty())
+    if (!c.isEmpty()) {
         clientCode_ = text::toLatin1(c);  // an empty code changes nothing
+        ownerKnown_ = true;
+    }
     if (!lookupClient(*folder_, c) && !c.isEmpty())
         last_ = LastLookup{c, rs.ClientMailFile, rs.ClientPrintFile, rs.EmailFlag};
 }
@@ -176,6 +179,7 @@ bool SplitRun::hasTargets() const {
 void SplitRun::ownerUnknown(QByteArrayView code) {
     last_.reset();
     clientCode_ = text::trimBlanks(code);
+    ownerKnown_ = false;
     unknownOwner(*folder_, text::fromLatin1(clientCode_));
 }
 
@@ -183,14 +187,16 @@ void SplitRun::ownerUnknown(QByteArrayView code) {
 bool SplitRun::hasClient() const { return !rs.ClientMailFile.isEmpty(); }
 
 bool SplitRun::isOtherClient(QByteArrayView code) const {
+    if (!hasClient())
+        return false;
     const QByteArray c = text::trimBlanks(code);
-    return hasClient() && !c.isEmpty() && c != clientCode_;
+    return c.isEmpty() ? ownerKnown_ : (!ownerKnown_ || c != clientCode_);
 }
 
 void SplitRun::claim(QByteArrayView code) {
     if (!text::trimBlanks(code).isEmpty())
         lookup(code);
-    else if (!hasClient())
+    else
         ownerUnknown(code);
 }
 
@@ -242,6 +248,18 @@ void SplitRun::writeOwned(const QByteArray& header, const QByteArray& piece, qsi
     if (!hasTargets() && !onlyBlankLines(QByteArrayView(piece).sliced(qMin(ownFrom, piece.size()))))
         ownerUnknown({});
     write(header, piece);
+}
+
+void SplitRun::writeGathered(QByteArrayView text, qsizetype openFrom,
+                             const std::function<void(QByteArrayView)>& writePiece) {
+    if (openFrom > 0 && hasClient()) {
+        writePiece(text.first(openFrom));
+        text = text.sliced(openFrom);
+    }
+    if (openFrom >= 0 || !hasClient())
+        ownerUnknown({});
+    if (!text.isEmpty())
+        writePiece(text);
 }
 
 bool onlyBlankLines(QByteArrayView text) {

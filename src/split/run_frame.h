@@ -133,11 +133,12 @@ public:
     // The client whose text is being gathered: set by a lookup, gone once the targets are
     // emptied.
     bool hasClient() const;
-    // Whether a code read from a client line names another client than the current one. A
-    // blank code never does: it continues the current client.
+    // Whether a client line's code gives the text after it another owner than the current
+    // client's, so that what he has gathered must be written to him first. A blank code after a
+    // client does: the text under it is nobody's.
     bool isOtherClient(QByteArrayView code) const;
-    // A client line's code: a lookup; a blank code keeps the current client, or, when there is
-    // none, sends the text to the local file with a log line.
+    // A client line's code: a lookup; a blank code names nobody, and the text under it goes to
+    // the local file with a log line.
     void claim(QByteArrayView code);
     // Wfile with the print file, ClientMailFile, ClientPrintFile, the header, the piece and
     // the run's deletion flag ("Y" until the first write, "N" after it).
@@ -181,6 +182,13 @@ public:
     // is known and to the local file with a log line otherwise. The last one set holds; an
     // empty fn sets none.
     void whenCutShort(std::function<void()> fn) { cutShort_ = std::move(fn); }
+    // For a line splitter cut short: writes the text it gathered since its last write, through
+    // writePiece (to the current targets). From openFrom on (when not negative) the text is a
+    // block whose client line has not come: what stands before it is the gathering client's,
+    // the block's own is nobody's. Text that no client line claimed goes to the local file
+    // with a log line.
+    void writeGathered(QByteArrayView text, qsizetype openFrom,
+                       const std::function<void(QByteArrayView)>& writePiece);
 
 private:
     friend void runSplit(RunState&, Ui&, const SplitterSpec&,
@@ -201,6 +209,7 @@ private:
     std::unique_ptr<OutputFolder> folder_;
     QString delOption_ = QStringLiteral("Y");
     QByteArray clientCode_;  // trimmed code of the last lookup
+    bool ownerKnown_ = false;  // the targets are a client's, not those of text of nobody's
     bool inputOff_ = false;
     bool readingMaster_ = false;
     struct LastLookup {

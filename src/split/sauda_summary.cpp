@@ -5,6 +5,8 @@
 #include "platform/text.h"
 #include "split/run_frame.h"
 
+#include <memory>
+
 namespace split {
 
 namespace {
@@ -30,9 +32,18 @@ const SplitterSpec& saudaSummarySpec() {
 
 void splitSaudaSummary(SplitRun& run) {
     RunState& rs = run.rs;
-    QByteArray header;  // lines 1 to 10, each with its line break
+    // What is gathered outlives the body: a run cut short writes it.
+    struct Gathered {
+        QByteArray header;  // lines 1 to 10, each with its line break
+        QByteArray clientText;  // the lines gathered since the last write
+        // Where the script heading whose client line has not come yet begins.
+        qsizetype openScript = -1;
+    };
+    const auto g = std::make_shared<Gathered>();
+    QByteArray& header = g->header;
+    QByteArray& clientText = g->clientText;
+    qsizetype& openScript = g->openScript;
     int headerLines = 0;
-    QByteArray clientText;  // the lines gathered since the last write
     // Lines are views of the read buffer, each gone at the next read.
     QByteArrayView line;
 
@@ -42,13 +53,14 @@ void splitSaudaSummary(SplitRun& run) {
     };
     // Every piece goes with the header in front (and no header line of the writer's own).
     // A client's end that no client line opened is nobody's.
-    auto writePiece = [&](QByteArrayView piece) {
+    auto withHeader = [](const QByteArray& header, QByteArrayView piece) {
         QByteArray page;
         page.reserve(header.size() + piece.size());
         page += header;
         page += piece;
-        run.writeClaimed({}, page);
+        return page;
     };
+    auto writePiece = [&](QByteArrayView piece) { run.writeClaimed({}, withHeader(header, piece)); };
     auto writeAndEmpty = [&] {
         writePiece(clientText);
         clientText.resize(0);
@@ -75,8 +87,11 @@ void splitSaudaSummary(SplitRun& run) {
             dropPageHead();
             return;
         }
-        run.readNext(line);
-        run.readNext(line);
+        // The totals close the client: the input may end after them.
+        if (!run.readLine(line) || !run.readLine(line)) {
+            writeAndEmpty();
+            return;
+        }
         const QByteArrayView code = text::fieldView(line, 1, 6);
         if (code == kNoCode)
             return;  // the client goes on
@@ -89,6 +104,13 @@ void splitSaudaSummary(SplitRun& run) {
     run.readNext(line);
     toHeader(line);
 
+    // The input ends inside a script heading or the totals of form 3: what is gathered is
+    // written before the failure shows.
+    run.whenCutShort([&run, g, withHeader] {
+        run.writeGathered(g->clientText, g->openScript,
+                          [&](QByteArrayView piece) { run.write({}, withHeader(g->header, piece)); });
+    });
+
     while (run.readLine(line)) {
         const bool inHeader = headerLines < kHeaderLines;
         if (inHeader)
@@ -96,8 +118,10 @@ void splitSaudaSummary(SplitRun& run) {
         run.testFormat(line);
 
         if (isGrandTotal(line)) {
+            // The report may end with it.
             for (int n = 0; n < 3 && !text::isPageEnd(line); ++n)
-                run.readNext(line);
+                if (!run.readLine(line))
+                    break;
             line = {};  // the block leaves one empty line
         }
         if (!inHeader)
@@ -106,6 +130,7 @@ void splitSaudaSummary(SplitRun& run) {
         if (isScriptLine(line)) {
             const qsizetype scriptStart =
                 inHeader ? 0 : clientText.size() - line.size() - kCrLf.size();
+            openScript = scriptStart;
             for (int n = 1; n <= 3; ++n) {
                 run.readNext(line);
                 if (headerLines < kHeaderLines) {
@@ -118,23 +143,25 @@ void splitSaudaSummary(SplitRun& run) {
                 text::appendLine(clientText, line);
             }
             const QByteArrayView code = text::fieldView(line, 1, 6);
-            // Another client's page while the current one's text is gathered: his text goes
-            // to him first.
+            // Another owner's page while the current client's text is gathered (a blank code's
+            // is nobody's): his text goes to him first.
             if (run.isOtherClient(code) && scriptStart > 0) {
                 writePiece(QByteArrayView(clientText).first(scriptStart));
                 clientText.remove(0, scriptStart);
             }
+            openScript = -1;
             run.claim(code);
             run.readNext(line);  // dropped
         }
 
         if (text::at(line, 1, "* NET TURNOVER *") && line.size() > 16) {
+            // A net-turnover line closes the client: the input may end after any line of
+            // his totals.
             if (!text::isPageEnd(line)) {
-                run.readNext(line);
-                text::appendLine(clientText, line);
-                if (!text::at(line, 1, "* MKT TURNOVER *")) {
-                    run.readNext(line);
+                if (run.readLine(line)) {
                     text::appendLine(clientText, line);
+                    if (!text::at(line, 1, "* MKT TURNOVER *") && run.readLine(line))
+                        text::appendLine(clientText, line);
                 }
                 clientEnd("* MKT TURNOVER *");
             }
@@ -142,8 +169,8 @@ void splitSaudaSummary(SplitRun& run) {
                 writeAndEmpty();
         } else {
             if (text::at(line, 1, "** NET TURNOVER **") && !text::isPageEnd(line)) {
-                run.readNext(line);
-                text::appendLine(clientText, line);
+                if (run.readLine(line))
+                    text::appendLine(clientText, line);
                 clientEnd("** MKT TURNOVER **");
             }
             if (text::at(line, 1, "** NET TURNOVER **") && text::isPageEnd(line))

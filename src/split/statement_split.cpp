@@ -6,6 +6,8 @@
 #include "platform/text.h"
 #include "split/run_frame.h"
 
+#include <memory>
+
 namespace split {
 
 namespace {
@@ -21,8 +23,17 @@ bool isClientTotal(QByteArrayView line) { return text::at(line, 1, "** CLIENT TO
 
 void splitStatements(SplitRun& run) {
     RunState& rs = run.rs;
-    const QByteArray header = run.readLine();
-    QByteArray clientText;  // the lines gathered since the last write
+    // What is gathered outlives the body: a run cut short writes it.
+    struct Gathered {
+        QByteArray header;
+        QByteArray clientText;  // the lines gathered since the last write
+        qsizetype openBlock = -1;  // where a block without its client line yet begins
+    };
+    const auto g = std::make_shared<Gathered>();
+    g->header = run.readLine();
+    const QByteArray& header = g->header;
+    QByteArray& clientText = g->clientText;
+    qsizetype& openBlock = g->openBlock;
     // Lines are views of the read buffer, each gone at the next read.
     QByteArrayView line;
     run.readNext(line);
@@ -40,8 +51,14 @@ void splitStatements(SplitRun& run) {
         rs.ClientPrintFile.clear();
     };
 
+    // The input ends inside a block: what it holds is written before the failure shows.
+    run.whenCutShort([&run, g] {
+        run.writeGathered(g->clientText, g->openBlock,
+                          [&](QByteArrayView piece) { run.write(g->header, piece.toByteArray()); });
+    });
+
     auto readBlock = [&](bool dateBlock) {
-        const qsizetype blockStart = qMax<qsizetype>(0, clientText.size() - line.size() - kCrLf.size());
+        openBlock = qMax<qsizetype>(0, clientText.size() - line.size() - kCrLf.size());
         for (int n = 1; n <= kBlockLines; ++n) {
             run.readNext(line);
             text::appendLine(clientText, line);
@@ -49,12 +66,13 @@ void splitStatements(SplitRun& run) {
                 const QByteArrayView code = !dateBlock && !text::at(line, 1, "CLIENT")
                                             ? text::fieldView(line, 1, 6)
                                             : text::fieldView(line, 10, 6);
-                // Another client's block while the current one's text is gathered: his text
-                // goes to him first.
-                if (run.isOtherClient(code) && blockStart > 0) {
-                    run.write(header, clientText.first(blockStart));
-                    clientText.remove(0, blockStart);
+                // Another owner's block while the current client's text is gathered (a blank
+                // code's is nobody's): his text goes to him first.
+                if (run.isOtherClient(code) && openBlock > 0) {
+                    run.write(header, clientText.first(openBlock));
+                    clientText.remove(0, openBlock);
                 }
+                openBlock = -1;
                 run.claim(code);
             }
             if (n == kBlockLines && text::isPageEnd(line))
@@ -70,8 +88,9 @@ void splitStatements(SplitRun& run) {
         if (isDateBlock(line))
             readBlock(true);
         if (isClientTotal(line)) {
-            run.readNext(line);
-            text::appendLine(clientText, line);
+            // The statement ends with the line after its client total; it may be the last.
+            if (run.readLine(line))
+                text::appendLine(clientText, line);
             writeAndEmpty();
         }
     }

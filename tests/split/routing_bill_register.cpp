@@ -1,7 +1,8 @@
 // The routing grammar of the bill register: the register head (everybody's), the client's rows
 // with his code in columns 17-22, a closing credit line or balance pair and the net line (the
 // client's), page breaks with the next page's head (nobody's), mutated as real files go wrong:
-// blank code columns, a block without its closing line, a credit line without a net line,
+// blank code columns (a row of them names nobody: the rows under it are nobody's until a coded
+// row), a block without its closing line, a credit line without a net line,
 // charge lines between the credit and the net line, a page break inside a block, text after the
 // last block.
 #include "split/bill_register.h"
@@ -56,25 +57,19 @@ private:
     void block(bool first) {
         const QByteArray code = anyCode();
         const int rows = 1 + pick(4);
-        // Some rows lack the code; a block where all do names nobody. Only a coded row can
-        // tell the next client's rows from an unclosed block's: a block after one begins
-        // with a coded row.
-        QList<bool> coded;
-        bool anyCoded = false;
+        // Some rows lack the code: such a row names nobody, and so do the lines under it until
+        // a coded row. Any row tells the next client's rows from an unclosed block's.
+        QByteArray owner;
         for (int i = 0; i < rows; ++i) {
-            coded << ((i == 0 && !closed_) || !chance(12));
-            anyCoded = anyCoded || coded.back();
-        }
-        const QByteArray owner = anyCoded ? code : routing::NoOwner;
-        for (int i = 0; i < rows; ++i) {
-            row(coded[i] ? code : QByteArray(), owner);
+            const bool coded = !chance(12);
+            owner = coded ? code : routing::NoOwner;
+            row(coded ? code : QByteArray(), owner);
             if (first && i == 0)
                 line(QByteArray(78, '-'));  // line 13: dropped
             if (i + 1 < rows && chance(8))
                 pageBreak();
         }
-        // Rows of nobody in an unclosed block could not be told from the next client's.
-        closed_ = !anyCoded || !chance(8);
+        closed_ = !chance(8);
         if (!closed_)
             return;  // no closing line
         if (chance(70)) {

@@ -1,7 +1,8 @@
 // The routing grammar of the estimated bill: the report head (everybody's), each bill's name
 // line, scrip and total lines, its closing line and the line after it (the client's), mutated as
-// real files go wrong: a blank or missing name line, a bill without its closing line, a bill of
-// 50 or more totals written in pieces, text after the last bill.
+// real files go wrong: a blank or missing name line, a bill without its closing line (a blank
+// one too, followed by the next bill), a bill of 50 or more totals written in pieces, text after
+// the last bill, the file ending right after the last closing line.
 #include "split/estimated_bill.h"
 #include "support/routing.h"
 
@@ -19,19 +20,20 @@ public:
         line("   (first bill only)");
         const int bills = 1 + pick(5);
         for (int b = 0; b < bills; ++b)
-            bill();
-        if (closed_ && chance(15))  // after the last bill: nobody's
+            bill(b + 1 == bills);
+        if (closed_ && !cut_ && chance(15))  // after the last bill: nobody's
             owned("END OF ESTIMATED BILLS", routing::NoOwner);
         return out_;
     }
 
 private:
-    void bill() {
+    void bill(bool last) {
         const QByteArray code = anyCode();
-        // Only a name line tells a new bill from the rest of an unclosed one.
-        const int kind = closed_ ? pick(100) : 0;
-        const bool missing = kind >= 94;
-        const bool blank = kind >= 88 && !missing;
+        // Only a name line, even one without a code, tells a new bill from the rest of an
+        // unclosed one.
+        const int kind = pick(100);
+        const bool missing = closed_ && kind >= 94;
+        const bool blank = kind >= 80 && !missing;
         const QByteArray owner = missing || blank ? routing::NoOwner : code;
         // The line before the name line goes on with an unclosed bill before it.
         owned(QByteArray(60, '-'), closed_ ? owner : owner_);
@@ -42,16 +44,19 @@ private:
         const int totals = chance(3) ? 49 + pick(4) : 1 + pick(3);
         for (int t = 0; t < totals; ++t)
             owned("RELIANCE                          * T O T A L *         100", owner);
-        // A bill of nobody without its closing line could not be told from the next bill.
-        closed_ = owner == routing::NoOwner || !chance(10);
+        // A bill without a name line could not be told from the next bill.
+        closed_ = missing || !chance(15);
         if (closed_) {
             owned("      AMOUNT DUE TO YOU               1250.00", owner);
-            owned(QByteArray(60, '-'), owner, "\f");
+            cut_ = last && chance(8);  // the file ends with the closing line
+            if (!cut_)
+                owned(QByteArray(60, '-'), owner, "\f");
         }
     }
 
     QByteArray owner_;
     bool closed_ = true;
+    bool cut_ = false;
 };
 
 routing::Grammar estimatedBill() {

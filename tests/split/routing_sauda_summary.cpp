@@ -3,8 +3,9 @@
 // under a script heading: left unmarked), then each client's scrip lines and turnover totals
 // (the client's), ended in one of the report's three forms, mutated as real files go wrong:
 // a client without turnover lines joined to the next, a client over several pages, blank codes
-// (a new client after a page end, or the same client going on under his totals), a client line
-// inside the header, a grand total at the end.
+// (a new page after a client's end or joined to a client without totals, a later page of a
+// client, or the same client going on under his totals), a client line inside the header, a
+// grand total at the end, the file ending right after a client's turnover lines.
 #include "split/sauda_summary.h"
 #include "support/routing.h"
 
@@ -18,8 +19,8 @@ public:
     QByteArray make() {
         const int clients = 1 + pick(5);
         for (int c = 0; c < clients; ++c)
-            client();
-        if (chance(15)) {  // the grand total after the last client: nobody's, dropped
+            client(c + 1 == clients);
+        if (!cut_ && chance(15)) {  // the grand total after the last client: nobody's, dropped
             line("** GRAND TOTAL **         99999.00");
             line("  total brokerage 100.00");
             line("  total stamp 10.00");
@@ -60,13 +61,13 @@ private:
             owned("      SCRIP 1                     100         50          1234.50");
     }
 
-    void client() {
+    void client(bool last) {
         const QByteArray code = anyCode();
-        // A blank code after a page end at a client's end names nobody; on a page joined to
-        // a client without totals it would go on with him.
-        const bool blankCode = next_ == Next::Page && !joined_ && chance(8);
+        // A page's client line without a code names nobody. (Two lines below the totals six
+        // blank columns let the client go on.)
+        const bool blankCode = next_ == Next::Page && chance(8);
         owner_ = blankCode ? routing::NoOwner : code;
-        const QByteArray field = blankCode ? QByteArray() : code;
+        QByteArray field = blankCode ? QByteArray() : code;
         switch (next_) {
         case Next::Page:
             head(field);
@@ -81,6 +82,11 @@ private:
         for (int p = 0; p < pages; ++p) {
             if (p > 0) {
                 owned("      SCRIP 9                     100         50          1234.50", "\f");
+                // A later page without the code: from there on nobody's.
+                if (owner_ != routing::NoOwner && chance(5)) {
+                    owner_ = routing::NoOwner;
+                    field = QByteArray();
+                }
                 head(field);
                 line("----------------------------------------");
             }
@@ -94,13 +100,12 @@ private:
                 scrips();
             }
         }
-        end();
+        end(last);
     }
 
     // The client's totals in one of the three forms, or none at all: the next client joins.
-    void end() {
+    void end(bool last) {
         const unsigned form = pick(4);
-        joined_ = form == 0;
         if (form == 0) {
             next_ = Next::Page;  // no totals: the next client's page follows
             return;
@@ -114,6 +119,10 @@ private:
         }
         const bool doubleStar = form == 2;
         owned(doubleStar ? "** NET TURNOVER **        6000.00" : "* NET TURNOVER *          5000.00");
+        // The file may end right after the last client's net turnover.
+        cut_ = last && chance(8);
+        if (cut_)
+            return;
         const QByteArray mkt = doubleStar ? "** MKT TURNOVER **      9999.00" : "* MKT TURNOVER *      9999.00";
         if (chance(50)) {
             profit(mkt, "\f");
@@ -131,7 +140,7 @@ private:
     QByteArray owner_;
     int page_ = 0;
     Next next_ = Next::Page;
-    bool joined_ = false;
+    bool cut_ = false;
 };
 
 routing::Grammar saudaSummary() {

@@ -2,8 +2,10 @@
 // three report numbers; the confirmation entry here): the report's first lines and every
 // page's head (nobody's), then each client's code or date block, his lines and his client
 // total (the client's), mutated as real files go wrong: a statement without its client total
-// joined to the next, a block whose page end writes the page, blank codes, codes with
-// trailing blanks, a client line in the report's head, another report's number.
+// joined to the next, a block whose page end writes the page, blank codes (after a client
+// total, after a statement without one, on a later page of a client), codes with trailing
+// blanks, a client line in the report's head, another report's number, the file ending right
+// after a client total.
 #include "split/statement_split.h"
 #include "support/routing.h"
 
@@ -22,8 +24,8 @@ public:
             line("   Period 01/01/2004 to 02/01/2004");
         const int clients = 1 + pick(5);
         for (int c = 0; c < clients; ++c)
-            client();
-        if (chance(20))  // the report's own end, after the last client total: nobody's
+            client(c + 1 == clients);
+        if (!cut_ && chance(20))  // the report's own end, after the last client total: nobody's
             line("   End of report");
         return out_;
     }
@@ -53,11 +55,10 @@ private:
         owned("------------------------------------------------------------", pageEnd ? "\f" : "");
     }
 
-    void client() {
+    void client(bool last) {
         const QByteArray code = anyCode();
-        // A blank code names nobody; only after a client total can the layout tell that it
-        // is not the client before going on.
-        const bool blankCode = !open_ && chance(8);
+        // A blank code names nobody, wherever its block stands.
+        const bool blankCode = chance(8);
         owner_ = blankCode ? routing::NoOwner : code;
         QByteArray field = blankCode ? QByteArray() : code;
         if (chance(10))
@@ -66,6 +67,11 @@ private:
         for (int p = 0; p < pages; ++p) {
             if (!(p == 0 && open_ && chance(50)))
                 head();
+            // A later page's block without the code: from there on nobody's.
+            if (p > 0 && owner_ != routing::NoOwner && chance(5)) {
+                owner_ = routing::NoOwner;
+                field = QByteArray();
+            }
             // A block whose 5th line ends the page writes it; the client's lines follow on
             // the next page, under a block of his own.
             const bool blockPage = chance(10);
@@ -81,12 +87,16 @@ private:
         open_ = chance(15);  // no client total: the next statement is joined to this one
         if (!open_) {
             owned("** CLIENT TOTAL **          total");
-            owned("============================================================");
+            // The file may end right after the last client total.
+            cut_ = last && chance(10);
+            if (!cut_)
+                owned("============================================================");
         }
     }
 
     QByteArray owner_;
     bool open_ = false;
+    bool cut_ = false;
 };
 
 routing::Grammar statements() {
