@@ -1,5 +1,6 @@
 #include "split/client_pages.h"
 
+#include "platform/errors.h"
 #include "platform/text.h"
 #include "split/run_frame.h"
 
@@ -31,6 +32,17 @@ void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray 
     auto codeOf = [&](QByteArrayView l) {
         return text::field(l, layout.codeColumn, layout.codeWidth);
     };
+    // The code line is the input's last and stops inside its code field: the rest of the code
+    // was never read.
+    auto cutInField = [&](QByteArrayView codeLine) {
+        return hooks.writeCutShort && codeLine.size() >= layout.codeColumn &&
+               codeLine.size() < layout.codeColumn + layout.codeWidth - 1 &&
+               !text::trimBlanks(codeOf(codeLine)).isEmpty() && run.atEnd();
+    };
+    auto failCut = [&](const QByteArray& cutField, const QByteArray& nobodys) {
+        hooks.writeCutShort(cutField, nobodys);
+        throw AppError(err::InputPastEnd);
+    };
     auto handOver = [&] {
         if (text.isEmpty())
             return;
@@ -46,6 +58,13 @@ void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray 
             text::appendLine(block, line);
             const int read = readLines(run, block, layout.linesToCodeLine, last);
             const QByteArray newField = read == layout.linesToCodeLine ? codeOf(last) : QByteArray();
+            if (read == layout.linesToCodeLine && cutInField(last)) {
+                // The text before goes to its client; with none named yet, it is the cut one's.
+                if (named)
+                    handOver();
+                text += block;
+                failCut(newField, text);
+            }
             // Another client's heading while this one's text is gathered: his text goes to
             // him first (a blank field's to nobody's file, never to the next client).
             if (named && text::trimBlanks(QByteArrayView(newField)) != text::trimBlanks(QByteArrayView(field)))
@@ -69,13 +88,19 @@ void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray 
         // among those lines names him at its code line, though the head be shorter or longer.
         ahead.resize(0);
         last = line;
-        for (int read = 0, want = layout.lookAheadLines; read < want && run.readLine(last); ++read) {
+        int read = 0;
+        int want = layout.lookAheadLines;
+        for (; read < want && run.readLine(last); ++read) {
             ahead += last;
             ahead += "\r\n";
             if (layout.isHeading(last))
                 want = read + layout.linesToCodeLine + 1;
         }
         const QByteArray next = codeOf(last);
+        if (read == want && cutInField(last)) {
+            handOver();
+            failCut(next, ahead);
+        }
         if (next != field) {
             handOver();
             text.swap(ahead);  // ahead's storage is reused by the next look-ahead

@@ -83,9 +83,9 @@ void splitCumulativeReport(SplitRun& run) {
                     headClient = clientField(head).toByteArray();
             run.writeOwned(header, text);
             text.resize(0);
-            // A head whose client line is blank names nobody new: the client goes on.
-            if (headClient && !text::trimBlanks(QByteArrayView(*headClient)).isEmpty() &&
-                !sameCode(current, *headClient)) {
+            // A head whose client line is blank names nobody: the lines under it are no
+            // client's, and go to the local file unless a client line claims them.
+            if (headClient && !sameCode(current, *headClient)) {
                 run.clearTargets();
                 current = *headClient;
                 run.lookup(current);

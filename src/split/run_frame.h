@@ -180,7 +180,8 @@ public:
     // The end of the input cut the run short (62) inside something read whole: before the run
     // reports it, fn writes what the body has read and not written yet, to its client when he
     // is known and to the local file with a log line otherwise. The last one set holds; an
-    // empty fn sets none.
+    // empty fn sets none. fn runs after the body has unwound: it must own what it writes (a
+    // shared pointer to the body's state, say), never refer to the body's locals.
     void whenCutShort(std::function<void()> fn) { cutShort_ = std::move(fn); }
     // For a line splitter cut short: writes the text it gathered since its last write, through
     // writePiece (to the current targets). From openFrom on (when not negative) the text is a

@@ -5,6 +5,10 @@
 #include "split/run_frame.h"
 #include "split_special/special_names.h"
 
+#include <memory>
+#include <optional>
+#include <utility>
+
 namespace split_special {
 
 namespace kpx {
@@ -89,7 +93,10 @@ public:
         else
             searchedFirstHead();
         current_ = text::field(QByteArrayView(second_), 12, 6);
-        lookup(current_);
+        if (codeReadWhole())
+            lookup(current_);
+        else
+            run_.ownerUnknown(current_);
         add(text_, clientLine(pair_, second_));
         opening(text_, true);
         mainLoop();
@@ -107,6 +114,9 @@ private:
     bool isRepeat(QByteArrayView line) const {
         return line == pair_ || text::containsNoCase(line, "CLIENT INTIMATION");
     }
+
+    // The client line's code columns were read, not cut off by the end of the input.
+    bool codeReadWhole() { return second_.size() >= 17 || !run_.atEnd(); }
 
     // A blank code names no one: its letter goes to the shared local file.
     void lookup(QByteArrayView code) {
@@ -277,7 +287,10 @@ private:
         }
         add(pageHead_, clientLine(pair_, second_));
         const QByteArray code = text::field(QByteArrayView(second_), 12, 6);
+        if (codeReadWhole())
+            nextCode_ = code;
         opening(pageHead_, false);
+        nextCode_.reset();
         if (code != current_) {
             writeClient();
             current_ = code;
@@ -292,6 +305,27 @@ private:
         return true;
     }
 
+public:
+    // The input ended inside something read whole: what stands of the letter goes to its
+    // client (the local file, logged, while none is known), and so does the head of the next
+    // letter, whose client is known once his code was read whole.
+    void cutShort() {
+        const QByteArray nextHead = std::exchange(pageHead_, {});
+        if (!isBlankText(text_) || !isBlankText(firstHead_)) {
+            if (!run_.hasTargets())
+                run_.ownerUnknown({});
+            writeClient();
+        }
+        if (!isBlankText(nextHead)) {
+            if (nextCode_)
+                lookup(*nextCode_);
+            else
+                run_.ownerUnknown({});
+            run_.write(printer_, nextHead);
+        }
+    }
+
+private:
     // The current client's letter: the printer line and its head, then its text.
     void writeClient() {
         run_.write(printer_ + (firstHead_.isEmpty() ? clientHead_ : firstHead_), text_);
@@ -310,15 +344,27 @@ private:
     QByteArray current_;  // columns 12-17 of the client line, as read
     QByteArray text_;
     QByteArray pageHead_;
+    std::optional<QByteArray> nextCode_;  // the code of the letter whose head pageHead_ gathers
     QByteArray pair_;  // the line kept before the current one
     QByteArray second_;
 };
 
 }  // namespace
 
-void splitKpxIntimation(split::SplitRun& run) { KpxSplit(run, false).split(); }
+namespace {
 
-void splitKpxIntimationOld(split::SplitRun& run) { KpxSplit(run, true).split(); }
+void splitKpx(split::SplitRun& run, bool old) {
+    // Held past the body's end: a run cut short writes what it holds after the body is gone.
+    const auto split = std::make_shared<KpxSplit>(run, old);
+    run.whenCutShort([split] { split->cutShort(); });
+    split->split();
+}
+
+}  // namespace
+
+void splitKpxIntimation(split::SplitRun& run) { splitKpx(run, false); }
+
+void splitKpxIntimationOld(split::SplitRun& run) { splitKpx(run, true); }
 
 }  // namespace split_special
 

@@ -7,6 +7,8 @@
 #include "split_special/own_files.h"
 #include "split_special/special_names.h"
 
+#include <memory>
+
 namespace split_special {
 
 namespace {
@@ -90,7 +92,7 @@ private:
             // next page's header starts a text.
             if (!headOnly_)
                 writeAccount();
-            text_ = pageHeader(line);
+            pageHeader(text_, line);
             headOnly_ = true;
             read(line);
         } else if (!isPageEnd(line)) {
@@ -113,17 +115,17 @@ private:
         read(line);
     }
 
-    // From a "Date :" line: four empty lines, then that line and the 3rd, 6th, 7th, 8th, 9th
+    // From a "Date :" line, into header (replacing what it held, so that a run cut short
+    // finds what was read): four empty lines, then that line and the 3rd, 6th, 7th, 8th, 9th
     // and 10th after it. The 10th is left as the current line.
-    QByteArray pageHeader(QByteArray& line) {
-        QByteArray header("\r\n\r\n\r\n\r\n");
+    void pageHeader(QByteArray& header, QByteArray& line) {
+        header = "\r\n\r\n\r\n\r\n";
         text::appendLine(header, line);
         for (int skip : {3, 3, 1, 1, 1, 1}) {
             for (int n = 0; n < skip; ++n)
                 read(line);
             text::appendLine(header, line);
         }
-        return header;
     }
 
     // The current line ends a page with "Continued...".
@@ -145,24 +147,38 @@ private:
                 addLine(line);
             read(line);
         }
-        QByteArray waiting = pageHeader(line);
+        pageHeader(waiting_, line);
         read(line);
-        waiting += text::fieldView(line, 1, 43);
+        waiting_ += text::fieldView(line, 1, 43);
         read(line);
         const QByteArrayView code = accountCode(line);
         if (!named_ || code != code_) {
             writeAccount();
-            text_ = waiting;
+            text_.swap(waiting_);
+            waiting_.clear();
             headOnly_ = false;
             setAccount(code);
             return;
         }
         read(line);
-        add(waiting);
+        add(waiting_);
+        waiting_.clear();
         addLine(text::fieldView(line, 41, 40));
         read(line);
     }
 
+public:
+    // The input ended inside something read whole: the account's text goes to its file as it
+    // stands; a page header read at a break, whose account was not read through, is nobody's.
+    void cutShort() {
+        writeAccount();
+        if (!isBlankText(waiting_)) {
+            waiting_ += kCrLf;
+            files_.writeOwnerless(control_, waiting_);
+        }
+    }
+
+private:
     void setAccount(QByteArrayView code) {
         code_ = code.toByteArray();
         named_ = true;
@@ -191,6 +207,7 @@ private:
     QByteArray code_;     // as the account line has it, blanks included
     bool named_ = false;  // an account line has named the owner of the text
     QByteArray text_;
+    QByteArray waiting_;  // the header in waiting, read at a page break
     // text_ is only a page header read outside a page break, still waiting for its account line
     bool headOnly_ = false;
     bool held_ = false;  // the current line is still to go through a pass
@@ -198,7 +215,12 @@ private:
 
 }  // namespace
 
-void splitZentrixLedger(split::SplitRun& run) { LedgerSplit(run).split(); }
+void splitZentrixLedger(split::SplitRun& run) {
+    // Held past the body's end: a run cut short writes what it holds after the body is gone.
+    const auto split = std::make_shared<LedgerSplit>(run);
+    run.whenCutShort([split] { split->cutShort(); });
+    split->split();
+}
 
 }  // namespace split_special
 

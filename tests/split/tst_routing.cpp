@@ -25,20 +25,13 @@ namespace {
 const QMap<QString, const char*>& openFindings() {
     static const QMap<QString, const char*> open{
         {QStringLiteral("bill_register"), "a run cut short (62) drops the lines it holds"},
-        {QStringLiteral("cumulative_report"), "a page head naming a blank code continues the client before"},
-        {QStringLiteral("nse_contract"), "a run cut short (62) drops the lines it holds"},
         {QStringLiteral("normal_bill"), "a run cut short (62) drops a line of nobody"},
         {QStringLiteral("cumulative_d32"), "a run cut short (62) drops a line of nobody"},
         {QStringLiteral("family_trial"), "a run cut short (62) drops a line of nobody"},
         {QStringLiteral("party_confirmation"), "a run cut short (62) drops a line of nobody"},
-        {QStringLiteral("sauda_summary"), "a run cut short (62) drops the lines it holds"},
-        {QStringLiteral("statement_split"), "a run cut short (62) drops the lines it holds"},
-        {QStringLiteral("vyaj_badla"), "a code field cut by the end of the input is taken as a code"},
         {QStringLiteral("holding_49c"), "a run cut short (62) drops a line of nobody"},
         {QStringLiteral("confirmation_38c"), "a run cut short (62) drops a line of nobody"},
         {QStringLiteral("new_cdsl"), "a run cut short (62) drops a line of nobody"},
-        {QStringLiteral("kpx_intimation"), "a run cut short (62) drops the letter it holds"},
-        {QStringLiteral("zentrix_ledger"), "a run cut short (62) drops the account it holds"},
     };
     return open;
 }
