@@ -4,6 +4,9 @@
 #include "platform/errors.h"
 #include "platform/text.h"
 
+#include <memory>
+#include <utility>
+
 namespace split {
 
 namespace {
@@ -67,6 +70,12 @@ void PageScan::writePage(const QByteArray& text, QByteArrayView trailer) {
     run.write(key_, piece);
 }
 
+void PageScan::writePiece(const QByteArray& text) {
+    if (!run.hasTargets())
+        run.ownerUnknown(code_);
+    run.write(wholePages || text.startsWith(key_) ? QByteArray() : key_, text);
+}
+
 void PageScan::writePagesBefore(QByteArray& text, qsizetype from) {
     const qsizetype lastFeed = from > 0 ? text.lastIndexOf('\f', from - 1) : -1;
     if (lastFeed < 0)
@@ -98,13 +107,37 @@ const LabelMember& labelMember(LabelReport report) {
     static const LabelMember members[] = {
         {scanSpec("BL"), "Name :", 7, SecondLabel::WrongFormat, AtEnd::Stop},
         {scanSpec("CM"), "CLIENT :", 7, SecondLabel::WrongFormat, AtEnd::Fail},
-        {scanSpec("TB"), "Family Name :", 7, SecondLabel::Allowed, AtEnd::Fail},
-        {scanSpec("PC"), "Date :", 23, SecondLabel::Allowed, AtEnd::Fail},
+        {scanSpec("TB"), "Family Name :", 7, SecondLabel::StartsClient, AtEnd::Fail},
+        {scanSpec("PC"), "Date :", 23, SecondLabel::OfPage, AtEnd::Fail},
     };
     return members[int(report)];
 }
 
 namespace {
+
+// The first line of a page with something on it, without its line end, when it stands before
+// the line at `before`: the heading that every client's page begins with. Too short a line to
+// tell a page start by is none.
+QByteArray headingOf(QByteArrayView page, qsizetype before) {
+    constexpr qsizetype kLeast = 8;
+    for (qsizetype at = 0; at < before;) {
+        qsizetype end = page.indexOf('\n', at);
+        if (end < 0 || end >= before)
+            return {};
+        const QByteArrayView line = page.sliced(at, end - at);
+        if (!onlyBlankLines(line)) {
+            const QByteArrayView text = line.endsWith('\r') ? line.chopped(1) : line;
+            return text::trimBlanks(text).size() >= kLeast ? text.toByteArray() : QByteArray();
+        }
+        at = end + 1;
+    }
+    return {};
+}
+
+// Where the line holding position at begins.
+qsizetype lineStart(QByteArrayView text, qsizetype at) {
+    return at > 0 ? text.lastIndexOf('\n', at - 1) + 1 : 0;
+}
 
 // The label engine's run over one print file.
 class LabelScan {
@@ -117,19 +150,20 @@ public:
         QByteArray& page = s_.page;
         // The first page: a print file without the label, or one that ends in the code after
         // it, fails with 62.
-        const qsizetype tail = tailOf(readToLabel(AtEnd::Fail));
-        run_.readInto(page, tail, AtEnd::Fail);
+        const int which = readToLabel(AtEnd::Fail);
         s_.takeKey();
         // Pages before the first label name no client: they go to the local file.
-        s_.writePagesBefore(page, page.size() - tail - labelBefore_);
+        s_.writePagesBefore(page, page.size() - labelBefore_);
+        heading_ = headingOf(page, lineStart(page, page.size() - labelBefore_));
+        readTail(tailOf(which), AtEnd::Fail);
         run_.clearTargets();
-        claim(true);
+        claim(page, true);
 
         for (;;) {
             if (run_.atEnd()) {
                 // A label and its code at the very end are a page too.
                 if (!page.isEmpty())
-                    s_.writePage(page);
+                    writeCurrent(page);
                 break;
             }
             run_.startPage();
@@ -137,12 +171,21 @@ public:
             s_.readRest();
             if (m_.secondLabel == SecondLabel::WrongFormat && labelAfter(page, labelled, m_.label))
                 throw AppError(err::WrongFormat);
-            s_.writePage(page);
+            if (m_.secondLabel != SecondLabel::WrongFormat)
+                splitAtLaterLabels(labelled);
+            writeCurrent(page);
             page.resize(0);
             run_.showReading();
             if (!(m_.labelWindow > 0 ? nextInWindow() : nextLabel()))
                 break;
         }
+    }
+
+    // The end of the input cut the run short: a code cut short names nobody, and the page read
+    // so far goes to the local file.
+    void cutShort() {
+        if (tailFrom_ >= 0)
+            ownerlessEnd(s_.page.size() - tailFrom_);
     }
 
 private:
@@ -158,21 +201,111 @@ private:
     }
     qsizetype tailOf(int which) const { return which == 2 ? m_.otherTail : m_.tail; }
 
-    // The code after a page's label.
-    void claim(bool first) {
-        if (m_.lookup == LabelLookup::OnChange && !first &&
-            text::trimBlanks(last6(s_.page)) == s_.code())
+    // The characters after the label the page ends with; how many the input had.
+    qsizetype readTail(qsizetype n, AtEnd atEnd) {
+        tailFrom_ = s_.page.size();
+        const qsizetype got = run_.readInto(s_.page, n, atEnd);
+        tailFrom_ = -1;
+        return got;
+    }
+
+    // The code at the end of text, after a page's label.
+    void claim(QByteArrayView text, bool first) {
+        if (m_.lookup == LabelLookup::OnChange && !first && text::trimBlanks(last6(text)) == s_.code())
             return;
-        if (m_.blankCode == BlankCode::OwnerUnknown)
-            s_.claimLast6(s_.page);
+        s_.claimLast6(text);
+    }
+
+    // Writes text as the current page: a page from its form feed on, or a piece cut from one.
+    void writeCurrent(QByteArray& text) {
+        if (std::exchange(pieceStart_, false))
+            s_.writePiece(text);
         else
-            s_.lookupLast6(s_.page);
+            s_.writePage(text);
     }
 
     // The input ends inside the code after a label: whose page this is cannot be told.
     void ownerlessEnd(qsizetype got) {
         run_.ownerUnknown(text::trimBlanks(last6(QByteArrayView(s_.page).last(got))));
-        s_.writePage(s_.page);
+        writeCurrent(s_.page);
+        s_.page.resize(0);
+    }
+
+    // Where the next client's text begins before the label line at `line`, after from: his
+    // page's heading when it stands there, else the label's line. True when it is a heading (a
+    // page start).
+    bool nextClientStart(qsizetype from, qsizetype line, qsizetype& at) const {
+        const QByteArrayView page(s_.page);
+        if (!heading_.isEmpty() && line - from >= heading_.size()) {
+            const qsizetype h = page.lastIndexOf(heading_, line - heading_.size());
+            if (h >= from) {
+                at = h;
+                return true;
+            }
+        }
+        at = line;
+        return false;
+    }
+
+    // Writes the text before at to the current client and leaves the rest as the page.
+    void writeBefore(qsizetype at, bool pageStart) {
+        QByteArray& page = s_.page;
+        QByteArray before = page.first(at);
+        writeCurrent(before);
+        page.remove(0, at);
+        pieceStart_ = !pageStart;
+    }
+
+    // A page's label completed before the form feed at or after from: its position (the label
+    // that begins first), -1 when none; which is 1 or 2.
+    qsizetype laterLabel(qsizetype from, int& which) const {
+        const QByteArrayView body = QByteArrayView(s_.page).chopped(1);
+        const qsizetype a = body.indexOf(m_.label, from);
+        const qsizetype b = m_.otherLabel.isEmpty() ? -1 : body.indexOf(m_.otherLabel, from);
+        which = b >= 0 && (a < 0 || b < a) ? 2 : 1;
+        return which == 2 ? b : a;
+    }
+
+    // Labels later in the page that name another client (or nobody): the page lost the form
+    // feed before them. The text before each goes to the client before; the rest is the next
+    // client's, from his page's heading or, without one, from the label's line. Where the label
+    // also heads lines of a page, only one after such a heading starts a client.
+    void splitAtLaterLabels(qsizetype from) {
+        for (;;) {
+            int which = 1;
+            const qsizetype at = laterLabel(from, which);
+            if (at < 0)
+                return;
+            const qsizetype codeEnd = at + (which == 2 ? m_.otherLabel.size() : m_.label.size()) + tailOf(which);
+            // A code that runs into the form feed is no code.
+            if (codeEnd > s_.page.size() - 1)
+                return;
+            const QByteArrayView field = QByteArrayView(s_.page).first(codeEnd);
+            if (text::trimBlanks(last6(field)) == s_.code()) {
+                from = codeEnd;
+                continue;
+            }
+            const qsizetype line = qMax(lineStart(s_.page, at), from);
+            qsizetype cut = 0;
+            const bool pageStart = nextClientStart(from, line, cut);
+            if (!pageStart && m_.secondLabel == SecondLabel::OfPage) {
+                from = codeEnd;
+                continue;
+            }
+            writeBefore(cut, pageStart);
+            s_.claimLast6(QByteArrayView(s_.page).first(codeEnd - cut));
+            from = codeEnd - cut;
+        }
+    }
+
+    // Text before the next page's label that follows the last form feed: when the heading of
+    // a client's page stands in it after other text, that text is the rest of the page before,
+    // whose form feed is missing: it goes to the client before.
+    void splitLead(qsizetype labelAt) {
+        qsizetype cut = 0;
+        const qsizetype line = lineStart(s_.page, labelAt);
+        if (nextClientStart(0, line, cut) && cut > 0 && !onlyBlankLines(QByteArrayView(s_.page).first(cut)))
+            writeBefore(cut, true);
     }
 
     // On to the next page's label, the first after the form feed. Pages passed on the way lack
@@ -185,13 +318,14 @@ private:
             return false;
         }
         s_.writePagesBefore(page, page.size() - labelBefore_);
+        splitLead(page.size() - labelBefore_);
         const qsizetype tail = tailOf(which);
-        const qsizetype got = run_.readInto(page, tail, m_.laterTail);
+        const qsizetype got = readTail(tail, m_.laterTail);
         if (got < tail) {
             ownerlessEnd(got);
             return false;
         }
-        claim(false);
+        claim(page, false);
         return true;
     }
 
@@ -215,12 +349,15 @@ private:
             throw AppError(err::WrongFormat);
         s_.writePagesBefore(page, at);
         // Where it stands once the pages before it are written.
-        const qsizetype codeEnd = page.indexOf(m_.label) + m_.label.size() + m_.tail;
+        const qsizetype labelEnd = page.indexOf(m_.label) + m_.label.size();
+        const qsizetype codeEnd = labelEnd + m_.tail;
         const qsizetype need = qMax<qsizetype>(0, codeEnd - page.size());
         // Input that ends with the look-ahead ends the run there; one that ends inside the code
         // after it is as the row says.
         const AtEnd atEnd = run_.atEnd() ? AtEnd::Stop : m_.laterTail;
+        tailFrom_ = labelEnd;
         const qsizetype more = need > 0 ? run_.readInto(page, need, atEnd) : 0;
+        tailFrom_ = -1;
         if (more < need) {
             ownerlessEnd(m_.tail - (need - more));
             return false;
@@ -228,7 +365,7 @@ private:
         // The code: the last 6 of the tail, which the window may have passed.
         const QByteArray rest = page.sliced(codeEnd);
         page.truncate(codeEnd);
-        claim(false);
+        claim(page, false);
         page += rest;
         return true;
     }
@@ -237,11 +374,19 @@ private:
     const LabelMember& m_;
     PageScan s_;
     qsizetype labelBefore_ = 0;  // the size of the label last read through
+    qsizetype tailFrom_ = -1;    // where the code being read begins in the page, while it is read
+    QByteArray heading_;         // the first line of the first client's page
+    bool pieceStart_ = false;    // the page text begins where a page was cut, not at a form feed
 };
 
 }  // namespace
 
-void splitLabelledPages(SplitRun& run, const LabelMember& m) { LabelScan(run, m).split(); }
+void splitLabelledPages(SplitRun& run, const LabelMember& m) {
+    // The scan outlives the body: what it holds is written when the input ends too soon.
+    const auto scan = std::make_shared<LabelScan>(run, m);
+    run.whenCutShort([scan] { scan->cutShort(); });
+    scan->split();
+}
 
 }  // namespace split
 

@@ -33,8 +33,8 @@ public:
 
     // SeekCode with the last 6 characters of text, trimmed.
     void lookupLast6(QByteArrayView text);
-    // As lookupLast6; a blank code sends the pages that follow to the shared local file with a
-    // log line instead of leaving the targets as they are.
+    // As lookupLast6; a blank code names nobody: the pages that follow go to the shared local
+    // file with a log line.
     void claimLast6(QByteArrayView text);
     // The code of the last lookup.
     const QByteArray& code() const { return code_; }
@@ -47,6 +47,9 @@ public:
     // a file created by this write begins with). A page met before any lookup gave it a
     // client goes to the shared local file, with its code in the missing-code log.
     void writePage(const QByteArray& text, QByteArrayView trailer = {});
+    // Writes a piece of a page cut where another client's text begins: whole, with the key as
+    // header unless it begins with it (every page whole: no header).
+    void writePiece(const QByteArray& text);
     // Writes the pages of text that end before from (each through its form feed) to the
     // current client, and removes them from text.
     void writePagesBefore(QByteArray& text, qsizetype from);
@@ -61,8 +64,11 @@ private:
     QByteArray code_;
 };
 
-// What a second label on one page means.
-enum class SecondLabel { Allowed, WrongFormat };
+// What a second label on one page means: a report of another shape; the start of the next
+// client's text (the form feed between two clients' pages is missing; one naming the page's
+// own client again changes nothing); or text of the page, as the label also heads its lines,
+// unless the heading of a client's page stands before it (then it starts that client).
+enum class SecondLabel { WrongFormat, StartsClient, OfPage };
 
 // When a labelled page looks its client up: at every label, or only when the code differs from
 // the current one (trimmed).
@@ -70,8 +76,6 @@ enum class LabelLookup { EveryLabel, OnChange };
 // The header the page writer gets: the header key (a page not beginning with it loses its first
 // character), or none (every page whole).
 enum class PageHeader { Key, None };
-// A label with a blank code: the client before goes on, or the owner is unknown (the local file).
-enum class BlankCode { ContinuesClient, OwnerUnknown };
 
 // One report of the label engine.
 struct LabelMember {
@@ -91,7 +95,6 @@ struct LabelMember {
     qsizetype labelWindow = 0;
     LabelLookup lookup = LabelLookup::EveryLabel;
     PageHeader header = PageHeader::Key;
-    BlankCode blankCode = BlankCode::ContinuesClient;
 };
 
 enum class LabelReport { Bill, CumD32, FamilyTrial, PartyCnf };

@@ -17,29 +17,26 @@ SplitterSpec scanSpec(const char* prefix) {
 }
 
 // The holding report prints a page's label as the last of the 587 characters after the form
-// feed; a second one on a page is a report of another shape. A blank code names nobody.
+// feed; a second one on a page is a report of another shape.
 LabelMember holding() {
     LabelMember m{scanSpec("HD"), "CLIENT :", 7, SecondLabel::WrongFormat, AtEnd::Fail};
     m.labelWindow = 587;
-    m.blankCode = BlankCode::OwnerUnknown;
     return m;
 }
 
 LabelMember confirmation() {
-    LabelMember m{scanSpec("DC"), "Client :", 7, SecondLabel::Allowed, AtEnd::Fail};
-    m.blankCode = BlankCode::OwnerUnknown;
+    LabelMember m{scanSpec("DC"), "Client :", 7, SecondLabel::StartsClient, AtEnd::Fail};
     return m;
 }
 
 // The statement names its client by the BO id or by the client id; consecutive pages of one
 // client are looked up once, and every page is written whole.
 LabelMember newCdsl() {
-    LabelMember m{scanSpec("HD"), "BO ID:", 18, SecondLabel::Allowed, AtEnd::Fail};
+    LabelMember m{scanSpec("HD"), "BO ID:", 18, SecondLabel::StartsClient, AtEnd::Fail};
     m.otherLabel = "Client ID :";
     m.otherTail = 9;
     m.lookup = LabelLookup::OnChange;
     m.header = PageHeader::None;
-    m.blankCode = BlankCode::OwnerUnknown;
     return m;
 }
 

@@ -2,8 +2,9 @@
 // page, familywise trial balance, party ledger confirmation): pages of a firm heading
 // (nobody's), the label with the client's code and the page's lines (the client's), mutated as
 // real files go wrong: pages without their label, blank codes, a lead page before the first
-// label, a page starting with a line end, a second label on a page, no form feed at the end,
-// text after the last form feed, a file cut inside the last label's code.
+// label, a page starting with a line end, a second label on a page, pages glued without their
+// form feed, no form feed at the end, text after the last form feed, a file cut inside the last
+// label's code (its page is nobody's).
 #include "split/page_scan.h"
 #include "support/routing.h"
 
@@ -17,6 +18,9 @@ struct LabelLayout {
     QByteArray beforeLabel;  // what stands before the label on its line
     QByteArray label;
     QByteArray beforeCode;   // what stands between the label and the code's 6 columns
+    // The label heads lines of the page too (a ledger line's date): a second one on a page is
+    // the page's own text, not a client's label.
+    bool headsPageLines = false;
 };
 
 class LabelPrintFile : routing::PrintFileBase {
@@ -31,7 +35,8 @@ public:
         const int pages = 1 + pick(8);
         for (int p = 0; p < pages; ++p)
             page(p == pages - 1);
-        afterLastPage(owner_, QByteArray(l_.heading) + "\r\n" + l_.beforeLabel + l_.label + l_.beforeCode + "K1");
+        afterLastPage(owner_, QByteArray(l_.heading) + "\r\nBROUGHT FORWARD " + marker(routing::NoOwner, ++serial_) +
+                                  "\r\n" + l_.beforeLabel + l_.label + l_.beforeCode + "K1");
         return out_;
     }
 
@@ -46,28 +51,31 @@ private:
             out_ += "\r\n";
         out_ += QByteArray(l_.heading) + "\r\n";
         const bool labelled = owner_.isEmpty() || !chance(15);
-        if (labelled) {
-            QByteArray code = anyCode();
-            if (chance(8))
-                code = QByteArray();  // a blank code continues the client before
-            if (!code.isEmpty())
-                owner_ = code;
-            else if (owner_.isEmpty())
-                owner_ = routing::NoOwner;
-            out_ += labelLine(code, owner_);
-        }
+        if (labelled)
+            label();
         const int rows = 1 + pick(4);
         for (int i = 0; i < rows; ++i) {
             out_ += "RELIANCE      100    250.00 " + marker(owner_, ++serial_) + "\r\n";
+            // A second label on the page: what follows it is its client's (or the report is
+            // refused as of the wrong format), unless the label heads the page's own lines.
             if (labelled && chance(2)) {
-                // A second label on the page: the page stays with its first label's client,
-                // or the report is refused as of the wrong format.
-                out_ += labelLine(anyCode(), owner_);
+                if (l_.headsPageLines)
+                    out_ += l_.label + " 01/04/2003 Opening Balance   1200.00 " + marker(owner_, ++serial_) + "\r\n";
+                else
+                    label();
             }
         }
         out_ += "                    Page 1";
-        if (!last || !chance(30))
+        // Now and then the form feed is missing, and the next page is glued to this one.
+        if (last ? !chance(30) : !chance(5))
             out_ += "\f";
+    }
+
+    // A label and its code: the lines from it on are that client's; a blank code names nobody.
+    void label() {
+        const QByteArray code = chance(8) ? QByteArray() : anyCode();
+        owner_ = code.isEmpty() ? routing::NoOwner : code;
+        out_ += labelLine(code, owner_);
     }
 
     const LabelLayout& l_;
@@ -86,7 +94,7 @@ const LabelLayout kCumD32{"  ACME SHARE BROKERS LTD      CUMMULATIVE REPORT D32"
 const LabelLayout kFamilyTrial{"  ACME SHARE BROKERS LTD      FAMILYWISE TRIAL BALANCE", "",
                                "Family Name :", " "};
 const LabelLayout kPartyCnf{"  ACME SHARE BROKERS LTD      LEDGER CONFIRMATION", "",
-                            "Date :", " 31/03/2004      "};
+                            "Date :", " 31/03/2004      ", true};
 
 const routing::RegisterGrammar bill([] { return labelGrammar("normal_bill", kBill, MnuSplitfilesBill); });
 const routing::RegisterGrammar cumD32([] {

@@ -123,9 +123,9 @@ private slots:
         for (const QString& code : {QStringLiteral("A12"), QStringLiteral("C30"), QStringLiteral("K17")}) {
             const QByteArray own = w.files(QStringLiteral("C:\\REPORTS")).value(prefix + u'_' + code + QStringLiteral(".PRN"));
             for (qsizetype at = own.indexOf(label); at >= 0; at = own.indexOf(label, at + 1)) {
-                // A blank code continues the client before.
+                // A blank code names nobody: its page is in the local file.
                 const QByteArray named = text::trimBlanks(QByteArrayView(own).sliced(at + label.size()).first(7).last(6));
-                QVERIFY2(named.isEmpty() || named == code.toLatin1(), named.constData());
+                QVERIFY2(named == code.toLatin1(), named.constData());
             }
         }
     }

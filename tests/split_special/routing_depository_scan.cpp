@@ -3,7 +3,8 @@
 // statement (two labels). Pages carry their owner's marker on every line but the first and the
 // one with the form feed; mutated as real files go wrong: pages without a label, blank codes, a
 // lead page before the first label, a label before its place, a short page, a page starting
-// with a line end, no form feed at the end, text after the last page.
+// with a line end, pages glued without their form feed, no form feed at the end, text after the
+// last page, a file cut inside the last label's code (its page is nobody's).
 #include "split_special/depository_scan.h"
 #include "support/routing.h"
 
@@ -38,6 +39,8 @@ public:
             page(p == 0, p == pages - 1);
         if (chance(10))  // text after the last page
             out_ += key() + " END\r\n  CARRIED " + marker(owner_, ++serial_) + "\r\n";
+        else if (out_.endsWith('\f') && chance(5))
+            cutInsideCode();
         return out_;
     }
 
@@ -91,8 +94,20 @@ private:
         for (int i = 0; i < rows; ++i)
             text += "  INE002A01018  RELIANCE IND   100 " + marker(owner_, ++serial_) + "\r\n";
         text += "                    Page 1";
-        if (!last || !chance(30))
+        // Now and then the form feed is missing, and the next page is glued to this one.
+        if (last ? !chance(30) : !chance(5))
             text += "\f";
+        out_ += text;
+    }
+
+    // A last page cut inside its label's code: whose it is cannot be told.
+    void cutInsideCode() {
+        QByteArray text = key() + " DEPOSITORY PARTICIPANT STATEMENT\r\n  BROUGHT FORWARD " +
+                          marker(routing::NoOwner, ++serial_) + "\r\n";
+        if (kind_ == Kind::Holding)
+            text += QByteArray(579 - text.size() - 2, '-') + "\r\n";
+        const QByteArray whole = label("B00002");
+        text += whole.first(whole.indexOf(':') + 3);
         out_ += text;
     }
 
