@@ -30,6 +30,14 @@ SplitterSpec scanSpec(const char* prefix) {
     return spec;
 }
 
+// Nothing but blanks, line ends and form feeds.
+bool onlyBlankPages(QByteArrayView text) {
+    for (char c : text)
+        if (c != ' ' && c != '\r' && c != '\n' && c != '\f')
+            return false;
+    return true;
+}
+
 }  // namespace
 
 // ---- PageScan ----------------------------------------------------------------------------
@@ -150,7 +158,9 @@ public:
         QByteArray& page = s_.page;
         // The first page: a print file without the label, or one that ends in the code after
         // it, fails with 62.
+        firstPage_ = true;
         const int which = readToLabel(AtEnd::Fail);
+        firstPage_ = false;
         s_.takeKey();
         // Pages before the first label name no client: they go to the local file.
         s_.writePagesBefore(page, page.size() - labelBefore_);
@@ -184,6 +194,12 @@ public:
     // The end of the input cut the run short: a code cut short names nobody, and the page read
     // so far goes to the local file.
     void cutShort() {
+        // A file without the label names nobody: what it holds goes to the local file.
+        if (firstPage_) {
+            if (!onlyBlankPages(s_.page))
+                s_.writeRest(s_.page);
+            return;
+        }
         if (tailFrom_ >= 0)
             ownerlessEnd(s_.page.size() - tailFrom_);
     }
@@ -375,6 +391,7 @@ private:
     PageScan s_;
     qsizetype labelBefore_ = 0;  // the size of the label last read through
     qsizetype tailFrom_ = -1;    // where the code being read begins in the page, while it is read
+    bool firstPage_ = false;     // reading up to the first label
     QByteArray heading_;         // the first line of the first client's page
     bool pieceStart_ = false;    // the page text begins where a page was cut, not at a form feed
 };

@@ -19,23 +19,6 @@
 
 namespace {
 
-// Grammars whose splitters the widened check still catches out, with what it finds: their
-// rows are expected to fail until the splitter is mended (then the row passes unexpectedly:
-// take it off this list).
-const QMap<QString, const char*>& openFindings() {
-    static const QMap<QString, const char*> open{
-        {QStringLiteral("bill_register"), "a run cut short (62) drops the lines it holds"},
-        {QStringLiteral("normal_bill"), "a run cut short (62) drops a line of nobody"},
-        {QStringLiteral("cumulative_d32"), "a run cut short (62) drops a line of nobody"},
-        {QStringLiteral("family_trial"), "a run cut short (62) drops a line of nobody"},
-        {QStringLiteral("party_confirmation"), "a run cut short (62) drops a line of nobody"},
-        {QStringLiteral("holding_49c"), "a run cut short (62) drops a line of nobody"},
-        {QStringLiteral("confirmation_38c"), "a run cut short (62) drops a line of nobody"},
-        {QStringLiteral("new_cdsl"), "a run cut short (62) drops a line of nobody"},
-    };
-    return open;
-}
-
 int inputsPerGrammar() {
     const int n = qEnvironmentVariableIntValue("VANTRELL_ROUTING_INPUTS");
     return n > 0 ? n : 150;
@@ -111,17 +94,11 @@ private slots:
         for (const routing::Finding& f : t.findings)
             report += QStringLiteral("\nseed %1: %2").arg(f.seed).arg(f.problem);
         qInfo("%s: %s", qPrintable(name), qPrintable(t.summary()));
-        if (openFindings().contains(name)) {
-            if (!t.clean())
-                qInfo("%s", qPrintable(report));
-            QEXPECT_FAIL("", openFindings().value(name), Continue);
-        }
         QVERIFY2(t.clean(), qPrintable(report));
         // The generator gives the splitter something to do: most files split.
         QVERIFY2(t.succeeded > inputs / 2, qPrintable(report));
     }
 
-    // The checker itself sees a leak and a loss.
     // The checker itself sees a leak, a loss on either end, and a third outcome.
     void checkerSeesFaults_data() {
         QTest::addColumn<golden::Command>("command");

@@ -100,10 +100,11 @@ private:
         out_ += text;
     }
 
-    // A last page cut inside its label's code: whose it is cannot be told.
+    // A last page cut inside its label's code: whose it is cannot be told. Cut before its
+    // label, it is a page without one, which continues the client before.
     void cutInsideCode() {
         QByteArray text = key() + " DEPOSITORY PARTICIPANT STATEMENT\r\n  BROUGHT FORWARD " +
-                          marker(routing::NoOwner, ++serial_) + "\r\n";
+                          marker(QList<QByteArray>{owner_, routing::NoOwner}, ++serial_) + "\r\n";
         if (kind_ == Kind::Holding)
             text += QByteArray(579 - text.size() - 2, '-') + "\r\n";
         const QByteArray whole = label("B00002");
