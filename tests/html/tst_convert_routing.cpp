@@ -30,8 +30,9 @@ private slots:
             report += QStringLiteral("\nseed %1, %2").arg(f.seed).arg(f.problem);
         qInfo("%s: %s", qPrintable(name), qPrintable(t.summary()));
         QVERIFY2(t.clean(), qPrintable(report));
-        // The generator gives the converter something to do: most whole files convert.
-        QVERIFY2(t.succeeded > t.runs / 2, qPrintable(report));
+        // The generator gives the converter something to do: many runs convert (most cut
+        // files end inside something read as a whole).
+        QVERIFY2(t.succeeded > t.runs / 3, qPrintable(report));
     }
 
     // The checker sees a figure of another client, and tells a figure from other numbers.
