@@ -1,7 +1,7 @@
 // The long run of the converters' routing check, outside the tests: many generated print
 // files per converter grammar, every cut of each, with the figures of the run.
 //   bench_convert_routing [inputs per grammar (default 5000)] [first seed (default 1)] [grammar]
-//                         [cuts per input (default -1: every one)]
+//                         [cuts per input (default -1: every one)] [findings kept (default 5)]
 // The input of each finding is written to convroute-<grammar>-<seed>.prn in the current folder.
 #include "support/convert_routing.h"
 
@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     const quint32 first = args.size() > 2 ? args[2].toUInt() : 1;
     const QString only = args.value(3);
     const int cuts = args.size() > 4 ? args[4].toInt() : -1;
+    const int keep = args.size() > 5 ? args[5].toInt() : 5;
     bool clean = true;
     for (const convroute::Grammar& g : convroute::grammars()) {
         if (!only.isEmpty() && only != u"-" && g.name != only)
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
         convroute::Runner runner(g);
         QElapsedTimer timer;
         timer.start();
-        const convroute::Tally t = runner.checkSeeds(first, count, cuts, 5);
+        const convroute::Tally t = runner.checkSeeds(first, count, cuts, keep);
         std::printf("%s: %s in %.1f s\n", qPrintable(g.name), qPrintable(t.summary()), timer.elapsed() / 1000.0);
         for (const convroute::Finding& f : t.findings) {
             const QString file = QStringLiteral("convroute-%1-%2.prn").arg(g.name).arg(f.seed);

@@ -6,37 +6,18 @@
 // client's second bill of the day (no second head).
 #include "support/convert_routing.h"
 
-#include <QSet>
-
 namespace {
 
 class FoBill : convroute::PrintFile {
 public:
     explicit FoBill(quint32 seed) : PrintFile(seed) {}
 
-    convroute::Generated make() {
-        line("F&O BILL");
-        line("");
-        const int bills = 1 + pick(5);
-        for (int b = 0; b < bills; ++b)
-            bill();
-        return done();
-    }
+    convroute::Generated make() { return blocks({"F&O BILL", ""}, [this] { bill(); }); }
 
 private:
-    static void amountAt(QByteArray& l, int dot, const QByteArray& amount) {
-        put(l, dot - int(amount.size()) + 3, amount);
-    }
-
-    // A head line of the client's: his text in columns 17-56, shown only on a new page's head.
-    QByteArray headText(bool shown) { return shown ? marked(owner_, 30) : QByteArray("AGAIN"); }
-
     void bill() {
-        const QByteArray code = anyCode();
-        owner_ = chance(8) ? routing::NoOwner : code;
-        const QByteArray field = owner_ == routing::NoOwner ? QByteArray() : code;
-        const bool newPage = !named_.contains(owner_);
-        named_.insert(owner_);
+        const QByteArray field = nextClient();
+        const bool newPage = newPage_;
 
         QByteArray l = "ABC SECURITIES LTD";
         put(l, 99, "BILL NO.: FB/000045");
@@ -49,12 +30,12 @@ private:
         l = "To,";
         codeCutAt(5);
         put(l, 5, field);
-        put(l, 17, headText(newPage));
+        put(l, 17, headText(owner_, newPage, 30));
         put(l, 99, "SETT NO.: 2005001");
         line(l);
         for (int a = 0; a < 4; ++a) {
             l.clear();
-            put(l, 17, headText(newPage));
+            put(l, 17, headText(owner_, newPage, 30));
             line(l);
         }
         line("");
@@ -97,9 +78,6 @@ private:
             }
         }
     }
-
-    QByteArray owner_;
-    QSet<QByteArray> named_;
 };
 
 convroute::Grammar foBill() {

@@ -25,11 +25,6 @@ public:
     }
 
 private:
-    // The amount with its decimal point at column dot.
-    static void amountAt(QByteArray& l, int dot, const QByteArray& amount) {
-        put(l, dot - int(amount.size()) + 3, amount);
-    }
-
     void page(const QByteArray& field) {
         line("DATE : 01/04/2005             ABC SECURITIES & CO LTD                SAUDA SUMMARY");
         line("SAUDA SUMMARY              SETT 2005001                         REPORT NO.:45");

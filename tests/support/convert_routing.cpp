@@ -222,7 +222,8 @@ Runner::Outcome Runner::run(World& world, const QByteArray& input) {
     return o;
 }
 
-QStringList Runner::check(const World& world, const QByteArray& input, const Outcome& o, Tally& t) const {
+QStringList Runner::check(const World& world, const Generated& gen, const QByteArray& input, const Outcome& o,
+                          Tally& t) const {
     QStringList problems;
     auto note = [&](const QString& p) {
         if (problems.size() < 8)
@@ -280,8 +281,14 @@ QStringList Runner::check(const World& world, const QByteArray& input, const Out
     }
 
     // Whatever the outcome, a flagged client's marked lines stand on his pages.
+    QMap<qsizetype, qsizetype> dueAt;
+    for (const auto& [start, due] : gen.held)
+        dueAt.insert(start, due);
     for (QByteArrayView line : inputLines(input)) {
         if (g_.heldOnly && g_.heldOnly(line))
+            continue;
+        // A head line whose client line the cut file never reaches is nobody's yet.
+        if (dueAt.value(line.data() - input.constData(), 0) > input.size())
             continue;
         markersIn(line, [&](const Marker& m) {
             if (!world.flagged.contains(m.first) || shownOnOwnPage.contains(m))
@@ -326,7 +333,7 @@ Tally Runner::checkSeeds(quint32 first, qint64 count, int cuts, int keepFindings
             for (const auto& world : worlds_) {
                 const Outcome o = run(*world, input);
                 ++t.runs;
-                problems << check(*world, input, o, t);
+                problems << check(*world, gen, input, o, t);
                 if (firstKind.isNull()) {
                     firstKind = o.kind();
                 } else if (o.kind() != firstKind) {

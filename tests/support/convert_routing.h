@@ -22,9 +22,12 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
+#include <limits>
 #include <vector>
 
 namespace convroute {
@@ -33,6 +36,9 @@ namespace convroute {
 struct Generated {
     QByteArray bytes;
     QList<qsizetype> codeCuts;
+    // Lines held for a client line that follows them (a note's head line before its client
+    // line): line start, and where the file must reach before the line is owed to a page.
+    QList<QPair<qsizetype, qsizetype>> held;
 };
 
 // An amount whose digits name its owner: the count (1 to 9) in the digit of the owner's own
@@ -50,9 +56,56 @@ protected:
     void codeCutAt(int col) { cuts_ << out_.size() + col - 1; }
     // Puts text at column col (from 1) of l, padding l with blanks.
     static void put(QByteArray& l, int col, QByteArrayView text);
-    Generated done() { return {out_, cuts_}; }
+    // Puts the amount with its decimal point at column dot.
+    static void amountAt(QByteArray& l, int dot, const QByteArray& amount) { put(l, dot - int(amount.size()) + 3, amount); }
+    // A head text of n columns that only a new page shows: the owner's marker when shown.
+    QByteArray headText(const QByteArray& owner, bool shown, int n) {
+        return shown ? marked(owner, n) : QByteArrayLiteral("AGAIN").leftJustified(n);
+    }
+    // The next client's block: the field of his code (now and then blank, and the block then
+    // nobody's), whether his page is new (only a new page shows his head), and his sums start
+    // again when he is another client than the block before.
+    QByteArray nextClient() {
+        const QByteArray code = anyCode();
+        const QByteArray owner = chance(8) ? routing::NoOwner : code;
+        if (owner != owner_)
+            summed_ = 0;
+        owner_ = owner;
+        newPage_ = !named_.contains(owner_);
+        named_.insert(owner_);
+        return owner_ == routing::NoOwner ? QByteArray() : code;
+    }
+    // The next line is held for the client line to come; heldDue() marks where it falls due
+    // (after the line that names its owner). A line never due is owed to no page.
+    void holdNext() { pendingHeld_ << out_.size(); }
+    void heldDue() {
+        for (qsizetype start : std::as_const(pendingHeld_))
+            held_ << qMakePair(start, out_.size());
+        pendingHeld_.clear();
+    }
+    // The file: its first lines, which the converter reads before it tests any, then one to
+    // five blocks.
+    Generated blocks(std::initializer_list<QByteArray> first, const std::function<void()>& block) {
+        for (const QByteArray& l : first)
+            line(l);
+        for (int n = 1 + pick(5); n > 0; --n)
+            block();
+        return done();
+    }
+    Generated done() {
+        for (qsizetype start : std::as_const(pendingHeld_))
+            held_ << qMakePair(start, std::numeric_limits<qsizetype>::max());
+        pendingHeld_.clear();
+        return {out_, cuts_, held_};
+    }
 
+    QByteArray owner_;  // the client of the block being made, routing::NoOwner for nobody
+    bool newPage_ = false;
+    int summed_ = 0;  // his amounts in the sums the converter holds
+    QSet<QByteArray> named_;
     QList<qsizetype> cuts_;
+    QList<qsizetype> pendingHeld_;
+    QList<QPair<qsizetype, qsizetype>> held_;
 };
 
 struct Grammar {
@@ -106,7 +159,7 @@ private:
     struct World;
     struct Outcome;
     Outcome run(World& w, const QByteArray& input);
-    QStringList check(const World& w, const QByteArray& input, const Outcome& o, Tally& t) const;
+    QStringList check(const World& w, const Generated& gen, const QByteArray& input, const Outcome& o, Tally& t) const;
 
     const Grammar& g_;
     std::vector<std::unique_ptr<World>> worlds_;  // the usual master, then every flag flipped
