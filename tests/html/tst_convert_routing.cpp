@@ -76,6 +76,11 @@ private slots:
         QTest::newRow("bill: ends after the client line")
                 << QStringLiteral("bill")
                 << lines({at({{1, "NORMAL BILL"}}), none, at({{1, "Name : K17"}, {15, "~K17~1"}})});
+        QTest::newRow("FObill: ends inside the client block")
+                << QStringLiteral("FObill")
+                << lines({at({{1, "F&O BILL"}}), none, at({{99, "BILL NO.: FB/000045"}}),
+                          at({{99, "DATE    : 08/04/2005"}}), none, none,
+                          at({{1, "To,"}, {5, "K17"}, {17, "~K17~1"}, {99, "SETT NO.: 2005001"}})});
         QTest::newRow("CONT: client line read with the settlement line")
                 << QStringLiteral("CONT_NSE")
                 << lines({at({{1, "63 REPORT"}}), at({{1, "Code : C31"}, {16, "~C31~1"}, {59, "Date : 01/04/2003"}}),
