@@ -1,0 +1,130 @@
+// The routing grammar of the F&O contract note (54), read by the standard layout (BSE and NSE)
+// and by the equity layout: each note's "Client PANNo:" line (the PAN his, held for his
+// "Sett. No.:" line and shown on his page head when the page is new), "Contract No.:" and
+// "Date :" lines, the "Sett. No.:" client line, the "Sett. Period:" line with the address line
+// after it, trades with his marker in the contract and his figures, the total and the closing
+// line after it (the standard layout shows it in bold, the equity layout passes over it).
+// Mutated: blank codes, codes missing from the master, a note over two printed pages, a note
+// without its total (its sums are not the next client's), a trade as the line after
+// "Sett. Period:", a note of nothing but its head, and a note without its closing line, so
+// that the next note's "Client PANNo:" line follows the total.
+#include "support/convert_routing.h"
+
+namespace {
+
+class FoNote : convroute::PrintFile {
+public:
+    FoNote(quint32 seed, bool closingShown) : PrintFile(seed), closingShown_(closingShown) {}
+
+    convroute::Generated make() {
+        return blocks({"VANTRELL BACK OFFICE  F&O CONTRACT NOTES  54 REPORT"}, [this] { note(); });
+    }
+
+private:
+    void head(const QByteArray& field, bool newPage, bool panLine, bool empty = false) {
+        QByteArray l;
+        if (panLine) {
+            put(l, 91, "Client PANNo:");
+            put(l, 104, headText(owner_, newPage, 18));
+            holdNext();
+            line(l);
+        }
+        l.clear();
+        put(l, 91, "Contract No.:NC/000123");
+        line(l);
+        l.clear();
+        put(l, 98, "Date :  01/04/2003");
+        line(l);
+        l.clear();
+        codeCutAt(5);
+        put(l, 5, field);
+        put(l, 16, headText(owner_, newPage, 40));
+        put(l, 94, "Sett. No.:2003045");
+        line(l);
+        heldDue();
+        l = headText(owner_, newPage, 52);
+        put(l, 91, "Sett. Period:01/04/2003 - 07/04/2003");
+        line(l);
+        // A note of nothing but its head: the next note's first line follows.
+        if (empty)
+            return;
+        if (chance(85)) {
+            line(headText(owner_, newPage, 52));
+            line("ORDER  ORD TIME TRADE  TRD TIME                  CONTRACT          "
+                 "        B/S      QTY         RATE  "
+                 "BROKERAGE     NET RATE     OTHER");
+        }
+        // else the first trade is the line after "Sett. Period:".
+    }
+
+    void trade() {
+        QByteArray l = "000001 10:00:01 000011 10:00:05 XXXXXX YYYYYY";
+        put(l, 47, marked(owner_, 25));
+        put(l, 73, chance(60) ? "B" : "S");
+        amountAt(l, 82, "1");
+        amountAt(l, 96, convroute::figure(owner_, 1 + pick(9)));
+        amountAt(l, 107, convroute::figure(owner_, 1 + pick(9)));
+        amountAt(l, 119, convroute::figure(owner_));
+        amountAt(l, 129, convroute::figure(owner_));
+        ++summed_;
+        line(l);
+    }
+
+    void note() {
+        const QByteArray field = nextClient();
+        const bool newPage = newPage_;
+
+        // The line after the last total is this note's first: its PAN line, unless the note has
+        // none.
+        const bool empty = chance(4);
+        head(field, newPage, !afterTotal_ || chance(90), empty);
+        afterTotal_ = empty;
+        if (empty)
+            return;
+        for (int page = chance(20) ? 2 : 1; page > 0; --page) {
+            for (int r = 1 + pick(4); r > 0 && summed_ < 9; --r)
+                trade();
+            if (page > 1) {
+                line("\f");
+                head(field, false, true);
+            }
+        }
+        if (chance(85)) {
+            QByteArray l;
+            put(l, 61, "*** TOTAL ***");
+            line(l);
+            summed_ = 0;
+            if (chance(85)) {
+                // Shown in bold by the standard layout, passed over by the equity layout.
+                const QByteArray owner = closingShown_ ? owner_ : routing::NoOwner;
+                line(("NET OBLIGATION " + convroute::figure(owner_, 1 + pick(9)) + ' ' +
+                      routing::marker(owner, ++serial_))
+                             .leftJustified(104));
+                if (chance(70))
+                    line("\f");
+            } else {
+                afterTotal_ = true;
+            }
+        }
+    }
+
+    const bool closingShown_;
+    bool afterTotal_ = false;
+};
+
+convroute::Grammar foNote(const char* name, const char* entry, const char* layout, bool closingShown) {
+    convroute::Grammar g;
+    g.name = QLatin1String(name);
+    g.entry = QLatin1String(entry);
+    g.layout = QStringLiteral(VANTRELL_FIXTURES "/html/") + QLatin1String(layout) + QStringLiteral("/contract.txt");
+    g.generate = [closingShown](quint32 seed) { return FoNote(seed, closingShown).make(); };
+    return g;
+}
+
+const convroute::RegisterGrammar bse([] { return foNote("FOCONT_BSE", "MnuSplitfilesHtmFBse", "fo_contract", true); });
+const convroute::RegisterGrammar nse([] { return foNote("FOCONT_NSE", "MnuSplitfilesHtmFNse", "fo_contract", true); });
+const convroute::RegisterGrammar equity([] {
+    return foNote("FOEQFORMATCONT", "MnuSplitfilesHtmFNseEq", "fo_equity_contract", false);
+});
+
+}  // namespace

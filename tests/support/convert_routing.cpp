@@ -1,0 +1,358 @@
+#include "support/convert_routing.h"
+
+#include "frame/run_state.h"
+#include "platform/dos_path.h"
+#include "support/converter_suite.h"
+#include "support/golden.h"
+
+#include <QDir>
+#include <QMap>
+#include <QSet>
+
+#include <memory>
+
+namespace convroute {
+
+namespace {
+
+std::vector<Grammar>& registry() {
+    static std::vector<Grammar> all;
+    return all;
+}
+
+const QString kInput = QStringLiteral("C:\\PRN\\INPUT.PRN");
+const QByteArray kNobodyPlace = QByteArrayLiteral("nobody");
+
+// The decimal place of an owner's figures, in hundredths: his index among routing::Codes,
+// nobody's after them.
+int placeOf(const QByteArray& owner) {
+    for (int i = 0; i < int(std::size(routing::Codes)); ++i)
+        if (owner == routing::Codes[i])
+            return i;
+    return int(std::size(routing::Codes));
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isCodeChar(char c) {
+    return isDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '+' || c == '-';
+}
+
+// Every marker in the text: code (upper-cased) and serial.
+using Marker = QPair<QByteArray, int>;
+void markersIn(QByteArrayView text, const std::function<void(const Marker&)>& each) {
+    for (qsizetype i = text.indexOf('~'); i >= 0 && i < text.size(); i = text.indexOf('~', i + 1)) {
+        qsizetype j = i + 1;
+        while (j < text.size() && isCodeChar(text[j]))
+            ++j;
+        if (j == i + 1 || j >= text.size() || text[j] != '~')
+            continue;
+        qsizetype k = j + 1;
+        while (k < text.size() && isDigit(text[k]))
+            ++k;
+        if (k == j + 1)
+            continue;
+        each({text.sliced(i + 1, j - i - 1).toByteArray().toUpper(), text.sliced(j + 1, k - j - 1).toInt()});
+        i = k - 1;
+    }
+}
+
+// The places (hundredths, tenths, ...) whose digit is not 0 in each decimal number of the text
+// ("1,234.50", "0.0100"); numbers without a decimal point, or with hundredths of hundredths,
+// are nobody's figures and left out.
+void figuresIn(QByteArrayView text, const std::function<void(QByteArrayView number, QList<int> places)>& each) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isDigit(text[i]) || (i > 0 && (isDigit(text[i - 1]) || text[i - 1] == ',' || text[i - 1] == '.')))
+            continue;
+        qsizetype j = i;
+        QByteArray digits;
+        while (j < text.size() && (isDigit(text[j]) || text[j] == ',')) {
+            if (text[j] != ',')
+                digits += text[j];
+            ++j;
+        }
+        if (j + 1 >= text.size() || text[j] != '.' || !isDigit(text[j + 1])) {
+            i = j;
+            continue;
+        }
+        qsizetype k = j + 1;
+        QByteArray fraction;
+        while (k < text.size() && isDigit(text[k]))
+            fraction += text[k++];
+        const QByteArrayView number = text.sliced(i, k - i);
+        i = k;
+        if (fraction.size() > 2 && fraction.mid(2).count('0') != fraction.size() - 2)
+            continue;
+        const QByteArray hundredths = digits + fraction.left(2).leftJustified(2, '0');
+        QList<int> places;
+        for (qsizetype p = 0; p < hundredths.size(); ++p)
+            if (hundredths[hundredths.size() - 1 - p] != '0')
+                places << int(p);
+        if (!places.isEmpty())
+            each(number, places);
+    }
+}
+
+QList<QByteArrayView> inputLines(const QByteArray& bytes) {
+    QList<QByteArrayView> out;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r')
+            continue;
+        out << QByteArrayView(bytes).sliced(start, i - start);
+        start = i + (i + 1 < bytes.size() && bytes[i + 1] == '\n' ? 2 : 1);
+        i = start - 1;
+    }
+    if (start < bytes.size())
+        out << QByteArrayView(bytes).sliced(start);
+    return out;
+}
+
+QString shown(QByteArrayView line) {
+    QString s = QString::fromLatin1(line.first(qMin<qsizetype>(100, line.size())));
+    s.replace(u'\f', QStringLiteral("<FF>"));
+    return s;
+}
+
+QString boxesText(const QStringList& boxes) {
+    QString s = boxes.join(QStringLiteral(" | "));
+    s.replace(u'\n', u' ');
+    s.replace(u'\r', u' ');
+    return s;
+}
+
+}  // namespace
+
+QByteArray figure(const QByteArray& owner, int count) {
+    QByteArray hundredths = QByteArray::number(count) + QByteArray(placeOf(owner), '0');
+    hundredths = hundredths.rightJustified(3, '0');
+    return hundredths.chopped(2) + '.' + hundredths.right(2);
+}
+
+void PrintFile::put(QByteArray& l, int col, QByteArrayView text) {
+    if (l.size() < col - 1 + text.size())
+        l = l.leftJustified(col - 1 + text.size(), ' ');
+    l.replace(col - 1, text.size(), text.toByteArray());
+}
+
+const std::vector<Grammar>& grammars() { return registry(); }
+
+const Grammar* grammar(const QString& name) {
+    for (const Grammar& g : registry())
+        if (g.name == name)
+            return &g;
+    return nullptr;
+}
+
+RegisterGrammar::RegisterGrammar(Grammar (*make)()) { registry().push_back(make()); }
+
+QString Tally::summary() const {
+    return QStringLiteral("%1 inputs, %2 runs (%3 converted, %4 cut short with 62), %5 misrouted, %6 lost, "
+                          "%7 other faults")
+        .arg(inputs)
+        .arg(runs)
+        .arg(succeeded)
+        .arg(cutShort)
+        .arg(misrouted)
+        .arg(lost)
+        .arg(otherFaults);
+}
+
+// ---- Runner ------------------------------------------------------------------------------
+
+struct Runner::World {
+    SplitWorld w;
+    QSet<QByteArray> flagged;  // upper-cased codes with the flag
+    QString name;
+};
+
+struct Runner::Outcome {
+    int splitDone = 0;
+    QStringList boxes;
+    QString prefix;
+    QMap<QString, QByteArray> files;
+    // "converted", "62" or the boxes themselves.
+    QString kind() const {
+        if (boxes.size() == 1 && splitDone == 1 && boxes[0].startsWith(QStringLiteral("Your ")))
+            return QStringLiteral("converted");
+        if (boxes.size() == 1 && splitDone == 0 && boxes[0].startsWith(QStringLiteral("62 ")))
+            return QStringLiteral("62");
+        return QStringLiteral("SplitDone %1 after the boxes: %2").arg(splitDone).arg(boxesText(boxes));
+    }
+};
+
+Runner::Runner(const Grammar& g) : g_(g) {
+    for (bool flip : {false, true}) {
+        auto world = std::make_unique<World>();
+        world->name = flip ? QStringLiteral("flags flipped") : QStringLiteral("usual flags");
+        for (const routing::MasterClient& c : routing::usualMaster()) {
+            const bool flag = c.emailFile != flip;
+            world->w.addClient(c.code, flag, c.printGroup);
+            if (flag)
+                world->flagged.insert(c.code.toLatin1().toUpper());
+        }
+        world->w.loadLayout(g.layout);
+        world->w.rs.RunDate = QDate(2005, 4, 1);
+        worlds_.push_back(std::move(world));
+    }
+}
+
+Runner::~Runner() = default;
+
+Runner::Outcome Runner::run(World& world, const QByteArray& input) {
+    SplitWorld& w = world.w;
+    QDir dir(w.rs.FileSys().toNativeFolder(w.rs.OutFolder));
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
+        dir.remove(name);
+    w.putFile(kInput, input);
+    w.ui.boxes.clear();
+    w.ui.statuses.clear();
+    w.ui.openDialogs.clear();
+    w.ui.prefixDialogShown.clear();
+    w.ui.openAnswers.clear();
+    w.ui.openAnswers.push_back(kInput);
+    w.rs.SplitDone = 0;
+    htmEntryCommand(g_.entry)(w.rs, w.ui);
+
+    Outcome o;
+    o.splitDone = w.rs.SplitDone;
+    for (const ShownBox& b : w.ui.boxes)
+        o.boxes << b.text;
+    o.prefix = w.rs.FilePrefix.toUpper();
+    o.files = w.files(w.rs.OutFolder);
+    return o;
+}
+
+QStringList Runner::check(const World& world, const Generated& gen, const QByteArray& input, const Outcome& o,
+                          Tally& t) const {
+    QStringList problems;
+    auto note = [&](const QString& p) {
+        if (problems.size() < 8)
+            problems << world.name + QStringLiteral(": ") + p;
+    };
+    const QString kind = o.kind();
+    if (kind == u"converted")
+        ++t.succeeded;
+    else if (kind == u"62")
+        ++t.cutShort;
+    else {
+        ++t.otherFaults;
+        note(kind);
+    }
+
+    // Markers each client's pages show.
+    QSet<Marker> shownOnOwnPage;
+    for (auto [name, bytes] : o.files.asKeyValueRange()) {
+        const QString upper = name.toUpper();
+        QByteArray client;  // the page's client; empty for any other file
+        if (upper.startsWith(o.prefix + u'_') && upper.endsWith(QStringLiteral(".HTM"))) {
+            const QString rest = upper.mid(o.prefix.size() + 1);
+            client = rest.left(rest.indexOf(u'_')).toLatin1();
+            if (!world.flagged.contains(client)) {
+                ++t.otherFaults;
+                note(QStringLiteral("a page for %1, who has no flag: %2").arg(QString::fromLatin1(client), name));
+            }
+        }
+        const int place = placeOf(client);
+        for (QByteArrayView line : inputLines(bytes)) {
+            markersIn(line, [&](const Marker& m) {
+                if (!client.isEmpty() && m.first == client) {
+                    shownOnOwnPage.insert(m);
+                    return;
+                }
+                ++t.misrouted;
+                note(QStringLiteral("%1 shows text of %2: %3")
+                         .arg(name, m.first == routing::NoOwner ? QStringLiteral("nobody") : QString::fromLatin1(m.first),
+                              shown(line)));
+            });
+            if (!g_.figures || client.isEmpty())
+                continue;
+            figuresIn(line, [&](QByteArrayView number, const QList<int>& places) {
+                if (places == QList<int>{place})
+                    return;
+                ++t.misrouted;
+                QStringList owners;
+                for (int p : places)
+                    owners << (p < int(std::size(routing::Codes)) ? QString::fromLatin1(routing::Codes[p])
+                                                                   : QString::fromLatin1(kNobodyPlace));
+                note(QStringLiteral("%1 shows a figure %2 of %3: %4")
+                         .arg(name, QString::fromLatin1(number), owners.join(u'+'), shown(line)));
+            });
+        }
+    }
+
+    // Whatever the outcome, a flagged client's marked lines stand on his pages.
+    QMap<qsizetype, qsizetype> dueAt;
+    for (const auto& [start, due] : gen.held)
+        dueAt.insert(start, due);
+    for (QByteArrayView line : inputLines(input)) {
+        if (g_.heldOnly && g_.heldOnly(line))
+            continue;
+        // A head line whose client line the cut file never reaches is nobody's yet.
+        if (dueAt.value(line.data() - input.constData(), 0) > input.size())
+            continue;
+        markersIn(line, [&](const Marker& m) {
+            if (!world.flagged.contains(m.first) || shownOnOwnPage.contains(m))
+                return;
+            ++t.lost;
+            note(QStringLiteral("%1 (%2), on none of his pages: %3")
+                     .arg(QString::fromLatin1(m.first), kind == u"converted" ? QStringLiteral("converted") : kind,
+                          shown(line)));
+        });
+    }
+    return problems;
+}
+
+Tally Runner::checkSeeds(quint32 first, qint64 count, int cuts, int keepFindings) {
+    Tally t;
+    for (qint64 i = 0; i < count; ++i) {
+        const quint32 seed = first + quint32(i);
+        const Generated gen = g_.generate(seed);
+        ++t.inputs;
+        // Where the file may be cut: after each line but the last, inside each code field.
+        QList<qsizetype> points;
+        for (qsizetype p = gen.bytes.indexOf("\r\n"); p >= 0 && p + 2 < gen.bytes.size();
+             p = gen.bytes.indexOf("\r\n", p + 2))
+            points << p + 2;
+        for (qsizetype c : gen.codeCuts)
+            if (c > 0 && c < gen.bytes.size())
+                points << c;
+        if (cuts >= 0 && points.size() > cuts) {
+            QRandomGenerator pickCuts(seed);
+            QList<qsizetype> chosen;
+            for (int n = 0; n < cuts; ++n)
+                chosen << points.takeAt(pickCuts.bounded(int(points.size())));
+            points = chosen;
+        }
+        QList<QByteArray> inputs{gen.bytes};
+        for (qsizetype p : points)
+            inputs << gen.bytes.left(p);
+
+        for (const QByteArray& input : inputs) {
+            QStringList problems;
+            QString firstKind;
+            for (const auto& world : worlds_) {
+                const Outcome o = run(*world, input);
+                ++t.runs;
+                problems << check(*world, gen, input, o, t);
+                if (firstKind.isNull()) {
+                    firstKind = o.kind();
+                } else if (o.kind() != firstKind) {
+                    ++t.otherFaults;
+                    problems << QStringLiteral("the outcome depends on the flags: %1, then %2").arg(firstKind, o.kind());
+                }
+            }
+            if (!problems.isEmpty() && t.findings.size() < keepFindings)
+                t.findings << Finding{seed,
+                                      QStringLiteral("%1 (%2 of %3 bytes):\n")
+                                              .arg(input.size() == gen.bytes.size() ? QStringLiteral("whole file")
+                                                                                     : QStringLiteral("cut"))
+                                              .arg(input.size())
+                                              .arg(gen.bytes.size()) +
+                                          problems.join(u'\n'),
+                                      input};
+        }
+    }
+    return t;
+}
+
+}  // namespace convroute

@@ -1,0 +1,168 @@
+#pragma once
+// The routing check of the HTML converters: no page shows another client's text or figures,
+// and every flagged client's text reaches his page.
+//
+// A grammar makes print files of one report from a seed. A client's text fields carry his
+// marker ("~K17~12") in columns the converter copies to the page; his amounts carry it in
+// their digits (figure()), so that a total or head value carried over from another client
+// shows on the wrong page. Lines of nobody (a blank code) carry the marker routing::NoOwner:
+// a converter has no shared local file, so they may stand on no page at all.
+//
+// Each input runs with the usual master and with every e-mail flag flipped, whole and cut
+// short (at line ends, and inside a label's code field). The checker fails when
+//   - a page shows a marker or a figure of anybody but its own client, or a client without
+//     the flag has a page, or another file of the output folder shows a marker,
+//   - a marked line of a flagged client does not stand on one of his pages (whatever the
+//     outcome: what was read is written, also when the input is cut short),
+//   - the outcome is anything but success or error 62, the box disagrees with SplitDone, or
+//     the outcome differs between the two masters.
+// Each converter adds its grammar in tests/html/routing_<converter>.cpp with a
+// RegisterGrammar object.
+#include "support/routing.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <initializer_list>
+#include <limits>
+#include <vector>
+
+namespace convroute {
+
+// One generated print file and where a cut inside a label's code field falls (byte offsets).
+struct Generated {
+    QByteArray bytes;
+    QList<qsizetype> codeCuts;
+    // Lines held for a client line that follows them (a note's head line before its client
+    // line): line start, and where the file must reach before the line is owed to a page.
+    QList<QPair<qsizetype, qsizetype>> held;
+};
+
+// An amount whose digits name its owner: the count (1 to 9) in the digit of the owner's own
+// decimal place (K17 0.01, B22 0.10, A05 1.00, C31 10.00, D44 100.00, X99 1000.00, nobody
+// 10000.00). A sum of at most nine of one client's amounts keeps to his place.
+QByteArray figure(const QByteArray& owner, int count = 1);
+
+// What a converter grammar makes its print files with.
+class PrintFile : protected routing::PrintFileBase {
+protected:
+    explicit PrintFile(quint32 seed) : PrintFileBase(seed) {}
+    // Text of n columns holding the owner's marker (blanks after it).
+    QByteArray marked(const QByteArray& owner, int n) { return routing::marker(owner, ++serial_).leftJustified(n, ' '); }
+    // The next line begins here: a cut at column col (from 1) falls inside its code field.
+    void codeCutAt(int col) { cuts_ << out_.size() + col - 1; }
+    // Puts text at column col (from 1) of l, padding l with blanks.
+    static void put(QByteArray& l, int col, QByteArrayView text);
+    // Puts the amount with its decimal point at column dot.
+    static void amountAt(QByteArray& l, int dot, const QByteArray& amount) { put(l, dot - int(amount.size()) + 3, amount); }
+    // A head text of n columns that only a new page shows: the owner's marker when shown.
+    QByteArray headText(const QByteArray& owner, bool shown, int n) {
+        return shown ? marked(owner, n) : QByteArrayLiteral("AGAIN").leftJustified(n);
+    }
+    // The next client's block: the field of his code (now and then blank, and the block then
+    // nobody's), whether his page is new (only a new page shows his head), and his sums start
+    // again when he is another client than the block before.
+    QByteArray nextClient() {
+        const QByteArray code = anyCode();
+        const QByteArray owner = chance(8) ? routing::NoOwner : code;
+        if (owner != owner_)
+            summed_ = 0;
+        owner_ = owner;
+        newPage_ = !named_.contains(owner_);
+        named_.insert(owner_);
+        return owner_ == routing::NoOwner ? QByteArray() : code;
+    }
+    // The next line is held for the client line to come; heldDue() marks where it falls due
+    // (after the line that names its owner). A line never due is owed to no page.
+    void holdNext() { pendingHeld_ << out_.size(); }
+    void heldDue() {
+        for (qsizetype start : std::as_const(pendingHeld_))
+            held_ << qMakePair(start, out_.size());
+        pendingHeld_.clear();
+    }
+    // The file: its first lines, which the converter reads before it tests any, then one to
+    // five blocks.
+    Generated blocks(std::initializer_list<QByteArray> first, const std::function<void()>& block) {
+        for (const QByteArray& l : first)
+            line(l);
+        for (int n = 1 + pick(5); n > 0; --n)
+            block();
+        return done();
+    }
+    Generated done() {
+        for (qsizetype start : std::as_const(pendingHeld_))
+            held_ << qMakePair(start, std::numeric_limits<qsizetype>::max());
+        pendingHeld_.clear();
+        return {out_, cuts_, held_};
+    }
+
+    QByteArray owner_;  // the client of the block being made, routing::NoOwner for nobody
+    bool newPage_ = false;
+    int summed_ = 0;  // his amounts in the sums the converter holds
+    QSet<QByteArray> named_;
+    QList<qsizetype> cuts_;
+    QList<qsizetype> pendingHeld_;
+    QList<QPair<qsizetype, qsizetype>> held_;
+};
+
+struct Grammar {
+    QString name;
+    QString entry;   // the "Split Files In HTM format" entry that runs the converter
+    QString layout;  // the layout records (a contract.txt of the converter's fixtures)
+    std::function<Generated(quint32 seed)> generate;
+    bool figures = true;  // amounts on the pages are checked for their owner
+    // Lines whose text the converter only holds for the rows after them (a script heading):
+    // no loss when no such row follows.
+    std::function<bool(QByteArrayView line)> heldOnly;
+};
+
+const std::vector<Grammar>& grammars();
+const Grammar* grammar(const QString& name);
+
+struct RegisterGrammar {
+    explicit RegisterGrammar(Grammar (*make)());
+};
+
+struct Finding {
+    quint32 seed = 0;
+    QString problem;
+    QByteArray input;  // the input of the run that broke the rule (cut as it ran)
+};
+
+struct Tally {
+    qint64 inputs = 0;     // generated files
+    qint64 runs = 0;       // runs (both masters, whole and cut)
+    qint64 succeeded = 0;  // runs that reported success
+    qint64 cutShort = 0;   // runs that ended in 62
+    qint64 misrouted = 0;  // markers or figures on another client's page or outside any page
+    qint64 lost = 0;       // marked lines of a flagged client on none of his pages
+    qint64 otherFaults = 0;
+    QList<Finding> findings;
+
+    bool clean() const { return misrouted == 0 && lost == 0 && otherFaults == 0; }
+    QString summary() const;
+};
+
+class Runner {
+public:
+    explicit Runner(const Grammar& g);
+    ~Runner();
+
+    // Runs seeds [first, first + count); cuts: how many cut points of each file are tried
+    // (the line ends and the code fields, spread over the file), -1 for every one.
+    Tally checkSeeds(quint32 first, qint64 count, int cuts, int keepFindings = 3);
+
+private:
+    struct World;
+    struct Outcome;
+    Outcome run(World& w, const QByteArray& input);
+    QStringList check(const World& w, const Generated& gen, const QByteArray& input, const Outcome& o, Tally& t) const;
+
+    const Grammar& g_;
+    std::vector<std::unique_ptr<World>> worlds_;  // the usual master, then every flag flipped
+};
+
+}  // namespace convroute
