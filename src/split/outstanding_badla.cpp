@@ -40,6 +40,11 @@ void splitOutstandingBadla(SplitRun& run) {
             run.ownerUnknown(field);
         run.write(header, text);
     };
+    // A code cut off by the end of the input is no code: another client's may begin so.
+    hooks.writeCutShort = [&](const QByteArray& field, const QByteArray& text) {
+        run.ownerUnknown(field);
+        run.write(header, text);
+    };
     splitClientPages(run, kLayout, {}, hooks);
 }
 
