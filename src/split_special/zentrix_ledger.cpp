@@ -2,6 +2,7 @@
 
 #include "frame/run_state.h"
 #include "frame/ui.h"
+#include "platform/errors.h"
 #include "platform/text.h"
 #include "split/run_frame.h"
 #include "split_special/own_files.h"
@@ -21,6 +22,10 @@ bool isDateLine(QByteArrayView line) { return text::fieldIs(line, 1, "Date :"); 
 bool isPageEnd(QByteArrayView line) { return line.endsWith(kContinued); }
 bool isAccountLine(QByteArrayView line) { return text::fieldIs(line, 1, "Account :"); }
 QByteArrayView accountCode(QByteArrayView line) { return text::fieldView(line, 11, 6); }
+// An account line that stops inside its code: the rest of the code was never printed.
+bool codeCutShort(QByteArrayView line) {
+    return line.size() < 16 && !text::trimBlanks(accountCode(line)).isEmpty();
+}
 
 // One account's stretch of text at a time, and whose it is.
 class LedgerSplit {
@@ -79,6 +84,8 @@ private:
                 text_.clear();
             }
             add(text::fieldView(line, 1, 41));
+            if (run_.atEnd() && codeCutShort(line))
+                endInsideCode();
             setAccount(code);
             read(line);
         }
@@ -152,6 +159,13 @@ private:
         waiting_ += text::fieldView(line, 1, 43);
         read(line);
         const QByteArrayView code = accountCode(line);
+        if (run_.atEnd() && codeCutShort(line)) {
+            writeAccount();
+            text_.clear();
+            waiting_ += kCrLf;
+            waiting_ += line;
+            endInsideCode();
+        }
         if (!named_ || code != code_) {
             writeAccount();
             text_.swap(waiting_);
@@ -179,6 +193,14 @@ public:
     }
 
 private:
+    // The input ends inside an account's code: the text since that account line is nobody's,
+    // never a file of the part of the code that was read.
+    [[noreturn]] void endInsideCode() {
+        named_ = false;
+        headOnly_ = false;
+        throw AppError(err::InputPastEnd);
+    }
+
     void setAccount(QByteArrayView code) {
         code_ = code.toByteArray();
         named_ = true;
