@@ -30,14 +30,6 @@ SplitterSpec scanSpec(const char* prefix) {
     return spec;
 }
 
-// Nothing but blanks, line ends and form feeds.
-bool onlyBlankPages(QByteArrayView text) {
-    for (char c : text)
-        if (c != ' ' && c != '\r' && c != '\n' && c != '\f')
-            return false;
-    return true;
-}
-
 }  // namespace
 
 // ---- PageScan ----------------------------------------------------------------------------

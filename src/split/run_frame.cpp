@@ -269,6 +269,13 @@ bool onlyBlankLines(QByteArrayView text) {
     return true;
 }
 
+bool onlyBlankPages(QByteArrayView text) {
+    for (char c : text)
+        if (c != ' ' && c != '\r' && c != '\n' && c != '\f')
+            return false;
+    return true;
+}
+
 // ---- the course of a run ---------------------------------------------------------------
 
 void runSplit(RunState& rs, Ui& ui, const SplitterSpec& spec,

@@ -60,6 +60,8 @@ struct SplitterSpec {
 
 // Nothing but blanks and line ends.
 bool onlyBlankLines(QByteArrayView text);
+// Nothing but blanks, line ends and form feeds.
+bool onlyBlankPages(QByteArrayView text);
 
 // The first test (in the order E, B, A, R) that the line fails, or 0.
 unsigned failedFormatTest(QByteArrayView line, unsigned tests, QByteArrayView reportNo);

@@ -186,8 +186,8 @@ void splitSaudaSummary(SplitRun& run) {
         }
     }
 
-    // The last client's text is written too.
-    if (!clientText.isEmpty() && run.hasClient())
+    // The last client's text is written too; what follows the last client names nobody.
+    if (run.hasClient() ? !clientText.isEmpty() : !onlyBlankPages(clientText))
         writePiece(clientText);
 }
 

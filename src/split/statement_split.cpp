@@ -95,10 +95,9 @@ void splitStatements(SplitRun& run) {
         }
     }
 
-    // The last client's text is written too; what follows the last write without a block is
-    // the report's own end.
-    if (!clientText.isEmpty() && run.hasClient())
-        run.write(header, clientText);
+    // The last client's text is written too; what follows the last statement names nobody.
+    if (run.hasClient() ? !clientText.isEmpty() : !onlyBlankPages(clientText))
+        run.writeClaimed(header, clientText);
 }
 
 }  // namespace split

@@ -2,6 +2,7 @@
 
 #include "frame/run_state.h"
 #include "platform/text.h"
+#include "split/run_frame.h"
 
 namespace split_special {
 
@@ -12,11 +13,6 @@ QString ownFile(const RunState& rs, QByteArrayView code, const QString& extensio
     return rs.OutFolder + rs.FilePrefix + QStringLiteral("_") + part + extension;
 }
 
-bool isBlankText(QByteArrayView text) {
-    for (char c : text)
-        if (c != ' ' && c != '\r' && c != '\n' && c != '\f')
-            return false;
-    return true;
-}
+bool isBlankText(QByteArrayView text) { return split::onlyBlankPages(text); }
 
 }  // namespace split_special
