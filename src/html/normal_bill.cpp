@@ -1,9 +1,12 @@
 #include "html/normal_bill.h"
 
+#include "frame/run_state.h"
 #include "html/bill_core.h"
 #include "html/convert_frame.h"
 #include "html/layout_writer.h"
 #include "platform/text.h"
+
+#include <optional>
 
 namespace html {
 
@@ -26,40 +29,50 @@ const ConverterSpec kSpec{
     {{{"Select * from contract where left(L2,3)='BLD' ORDER BY L2", 12, "Bill Detail Record Not Found"},
       {"Select * from contract where left(L2,3)='BLF'", 28, "BILL Footer Record Not Found"}}}};
 
+// A client line: what comes after it is the client's.
+bool isClientLine(QByteArrayView l) { return fieldIs(l, 1, "Name :"); }
+
 class NormalBill {
 public:
     void pass(ConvertRun& run, QByteArray& line) {
         if (fieldIs(line, 58, "Bill No.  :")) {
             head_.set(Head::BillNo, field(line, 70, 11));
-            run.readLine();
+            if (!ahead(run))
+                return;
             line = run.readLine();
         }
         if (fieldIs(line, 58, "Sett No.  :")) {
             head_.set(Head::SettNo, field(line, 70, 11));
-            run.readLine();
+            // A client line inside the block breaks it off: this bill then has no period.
+            head_.set(Head::SettPeriod, {});
+            std::optional<QByteArray> start;
+            if (!ahead(run) || !(start = ahead(run)) || !ahead(run))
+                return;
             line = run.readLine();
-            const QByteArray start = field(line, 70, 11);
-            run.readLine();
-            line = run.readLine();
-            head_.set(Head::SettPeriod, start + " - " + field(line, 70, 11));
+            head_.set(Head::SettPeriod, field(*start, 70, 11) + " - " + field(line, 70, 11));
         }
-        if (fieldIs(line, 1, "Name :")) {
+        if (isClientLine(line)) {
             const QByteArray code = field(line, 8, 6);
             head_.atClient(text::trimBlanks(code));
             head_.set(Head::Code, code);
             head_.set(Head::Name, field(line, 15, 40));
+            if (run.atEnd())
+                endsAfterClientLine(run);
             line = run.readLine();
             head_.set(Head::BillDate, field(line, 70, 10));
             run.startClient(code, head_[Head::BillDate]);
-            if (run.startPage()) {
-                const Value none = Value::markup("&nbsp;");
-                bills::writeHead(run, head_, {none, none, none, none}, none, BillHeader);
-            }
+            const bool newPage = run.startPage();
+            cleared_ = cleared_ || run.flagged();
+            if (newPage)
+                writeHead(run, run.page());
         }
         if ((fieldIs(line, 9, ".") || fieldIs(line, 56, ".")) && !fieldIs(line, 35, "** TOTAL **") &&
             !fieldIs(line, 1, "SEBI")) {
             if (fieldIs(line, 35, "* NET DEL. *")) {
-                line = run.readLine();
+                std::optional<QByteArray> next = ahead(run);
+                if (!next)
+                    return;
+                line = std::move(*next);
                 boldRow(run, line);
             } else {
                 detailRow(run, line);
@@ -68,20 +81,56 @@ public:
         if (fieldIs(line, 35, "** TOTAL **")) {
             const QByteArray first = field(line, 1, 11);
             const QByteArray second = field(line, 47, 12);
-            run.readLine();
-            run.readLine();
-            line = run.readLine();
+            head_.endBill();
+            std::optional<QByteArray> balance;
+            if (!ahead(run) || !ahead(run) || !(balance = ahead(run)))
+                return;
+            line = std::move(*balance);
             if (text::containsNoCase(line, "BALANCE AMOUNT DUE"))
                 bills::writeFooter(run, block_, 27,
                                    {{2, first, 9},
                                     {7, second, 9},
                                     {14, text::trimBlanks(line), 9},
                                     {19, bills::forFirm(run.rs), 9}});
-            head_.endBill();
         }
     }
 
 private:
+    // A line read ahead inside a block; a client line is not the block's: it goes back to be
+    // examined as any other line, and the block ends there (nullopt).
+    static std::optional<QByteArray> ahead(ConvertRun& run) {
+        QByteArray l = run.readLine();
+        if (!isClientLine(l))
+            return l;
+        run.handBack({std::move(l)});
+        return std::nullopt;
+    }
+
+    void writeHead(ConvertRun& run, const QString& page) {
+        const Value none = Value::markup("&nbsp;");
+        bills::writeHead(run, page, head_, {none, none, none, none}, none, BillHeader);
+    }
+
+    // The input ends before the client's bill date, which names his page: what was read of him
+    // goes on his page without a date, before the run fails on the missing line.
+    void endsAfterClientLine(ConvertRun& run) {
+        const QByteArray code = text::trimBlanks(head_[Head::Code]);
+        if (code.isEmpty())
+            return;
+        run.run.lookup(code);
+        if (!run.rs.EmailFlag)
+            return;
+        const QString page = run.rs.OutFolder + run.rs.FilePrefix + u'_' + text::fromLatin1(code) +
+                             QStringLiteral("_.HTM");
+        // The run's first page clears the prefix's earlier pages, as at any client line.
+        if (!cleared_) {
+            run.pages.flush();
+            run.run.deleteOutputs(QStringLiteral("*.HTM"));
+        }
+        if (!run.pages.exists(page))
+            writeHead(run, page);
+    }
+
     void detailRow(ConvertRun& run, QByteArrayView l) {
         bills::writeRow(run, block_,
                         {cell(fieldView(l, 1, 11), true), cell(fieldView(l, 12, 7)), cell(fieldView(l, 19, 8)),
@@ -99,6 +148,7 @@ private:
 
     bills::BillHead head_;
     CellBlock block_;
+    bool cleared_ = false;  // a client line of a flagged client has cleared the earlier pages
 };
 
 }  // namespace
