@@ -393,6 +393,10 @@ public:
                     block << boldRow({}, line);
                 }
             } else {
+                // The turnover line may be the report's last; once its figures begin, the
+                // block's three lines must come whole.
+                if (run.atEnd())
+                    return;
                 line = run.readLine();
                 if (!run.flagged()) {
                     // The block's lines are there for every client, whether or not his page is
@@ -403,16 +407,27 @@ public:
                     return;
                 }
                 block << boldRow("* NET TURNOVER * ", line);
-                line = run.readLine();
-                line = run.readLine();
+                for (int i = 0; i < 2; ++i) {
+                    if (run.atEnd()) {
+                        // Cut short before the market turnover: the net turnover read is
+                        // still his, then reading on reports the end of the input.
+                        writeTurnover(run, block);
+                        run.readLine();
+                    }
+                    line = run.readLine();
+                }
                 block << boldRow("* MKT TURNOVER * ", line);
             }
-            block << run.slot(1, 9) << run.slot(1, 10) << run.slot(1, 11);
-            run.writeRows(block);
+            writeTurnover(run, block);
         }
     }
 
 private:
+    static void writeTurnover(ConvertRun& run, QList<QByteArray>& block) {
+        block << run.slot(1, 9) << run.slot(1, 10) << run.slot(1, 11);
+        run.writeRows(block);
+    }
+
     void row(ConvertRun& run, QByteArrayView line, const Row45& shape) {
         if (!run.flagged())
             return;

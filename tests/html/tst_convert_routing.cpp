@@ -120,9 +120,17 @@ private slots:
                 << lines({at({{1, "SAUDA SUMMARY"}}), none, at({{1, "DATE : 01/04/2005"}}),
                           at({{1, "SAUDA SUMMARY"}, {65, "REPORT NO.:45"}}), at({{1, "CODE  SCRIPT NAME"}}),
                           at({{1, "-----"}}), none, at({{1, "-----"}}), at({{1, "B22"}, {7, "~B22~1"}}),
-                          at({{7, "500001"}, {14, "~B22~2"}, {34, "100"}, {40, "0.20"}, {54, "0.60"}, {103, "0.50"},
-                              {127, "0.80"}}),
+                          at({{7, "500001"}, {14, "~B22~2"}, {34, "100"}, {42, "0.20"}, {56, "0.60"}, {105, "0.50"},
+                              {129, "0.80"}}),
                           at({{1, "* NET TURNOVER *"}, {31, "0.10"}, {40, "~B22~3"}})});
+        // The other form cut short after its net turnover: 62 alike, and the net turnover read
+        // on the client's page.
+        QTest::newRow("htm45: ends after the net turnover")
+                << QStringLiteral("htm45")
+                << lines({at({{1, "SAUDA SUMMARY"}}), none, at({{1, "DATE : 01/04/2005"}}),
+                          at({{1, "SAUDA SUMMARY"}, {65, "REPORT NO.:45"}}), at({{1, "CODE  SCRIPT NAME"}}),
+                          at({{1, "-----"}}), none, at({{1, "-----"}}), at({{1, "B22"}, {7, "~B22~1"}}),
+                          at({{1, "* NET TURNOVER *   (ALL EXCHANGES)"}}), at({{21, "0.10"}, {30, "~B22~2"}})});
     }
     void shapes() {
         QFETCH(QString, grammar);
