@@ -43,39 +43,6 @@ struct EquityNote : BuySellSums {
     void clearAddress() { add1 = add2 = add3 = add4 = period = billNo = pan = {}; }
 };
 
-void writeHead(ConvertRun& run, const EquityNote& n);
-
-// The file ends inside a note's head, which is read whole: what was read of the head goes on
-// the client's page before the run ends as cut short.
-[[noreturn]] void headCutShort(ConvertRun& run, EquityNote& n) {
-    if (n.headOpen && run.startPage())
-        writeHead(run, n);
-    throw AppError(err::InputPastEnd);
-}
-
-// The next line inside a note's head (62 when the file ends before it).
-QByteArray headLine(ConvertRun& run, EquityNote& n) {
-    if (run.atEnd())
-        headCutShort(run, n);
-    return run.readLine();
-}
-
-// A line that opens a note's head: the next note starts there, wherever it is read.
-bool opensNote(QByteArrayView line) {
-    return fieldIs(line, 55, "FORM - A :") || fieldIs(line, 55, "CONF NO. :") || fieldIs(line, 55, "SETT NO. :") ||
-           fieldIs(line, 59, "Date :");
-}
-
-// A line read ahead for a note that opens the next one instead: handed back to be examined as
-// any other line. True when it was.
-bool handBackOpening(ConvertRun& run, QByteArray& line) {
-    if (!opensNote(line))
-        return false;
-    run.handBack({std::move(line)});
-    line.clear();
-    return true;
-}
-
 void writeHead(ConvertRun& run, const EquityNote& n) {
     PageFiles& pf = run.pages;
     const QString page = run.page();
@@ -96,6 +63,37 @@ void writeHead(ConvertRun& run, const EquityNote& n) {
     Add4SettFromTo(pf, n.add4, n.period, page);
     CLPANNO(pf, "PAN NO.: " + n.pan, n.billNo, page);
     Header1(pf, page, rs.ReportNo);
+}
+
+// The file ends inside a note's head, which is read whole: what was read of the head goes on
+// the client's page before the run ends as cut short.
+[[noreturn]] void headCutShort(ConvertRun& run, const EquityNote& n) {
+    if (n.headOpen && run.startPage())
+        writeHead(run, n);
+    throw AppError(err::InputPastEnd);
+}
+
+// The next line inside a note's head (62 when the file ends before it).
+QByteArray headLine(ConvertRun& run, const EquityNote& n) {
+    if (run.atEnd())
+        headCutShort(run, n);
+    return run.readLine();
+}
+
+// A line that opens a note's head: the next note starts there, wherever it is read.
+bool opensNote(QByteArrayView line) {
+    return fieldIs(line, 55, "FORM - A :") || fieldIs(line, 55, "CONF NO. :") || fieldIs(line, 55, "SETT NO. :") ||
+           fieldIs(line, 59, "Date :");
+}
+
+// A line read ahead for a note that opens the next one instead: handed back to be examined as
+// any other line. True when it was.
+bool handBackOpening(ConvertRun& run, QByteArray& line) {
+    if (!opensNote(line))
+        return false;
+    run.handBack({std::move(line)});
+    line.clear();
+    return true;
 }
 
 QByteArray scripTotalRow(ConvertRun& run, const EquityNote& n) {
