@@ -4,6 +4,7 @@
 #include "html/convert_frame.h"
 #include "html/layout_writer.h"
 #include "html/note_fields.h"
+#include "platform/errors.h"
 #include "platform/text.h"
 
 namespace html {
@@ -30,13 +31,17 @@ struct EquityNote : BuySellSums {
     // Whether the contract and settlement numbers were read since the last client line: only
     // then do they belong to the next client.
     bool contractFresh = false, settFresh = false;
+    // From a client line to his page start: the head being read, which the page gets also when
+    // the file ends inside it.
+    bool headOpen = false;
     QByteArray client;  // trimmed code of the client whose note this is
 
     QByteArray previous;  // scrip or charge name of the last row line
-};
 
-// The next line inside a note's head; a file that ends there is cut short (62).
-QByteArray headLine(ConvertRun& run) { return run.readLine(); }
+    // The head values a client line and its head block read: none of them carries over to
+    // the next note's head.
+    void clearAddress() { add1 = add2 = add3 = add4 = period = billNo = pan = {}; }
+};
 
 void writeHead(ConvertRun& run, const EquityNote& n) {
     PageFiles& pf = run.pages;
@@ -58,6 +63,37 @@ void writeHead(ConvertRun& run, const EquityNote& n) {
     Add4SettFromTo(pf, n.add4, n.period, page);
     CLPANNO(pf, "PAN NO.: " + n.pan, n.billNo, page);
     Header1(pf, page, rs.ReportNo);
+}
+
+// The file ends inside a note's head, which is read whole: what was read of the head goes on
+// the client's page before the run ends as cut short.
+[[noreturn]] void headCutShort(ConvertRun& run, const EquityNote& n) {
+    if (n.headOpen && run.startPage())
+        writeHead(run, n);
+    throw AppError(err::InputPastEnd);
+}
+
+// The next line inside a note's head (62 when the file ends before it).
+QByteArray headLine(ConvertRun& run, const EquityNote& n) {
+    if (run.atEnd())
+        headCutShort(run, n);
+    return run.readLine();
+}
+
+// A line that opens a note's head: the next note starts there, wherever it is read.
+bool opensNote(QByteArrayView line) {
+    return fieldIs(line, 55, "FORM - A :") || fieldIs(line, 55, "CONF NO. :") || fieldIs(line, 55, "SETT NO. :") ||
+           fieldIs(line, 59, "Date :");
+}
+
+// A line read ahead for a note that opens the next one instead: handed back to be examined as
+// any other line. True when it was.
+bool handBackOpening(ConvertRun& run, QByteArray& line) {
+    if (!opensNote(line))
+        return false;
+    run.handBack({std::move(line)});
+    line.clear();
+    return true;
 }
 
 QByteArray scripTotalRow(ConvertRun& run, const EquityNote& n) {
@@ -115,8 +151,10 @@ void pass(ConvertRun& run, EquityNote& n, QByteArray& line) {
     if (fieldIs(line, 55, "SETT NO. :")) {
         n.settNo = col(line, 66, 12);
         n.settFresh = true;
-        line = headLine(run);
-        line = headLine(run);
+        // The line passed over may be the client line itself.
+        line = headLine(run, n);
+        if (!handBackOpening(run, line))
+            line = headLine(run, n);
     }
     if (fieldIs(line, 59, "Date :")) {
         n.code = col(line, 8, 6);
@@ -132,26 +170,32 @@ void pass(ConvertRun& run, EquityNote& n, QByteArray& line) {
             n.client = client;
         }
         n.contractFresh = n.settFresh = false;
+        n.clearAddress();
         n.name = col(line, 16, 40);
         n.date = col(line, 66, 10);
         run.startClient(n.code, n.date);
-        line = headLine(run);
+        n.headOpen = true;
+        line = headLine(run, n);
         n.add1 = col(line, 1, 52);
+        // His head block must follow.
+        if (run.atEnd())
+            headCutShort(run, n);
         // The line read is the client's first address line, never a row.
         return;
     }
     if (fieldIs(line, 59, "Perd :")) {
         n.add2 = col(line, 1, 52);
-        const QByteArray from = col(line, 66, 10);
-        line = headLine(run);
+        n.period = col(line, 66, 10);
+        line = headLine(run, n);
         n.add3 = col(line, 1, 52);
-        n.period = from + " - " + col(line, 66, 10);
-        line = headLine(run);
+        n.period += " - " + col(line, 66, 10);
+        line = headLine(run, n);
         n.add4 = col(line, 1, 52);
         n.billNo = col(line, 66, 10);
-        headLine(run);
-        line = headLine(run);
+        headLine(run, n);
+        line = headLine(run, n);
         n.pan = fieldIs(line, 1, "Pan  :") ? col(line, 7, 20) : QByteArray();
+        n.headOpen = false;
         if (run.startPage())
             writeHead(run, n);
     }
@@ -180,8 +224,10 @@ void pass(ConvertRun& run, EquityNote& n, QByteArray& line) {
                                    {9, money(n.noteBuy)}, {10, " TOTAL "}, {11, plain(n.scripSellQty)},
                                    {15, money(n.noteSell)}}));
         n.clearSums();
-        // The due line, never tested; a file that ends with the total line still gets its foot.
-        const QByteArray due = run.atEnd() ? QByteArray() : run.readLine();
+        // The due line, never tested; a file that ends with the total line still gets its foot,
+        // and so does a note whose total the next note's head follows directly.
+        QByteArray due = run.atEnd() ? QByteArray() : run.readLine();
+        handBackOpening(run, due);
         line.clear();
         const QString page = run.page();
         const QByteArray firm = text::toLatin1(run.rs.ContractFirmName);

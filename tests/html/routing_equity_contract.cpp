@@ -63,8 +63,7 @@ private:
         put(l, 55, "SETT NO. : 2003045");
         line(l);
         if (chance(6)) {  // the client line read ahead with the settlement line
-            clientLine(field, newPage);
-            line("");
+            clientLine(field, newPage);  // the line after it is his first address line
         } else {
             line("");
             clientLine(field, newPage);  // the last line of the look-ahead
