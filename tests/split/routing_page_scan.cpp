@@ -35,7 +35,10 @@ public:
         const int pages = 1 + pick(8);
         for (int p = 0; p < pages; ++p)
             page(p == pages - 1);
-        afterLastPage(owner_, QByteArray(l_.heading) + "\r\nBROUGHT FORWARD " + marker(routing::NoOwner, ++serial_) +
+        // Cut before its label, the last page is one without it, which continues the client
+        // before.
+        afterLastPage(owner_, QByteArray(l_.heading) + "\r\nBROUGHT FORWARD " +
+                                  marker(QList<QByteArray>{owner_, routing::NoOwner}, ++serial_) +
                                   "\r\n" + l_.beforeLabel + l_.label + l_.beforeCode + "K1");
         return out_;
     }
