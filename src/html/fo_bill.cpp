@@ -42,23 +42,24 @@ public:
             head_.set(Head::Code, code);
             head_.set(Head::Name, field(line, 17, 40));
             head_.set(Head::SettNo, field(line, 109, 11));
+            // The values of the lines below are this bill's alone, also when the file ends
+            // before them.
+            for (Head h : {Head::Add1, Head::SettPeriod, Head::Add2, Head::Add3, Head::Add4, Head::Pan})
+                head_.set(h, {});
             run.startClient(code, head_[Head::BillDate]);
-            line = run.readLine();
+            line = headLine(run);
             head_.set(Head::Add1, field(line, 17, 40));
             head_.set(Head::SettPeriod, field(line, 109, 23));
-            line = run.readLine();
+            line = headLine(run);
             head_.set(Head::Add2, field(line, 17, 40));
-            line = run.readLine();
+            line = headLine(run);
             head_.set(Head::Add3, field(line, 17, 40));
-            line = run.readLine();
+            line = headLine(run);
             head_.set(Head::Add4, field(line, 17, 40));
             head_.set(Head::Pan, "PAN NO.: " + field(line, 109, 15));
             for (int i = 0; i < 4; ++i)
-                line = run.readLine();
-            if (run.startPage())
-                bills::writeHead(run, head_,
-                                 {head_[Head::Add1], head_[Head::Add2], head_[Head::Add3], head_[Head::Add4]},
-                                 head_[Head::Pan], FOBillHeader);
+                line = headLine(run);
+            startPage(run);
         }
         const bool summary = fieldIs(line, 47, "* Summary *");
         if ((fieldIs(line, 24, ".") && fieldIs(line, 42, ".")) || (fieldIs(line, 112, ".") && fieldIs(line, 131, ".")) ||
@@ -84,6 +85,20 @@ public:
     }
 
 private:
+    // The client's page, with its head when it is new.
+    void startPage(ConvertRun& run) {
+        if (run.startPage())
+            bills::writeHead(run, head_, {head_[Head::Add1], head_[Head::Add2], head_[Head::Add3], head_[Head::Add4]},
+                             head_[Head::Pan], FOBillHeader);
+    }
+    // The next of the lines after the client line, which are read whole: when the file ends
+    // among them the run fails (62), but what was read of the head is on his page first.
+    QByteArray headLine(ConvertRun& run) {
+        if (run.atEnd())
+            startPage(run);
+        return run.readLine();
+    }
+
     void detailRow(ConvertRun& run, QByteArrayView l) {
         bills::writeRow(run, block_,
                         {cell(fieldView(l, 1, 11)), cell(fieldView(l, 13, 14), true),

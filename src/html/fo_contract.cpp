@@ -26,6 +26,8 @@ struct FoHead {
     // Read since the last client line: only then do they belong to the next client.
     bool panFresh = false, contractFresh = false, dateFresh = false;
     QByteArray client;  // trimmed code
+    // The client line came and his "Sett. Period:" line has not yet: his page is not started.
+    bool pageDue = false;
 };
 
 // What the head lines of one pass did.
@@ -39,6 +41,42 @@ struct FoHeadLayout {
     const char* billNo;
     void (*columns)(PageFiles&, const RunState&, const QString& page);
 };
+
+// A line that one of the head tests acts on.
+bool isHeadLine(QByteArrayView line) {
+    return fieldIs(line, 91, "Client PANNo:") || fieldIs(line, 91, "Contract No.:") || fieldIs(line, 98, "Date :") ||
+           fieldIs(line, 94, "Sett. No.:") || fieldIs(line, 91, "Sett. Period:");
+}
+
+// A line read ahead for the block: a head line there is not the block's but the next note's
+// first, so it goes back to be examined as any other line, and the block gets none.
+QByteArray unlessHeadLine(ConvertRun& run, QByteArray ahead) {
+    if (!isHeadLine(ahead))
+        return ahead;
+    run.handBack({std::move(ahead)});
+    return {};
+}
+
+// The page's head for a new page, with the head values read so far.
+void writeHead(ConvertRun& run, FoHead& h, const FoHeadLayout& layout) {
+    h.pageDue = false;
+    if (!run.startPage())
+        return;
+    PageFiles& pf = run.pages;
+    const QString page = run.page();
+    const RunState& rs = run.rs;
+    Html1(pf, page,
+          "CONTRACT NO." + h.contractNo + " CONTRACT DATE: " + h.date + " OF CODE=" + h.code + " NAME=" + h.name);
+    CompanyName(pf, text::toLatin1(rs.ContractFirmName), page);
+    FOBRK(pf, page, layout.brokerTag(rs));
+    CLientName(pf, h.code, h.name, page);
+    Add1ContNo(pf, h.add1, h.contractNo, page);
+    Add2ContDt(pf, h.add2, h.date, page);
+    Add3SettNo(pf, QByteArray(), h.settNo, page);
+    Add4SettFromTo(pf, QByteArray(), h.period, page);
+    CLPANNO(pf, "PAN NO.: " + h.pan, layout.billNo, page);
+    layout.columns(pf, rs, page);
+}
 
 // The head lines of a pass: the PAN, contract number, date and client lines set the head's
 // values; the client line looks the client up; the settlement period line takes the next
@@ -78,28 +116,23 @@ HeadSeen readHead(ConvertRun& run, FoHead& h, QByteArray& line, const FoHeadLayo
         h.panFresh = h.contractFresh = h.dateFresh = false;
         h.name = col(line, 16, 40);
         run.startClient(h.code, h.date);
+        h.pageDue = true;
     }
     if (fieldIs(line, 91, "Sett. Period:")) {
         h.period = col(line, 104, 25);
         h.add1 = col(line, 1, 52);
-        line = run.readLine();
-        h.add2 = col(line, 1, 52);
-        if (run.startPage()) {
-            PageFiles& pf = run.pages;
-            const QString page = run.page();
-            const RunState& rs = run.rs;
-            Html1(pf, page,
-                  "CONTRACT NO." + h.contractNo + " CONTRACT DATE: " + h.date + " OF CODE=" + h.code + " NAME=" + h.name);
-            CompanyName(pf, text::toLatin1(rs.ContractFirmName), page);
-            FOBRK(pf, page, layout.brokerTag(rs));
-            CLientName(pf, h.code, h.name, page);
-            Add1ContNo(pf, h.add1, h.contractNo, page);
-            Add2ContDt(pf, h.add2, h.date, page);
-            Add3SettNo(pf, QByteArray(), h.settNo, page);
-            Add4SettFromTo(pf, QByteArray(), h.period, page);
-            CLPANNO(pf, "PAN NO.: " + h.pan, layout.billNo, page);
-            layout.columns(pf, rs, page);
+        if (run.atEnd()) {
+            // The input ends where the second address line must follow (62), but what was
+            // read of the head is on his page first.
+            h.add2.clear();
+            writeHead(run, h, layout);
         }
+        line = unlessHeadLine(run, run.readLine());
+        h.add2 = col(line, 1, 52);
+        writeHead(run, h, layout);
+    } else if (h.pageDue && run.atEnd()) {
+        // The input ends before his "Sett. Period:" line: his page holds what was read of him.
+        writeHead(run, h, layout);
     }
     return seen;
 }
@@ -110,23 +143,13 @@ bool isTradeLine(ConvertRun& run, const QByteArray& line) { return CountChar(run
 
 bool isNoteEnd(const QByteArray& line) { return fieldIs(line, 61, "*** TOTAL ***"); }
 
-// A line that one of the head tests acts on.
-bool isHeadLine(QByteArrayView line) {
-    return fieldIs(line, 91, "Client PANNo:") || fieldIs(line, 91, "Contract No.:") || fieldIs(line, 98, "Date :") ||
-           fieldIs(line, 94, "Sett. No.:") || fieldIs(line, 91, "Sett. Period:");
-}
-
 // The closing line after a note's total, read for every client; none when the file ends with
 // the total line. A head line there is not the note's: it starts the next note, so it is
 // examined as any other line.
 QByteArray lineAfterTotal(ConvertRun& run) {
     if (run.atEnd())
         return {};
-    QByteArray after = run.readLine();
-    if (!isHeadLine(after))
-        return after;
-    run.handBack({std::move(after)});
-    return {};
+    return unlessHeadLine(run, run.readLine());
 }
 
 // Whether a trade of this contract closes the one before with its total.
