@@ -33,9 +33,10 @@ QByteArray BillHead::title() const {
            " Name=" + (*this)[Head::Name];
 }
 
-void writeHead(ConvertRun& run, const QString& page, const BillHead& head, const std::array<Value, 4>& address,
-               const Value& pan, HeaderWriter header) {
+void writeHead(ConvertRun& run, const BillHead& head, const std::array<Value, 4>& address, const Value& pan,
+               HeaderWriter header) {
     PageFiles& pf = run.pages;
+    const QString page = run.page();
     BillHtml(pf, page, head.title());
     CompanyName(pf, text::toLatin1(run.rs.FirmName), page);
     BillBrokerDetail(pf, page);

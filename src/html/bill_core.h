@@ -43,14 +43,9 @@ private:
 // The column-header writer of the bill's layout.
 using HeaderWriter = void (*)(PageFiles&, const QString&);
 
-// The head of a new page, in the bill writers' order: the current client's page, or the one
-// named.
-void writeHead(ConvertRun& run, const QString& page, const BillHead& head, const std::array<Value, 4>& address,
-               const Value& pan, HeaderWriter header);
-inline void writeHead(ConvertRun& run, const BillHead& head, const std::array<Value, 4>& address, const Value& pan,
-                      HeaderWriter header) {
-    writeHead(run, run.page(), head, address, pan, header);
-}
+// The head of a new page, in the bill writers' order.
+void writeHead(ConvertRun& run, const BillHead& head, const std::array<Value, 4>& address, const Value& pan,
+               HeaderWriter header);
 
 // A cell of a row: a column text as the cell takes it, untrimmed (escaped), the same in bold,
 // or one blank. With orBlank, one blank in place of a text that is blank.

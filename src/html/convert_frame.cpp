@@ -71,6 +71,12 @@ ConvertRun::ConvertRun(split::SplitRun& r, const ConverterSpec& spec, const Temp
     : run(r), rs(r.rs), ui(r.ui), pages(r), spec_(spec), templates_(templates),
       runDay_(r.rs.runDate().toString(QStringLiteral("ddMMyyyy"))) {}
 
+QByteArray ConvertRun::readWhole(const std::function<void()>& beforeEnd) {
+    if (atEnd())
+        beforeEnd();
+    return readLine();
+}
+
 void ConvertRun::next(QByteArray& line) {
     if (held_.isEmpty())
         run.readNext(line);
@@ -137,6 +143,12 @@ void ConvertRun::ownerless() {
 }
 
 void ConvertRun::startClient(QByteArrayView rawCode, QByteArrayView date) {
+    startNamed(rawCode, spec_.pageDate == PageDate::RunDay ? std::optional<QString>(runDay_) : pageDateText(date));
+}
+
+void ConvertRun::startUndatedClient(QByteArrayView code) { startNamed(code, QString()); }
+
+void ConvertRun::startNamed(QByteArrayView rawCode, const std::optional<QString>& dateText) {
     clientSeen_ = true;
     const QByteArray code = text::trimBlanks(rawCode);
     // A client line without a code leaves no owner for what follows: nobody's page.
@@ -149,11 +161,6 @@ void ConvertRun::startClient(QByteArrayView rawCode, QByteArrayView date) {
     flagged_ = false;
     if (!rs.EmailFlag)
         return;
-    std::optional<QString> dateText;
-    if (spec_.pageDate == PageDate::RunDay)
-        dateText = runDay_;
-    else
-        dateText = pageDateText(date);
     if (!dateText) {
         refuse(code);
         return;

@@ -72,6 +72,9 @@ public:
     // Further lines inside a pass (62 past the end); lines handed back come first.
     bool atEnd() { return held_.isEmpty() && run.atEnd(); }
     QByteArray readLine() { return held_.isEmpty() ? run.readLine() : held_.takeFirst(); }
+    // The next line of something read whole: when the input has ended before it, beforeEnd
+    // first writes what was read of it; then the read fails (62).
+    QByteArray readWhole(const std::function<void()>& beforeEnd);
     // Lines read ahead that the block did not need, the last ones read, in their order: they
     // are examined from the next pass on as any other line, before anything further is read.
     void handBack(QList<QByteArray> lines) { held_ = std::move(lines) + held_; }
@@ -100,6 +103,9 @@ public:
     // At a client line: the lookup with the trimmed code, and for a client with the e-mail
     // flag his page's name; date is the report's date text (PageDate::FromReport).
     void startClient(QByteArrayView code, QByteArrayView date = {});
+    // As startClient, for a client line after which the input ended before his date was read:
+    // his page is named without one.
+    void startUndatedClient(QByteArrayView code);
     // Whether the current client's page is written: a client of this run with the flag.
     bool flagged() const { return flagged_; }
     // Whether a client line has started a client in this run.
@@ -122,6 +128,9 @@ public:
     void writeDetailBlock(const QByteArray& block);
 
 private:
+    // The client line's work; dateText names the page (nullopt: no page of his can be named).
+    void startNamed(QByteArrayView code, const std::optional<QString>& dateText);
+
     void showStatus();
     void refuse(const QByteArray& code);
 

@@ -75,9 +75,7 @@ void writeHead(ConvertRun& run, const EquityNote& n) {
 
 // The next line inside a note's head (62 when the file ends before it).
 QByteArray headLine(ConvertRun& run, const EquityNote& n) {
-    if (run.atEnd())
-        headCutShort(run, n);
-    return run.readLine();
+    return run.readWhole([&] { headCutShort(run, n); });
 }
 
 // A line that opens a note's head: the next note starts there, wherever it is read.

@@ -94,9 +94,7 @@ private:
     // The next of the lines after the client line, which are read whole: when the file ends
     // among them the run fails (62), but what was read of the head is on his page first.
     QByteArray headLine(ConvertRun& run) {
-        if (run.atEnd())
-            startPage(run);
-        return run.readLine();
+        return run.readWhole([&] { startPage(run); });
     }
 
     void detailRow(ConvertRun& run, QByteArrayView l) {

@@ -121,13 +121,12 @@ HeadSeen readHead(ConvertRun& run, FoHead& h, QByteArray& line, const FoHeadLayo
     if (fieldIs(line, 91, "Sett. Period:")) {
         h.period = col(line, 104, 25);
         h.add1 = col(line, 1, 52);
-        if (run.atEnd()) {
-            // The input ends where the second address line must follow (62), but what was
-            // read of the head is on his page first.
+        // The input may end where the second address line must follow (62): what was read of
+        // the head is on his page first.
+        line = unlessHeadLine(run, run.readWhole([&] {
             h.add2.clear();
             writeHead(run, h, layout);
-        }
-        line = unlessHeadLine(run, run.readLine());
+        }));
         h.add2 = col(line, 1, 52);
         writeHead(run, h, layout);
     } else if (h.pageDue && run.atEnd()) {

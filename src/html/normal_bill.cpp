@@ -1,6 +1,5 @@
 #include "html/normal_bill.h"
 
-#include "frame/run_state.h"
 #include "html/bill_core.h"
 #include "html/convert_frame.h"
 #include "html/layout_writer.h"
@@ -56,15 +55,11 @@ public:
             head_.atClient(text::trimBlanks(code));
             head_.set(Head::Code, code);
             head_.set(Head::Name, field(line, 15, 40));
-            if (run.atEnd())
-                endsAfterClientLine(run);
-            line = run.readLine();
+            line = run.readWhole([&] { endsAfterClientLine(run); });
             head_.set(Head::BillDate, field(line, 70, 10));
             run.startClient(code, head_[Head::BillDate]);
-            const bool newPage = run.startPage();
-            cleared_ = cleared_ || run.flagged();
-            if (newPage)
-                writeHead(run, run.page());
+            if (run.startPage())
+                writeHead(run);
         }
         if ((fieldIs(line, 9, ".") || fieldIs(line, 56, ".")) && !fieldIs(line, 35, "** TOTAL **") &&
             !fieldIs(line, 1, "SEBI")) {
@@ -106,29 +101,19 @@ private:
         return std::nullopt;
     }
 
-    void writeHead(ConvertRun& run, const QString& page) {
+    void writeHead(ConvertRun& run) {
         const Value none = Value::markup("&nbsp;");
-        bills::writeHead(run, page, head_, {none, none, none, none}, none, BillHeader);
+        bills::writeHead(run, head_, {none, none, none, none}, none, BillHeader);
     }
 
     // The input ends before the client's bill date, which names his page: what was read of him
     // goes on his page without a date, before the run fails on the missing line.
     void endsAfterClientLine(ConvertRun& run) {
-        const QByteArray code = text::trimBlanks(head_[Head::Code]);
-        if (code.isEmpty())
+        if (text::isBlank(head_[Head::Code]))
             return;
-        run.run.lookup(code);
-        if (!run.rs.EmailFlag)
-            return;
-        const QString page = run.rs.OutFolder + run.rs.FilePrefix + u'_' + text::fromLatin1(code) +
-                             QStringLiteral("_.HTM");
-        // The run's first page clears the prefix's earlier pages, as at any client line.
-        if (!cleared_) {
-            run.pages.flush();
-            run.run.deleteOutputs(QStringLiteral("*.HTM"));
-        }
-        if (!run.pages.exists(page))
-            writeHead(run, page);
+        run.startUndatedClient(head_[Head::Code]);
+        if (run.startPage())
+            writeHead(run);
     }
 
     void detailRow(ConvertRun& run, QByteArrayView l) {
@@ -148,7 +133,6 @@ private:
 
     bills::BillHead head_;
     CellBlock block_;
-    bool cleared_ = false;  // a client line of a flagged client has cleared the earlier pages
 };
 
 }  // namespace

@@ -407,15 +407,9 @@ public:
                     return;
                 }
                 block << boldRow("* NET TURNOVER * ", line);
-                for (int i = 0; i < 2; ++i) {
-                    if (run.atEnd()) {
-                        // Cut short before the market turnover: the net turnover read is
-                        // still his, then reading on reports the end of the input.
-                        writeTurnover(run, block);
-                        run.readLine();
-                    }
-                    line = run.readLine();
-                }
+                // Cut short before the market turnover: the net turnover read is still his.
+                for (int i = 0; i < 2; ++i)
+                    line = run.readWhole([&] { writeTurnover(run, block); });
                 block << boldRow("* MKT TURNOVER * ", line);
             }
             writeTurnover(run, block);

@@ -191,13 +191,14 @@ void SendMail(RunState& rs, Ui& ui) {
         session.flush();
 
         ui.msgBox(closingText(modeA, rs.SendCount), MsgButtons::Ok, kStatus);
-        if (!skipped.isEmpty())
-            ui.msgBox(QStringLiteral("No mail was made for these addresses, which are not valid:") + kCrLf +
-                          skipped.join(kCrLf),
-                      MsgButtons::Ok, QStringLiteral("Vantrell Warning"), MsgIcon::Warning);
-        if (!noAddress.isEmpty())
-            ui.msgBox(kNoAddress + kCrLf + noAddress.join(kCrLf), MsgButtons::Ok, QStringLiteral("Vantrell Warning"),
-                      MsgIcon::Warning);
+        // Those left out, one box for each reason.
+        auto leftOut = [&](const QString& why, const QStringList& who) {
+            if (!who.isEmpty())
+                ui.msgBox(why + kCrLf + who.join(kCrLf), MsgButtons::Ok, QStringLiteral("Vantrell Warning"),
+                          MsgIcon::Warning);
+        };
+        leftOut(QStringLiteral("No mail was made for these addresses, which are not valid:"), skipped);
+        leftOut(kNoAddress, noAddress);
         if (modeA && zipped)
             afterZippedSend(rs, ui, archives);
     } catch (const AppError& e) {

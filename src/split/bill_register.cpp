@@ -38,9 +38,7 @@ void splitBillRegister(SplitRun& run) {
     run.claim(key);
     QByteArray text = first + "\r\n";  // the lines since the last write
     // A file that ends here still gives its first row to its owner.
-    run.whenCutShort([&run, header, text] { run.writeOwned(header, text); });
-    run.readLine();
-    run.whenCutShort({});
+    run.cutShortWrites([&] { run.readLine(); }, [&] { run.writeOwned(header, text); });
 
     enum class Search { NetLine, Other, End };
     // Reads up to n lines for the net line; the line where it stops is held. A client row

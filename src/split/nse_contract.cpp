@@ -5,7 +5,6 @@
 #include "platform/text.h"
 #include "split/run_frame.h"
 
-#include <memory>
 
 namespace split {
 
@@ -129,28 +128,23 @@ const SplitterSpec& nseContractSpec() {
     return spec;
 }
 
-void splitNseContract(SplitRun& run) {
+namespace {
+
+// What the run has read and not written yet: when the input ends inside a stamp pair, a
+// subject block or a table, it goes out before the run fails.
+struct Unwritten {
+    QByteArray header;
+    QByteArray contract;  // the current client's lines since the last write
+    QByteArray stamp;     // a stamp line, kept while the line after it is read
+    bool stampHeld = false;
+};
+
+void readNotes(SplitRun& run, Unwritten& unwritten) {
     RunState& rs = run.rs;
-    // What the run has read and not written yet; it outlives the body when the input ends
-    // inside a stamp pair, a subject block or a table, and goes out before the run fails.
-    struct Unwritten {
-        QByteArray header;
-        QByteArray contract;  // the current client's lines since the last write
-        QByteArray stamp;     // a stamp line, kept while the line after it is read
-        bool stampHeld = false;
-    };
-    const auto unwritten = std::make_shared<Unwritten>();
-    run.whenCutShort([&run, unwritten] {
-        Unwritten& u = *unwritten;
-        if (u.stampHeld)
-            text::appendLine(u.contract, u.stamp);
-        if (!u.contract.isEmpty())
-            run.writeClaimed(u.header, u.contract);
-    });
-    QByteArray& header = unwritten->header;
-    QByteArray& contract = unwritten->contract;
-    QByteArray& stamp = unwritten->stamp;
-    bool& stampHeld = unwritten->stampHeld;
+    QByteArray& header = unwritten.header;
+    QByteArray& contract = unwritten.contract;
+    QByteArray& stamp = unwritten.stamp;
+    bool& stampHeld = unwritten.stampHeld;
 
     header = run.readLine();
     // The first line heads every client's file: a "To," line there would show the first
@@ -326,6 +320,19 @@ void splitNseContract(SplitRun& run) {
     // The last client's text is written too.
     if (!contract.isEmpty())
         run.writeClaimed(header, contract);
+}
+
+}  // namespace
+
+void splitNseContract(SplitRun& run) {
+    Unwritten u;
+    run.cutShortWrites([&] { readNotes(run, u); },
+                       [&] {
+                           if (u.stampHeld)
+                               text::appendLine(u.contract, u.stamp);
+                           if (!u.contract.isEmpty())
+                               run.writeClaimed(u.header, u.contract);
+                       });
 }
 
 }  // namespace split

@@ -4,7 +4,6 @@
 #include "platform/errors.h"
 #include "platform/text.h"
 
-#include <memory>
 #include <utility>
 
 namespace split {
@@ -45,10 +44,7 @@ void PageScan::lookupLast6(QByteArrayView text) {
 
 void PageScan::claimLast6(QByteArrayView text) {
     code_ = text::trimBlanks(last6(text));
-    if (code_.isEmpty())
-        run.ownerUnknown(code_);
-    else
-        run.lookup(code_);
+    run.claim(code_);
 }
 
 void PageScan::writePage(const QByteArray& text, QByteArrayView trailer) {
@@ -159,7 +155,7 @@ public:
         heading_ = headingOf(page, lineStart(page, page.size() - labelBefore_));
         readTail(tailOf(which), AtEnd::Fail);
         run_.clearTargets();
-        claim(page, true);
+        claim(true);
 
         for (;;) {
             if (run_.atEnd()) {
@@ -217,11 +213,11 @@ private:
         return got;
     }
 
-    // The code at the end of text, after a page's label.
-    void claim(QByteArrayView text, bool first) {
-        if (m_.lookup == LabelLookup::OnChange && !first && text::trimBlanks(last6(text)) == s_.code())
+    // The code after a page's label, at the end of the page read so far.
+    void claim(bool first) {
+        if (m_.lookup == LabelLookup::OnChange && !first && text::trimBlanks(last6(s_.page)) == s_.code())
             return;
-        s_.claimLast6(text);
+        s_.claimLast6(s_.page);
     }
 
     // Writes text as the current page: a page from its form feed on, or a piece cut from one.
@@ -333,7 +329,7 @@ private:
             ownerlessEnd(got);
             return false;
         }
-        claim(page, false);
+        claim(false);
         return true;
     }
 
@@ -373,7 +369,7 @@ private:
         // The code: the last 6 of the tail, which the window may have passed.
         const QByteArray rest = page.sliced(codeEnd);
         page.truncate(codeEnd);
-        claim(page, false);
+        claim(false);
         page += rest;
         return true;
     }
@@ -391,10 +387,8 @@ private:
 }  // namespace
 
 void splitLabelledPages(SplitRun& run, const LabelMember& m) {
-    // The scan outlives the body: what it holds is written when the input ends too soon.
-    const auto scan = std::make_shared<LabelScan>(run, m);
-    run.whenCutShort([scan] { scan->cutShort(); });
-    scan->split();
+    LabelScan scan(run, m);
+    run.cutShortWrites([&] { scan.split(); }, [&] { scan.cutShort(); });
 }
 
 }  // namespace split

@@ -250,6 +250,22 @@ void SplitRun::writeOwned(const QByteArray& header, const QByteArray& piece, qsi
     write(header, piece);
 }
 
+void SplitRun::cutShortWrites(const std::function<void()>& work, const std::function<void()>& flush) {
+    try {
+        work();
+    } catch (const AppError& e) {
+        if (e.number != err::InputPastEnd)
+            throw;
+        try {
+            flush();
+        } catch (const AppError&) {
+            // The run has failed already; a write that fails behind the reader is settled by
+            // the frame.
+        }
+        throw;
+    }
+}
+
 void SplitRun::writeGathered(QByteArrayView text, qsizetype openFrom,
                              const std::function<void(QByteArrayView)>& writePiece) {
     if (openFrom > 0 && hasClient()) {
@@ -333,15 +349,6 @@ void runSplit(RunState& rs, Ui& ui, const SplitterSpec& spec,
     }
 
     if (run) {
-        // Nothing read is lost when the input ends too soon: what the body holds is written
-        // before the failure is reported.
-        if (failure->number == err::InputPastEnd && run->cutShort_) {
-            try {
-                std::exchange(run->cutShort_, {})();
-            } catch (const AppError&) {
-                // A write that fails here fails behind the reader: settled below.
-            }
-        }
         // A write given before the failure and done behind the reader failed first.
         try {
             run->settleWrites();

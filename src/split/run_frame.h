@@ -179,12 +179,11 @@ public:
     // of one that failed.
     void settleWrites();
 
-    // The end of the input cut the run short (62) inside something read whole: before the run
-    // reports it, fn writes what the body has read and not written yet, to its client when he
-    // is known and to the local file with a log line otherwise. The last one set holds; an
-    // empty fn sets none. fn runs after the body has unwound: it must own what it writes (a
-    // shared pointer to the body's state, say), never refer to the body's locals.
-    void whenCutShort(std::function<void()> fn) { cutShort_ = std::move(fn); }
+    // Runs work (the body, or a part of it). When the end of the input cuts it short (62)
+    // inside something read whole, flush first writes what work has read and not written yet:
+    // to its client when he is known, to the local file with a log line otherwise. Then the 62
+    // goes on to the frame.
+    void cutShortWrites(const std::function<void()>& work, const std::function<void()>& flush);
     // For a line splitter cut short: writes the text it gathered since its last write, through
     // writePiece (to the current targets). From openFrom on (when not negative) the text is a
     // block whose client line has not come: what stands before it is the gathering client's,
@@ -222,7 +221,6 @@ private:
         bool emailFlag;
     };
     std::optional<LastLookup> last_;  // the last lookup, when it found the client and logged nothing
-    std::function<void()> cutShort_;
 };
 
 // Runs one splitting run around the splitter's body: FilePrefix := the default, the open

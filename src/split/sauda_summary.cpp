@@ -5,8 +5,6 @@
 #include "platform/text.h"
 #include "split/run_frame.h"
 
-#include <memory>
-
 namespace split {
 
 namespace {
@@ -32,17 +30,10 @@ const SplitterSpec& saudaSummarySpec() {
 
 void splitSaudaSummary(SplitRun& run) {
     RunState& rs = run.rs;
-    // What is gathered outlives the body: a run cut short writes it.
-    struct Gathered {
-        QByteArray header;  // lines 1 to 10, each with its line break
-        QByteArray clientText;  // the lines gathered since the last write
-        // Where the script heading whose client line has not come yet begins.
-        qsizetype openScript = -1;
-    };
-    const auto g = std::make_shared<Gathered>();
-    QByteArray& header = g->header;
-    QByteArray& clientText = g->clientText;
-    qsizetype& openScript = g->openScript;
+    QByteArray header;      // lines 1 to 10, each with its line break
+    QByteArray clientText;  // the lines gathered since the last write
+    // Where the script heading whose client line has not come yet begins.
+    qsizetype openScript = -1;
     int headerLines = 0;
     // Lines are views of the read buffer, each gone at the next read.
     QByteArrayView line;
@@ -104,14 +95,8 @@ void splitSaudaSummary(SplitRun& run) {
     run.readNext(line);
     toHeader(line);
 
-    // The input ends inside a script heading or the totals of form 3: what is gathered is
-    // written before the failure shows.
-    run.whenCutShort([&run, g, withHeader] {
-        run.writeGathered(g->clientText, g->openScript,
-                          [&](QByteArrayView piece) { run.write({}, withHeader(g->header, piece)); });
-    });
-
-    while (run.readLine(line)) {
+    // One line of the report, and what it reads on.
+    auto step = [&] {
         const bool inHeader = headerLines < kHeaderLines;
         if (inHeader)
             toHeader(line);
@@ -184,7 +169,18 @@ void splitSaudaSummary(SplitRun& run) {
             } while (!hasProfit(line));
             dropPageHead();
         }
-    }
+    };
+    // The input ends inside a script heading or the totals of form 3: what is gathered is
+    // written before the failure shows.
+    run.cutShortWrites(
+        [&] {
+            while (run.readLine(line))
+                step();
+        },
+        [&] {
+            run.writeGathered(clientText, openScript,
+                              [&](QByteArrayView piece) { run.write({}, withHeader(header, piece)); });
+        });
 
     // The last client's text is written too; what follows the last client names nobody.
     if (run.hasClient() ? !clientText.isEmpty() : !onlyBlankPages(clientText))

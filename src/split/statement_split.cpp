@@ -6,8 +6,6 @@
 #include "platform/text.h"
 #include "split/run_frame.h"
 
-#include <memory>
-
 namespace split {
 
 namespace {
@@ -23,17 +21,9 @@ bool isClientTotal(QByteArrayView line) { return text::at(line, 1, "** CLIENT TO
 
 void splitStatements(SplitRun& run) {
     RunState& rs = run.rs;
-    // What is gathered outlives the body: a run cut short writes it.
-    struct Gathered {
-        QByteArray header;
-        QByteArray clientText;  // the lines gathered since the last write
-        qsizetype openBlock = -1;  // where a block without its client line yet begins
-    };
-    const auto g = std::make_shared<Gathered>();
-    g->header = run.readLine();
-    const QByteArray& header = g->header;
-    QByteArray& clientText = g->clientText;
-    qsizetype& openBlock = g->openBlock;
+    const QByteArray header = run.readLine();
+    QByteArray clientText;  // the lines gathered since the last write
+    qsizetype openBlock = -1;  // where a block without its client line yet begins
     // Lines are views of the read buffer, each gone at the next read.
     QByteArrayView line;
     run.readNext(line);
@@ -50,12 +40,6 @@ void splitStatements(SplitRun& run) {
         rs.ClientMailFile.clear();
         rs.ClientPrintFile.clear();
     };
-
-    // The input ends inside a block: what it holds is written before the failure shows.
-    run.whenCutShort([&run, g] {
-        run.writeGathered(g->clientText, g->openBlock,
-                          [&](QByteArrayView piece) { run.write(g->header, piece.toByteArray()); });
-    });
 
     auto readBlock = [&](bool dateBlock) {
         openBlock = qMax<qsizetype>(0, clientText.size() - line.size() - kCrLf.size());
@@ -80,20 +64,28 @@ void splitStatements(SplitRun& run) {
         }
     };
 
-    while (run.readLine(line)) {
-        text::appendLine(clientText, line);
-        run.testFormat(line);
-        if (isCodeBlock(line))
-            readBlock(false);
-        if (isDateBlock(line))
-            readBlock(true);
-        if (isClientTotal(line)) {
-            // The statement ends with the line after its client total; it may be the last.
-            if (run.readLine(line))
+    // The input ends inside a block: what it holds is written before the failure shows.
+    run.cutShortWrites(
+        [&] {
+            while (run.readLine(line)) {
                 text::appendLine(clientText, line);
-            writeAndEmpty();
-        }
-    }
+                run.testFormat(line);
+                if (isCodeBlock(line))
+                    readBlock(false);
+                if (isDateBlock(line))
+                    readBlock(true);
+                if (isClientTotal(line)) {
+                    // The statement ends with the line after its client total; it may be the last.
+                    if (run.readLine(line))
+                        text::appendLine(clientText, line);
+                    writeAndEmpty();
+                }
+            }
+        },
+        [&] {
+            run.writeGathered(clientText, openBlock,
+                              [&](QByteArrayView piece) { run.write(header, piece.toByteArray()); });
+        });
 
     // The last client's text is written too; what follows the last statement names nobody.
     if (run.hasClient() ? !clientText.isEmpty() : !onlyBlankPages(clientText))

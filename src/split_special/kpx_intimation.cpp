@@ -5,7 +5,6 @@
 #include "split/run_frame.h"
 #include "split_special/special_names.h"
 
-#include <memory>
 #include <optional>
 #include <utility>
 
@@ -271,7 +270,7 @@ private:
             }
             writeClient();
             // Lines after the last page end belong to no letter: the local file.
-            if (!isBlankText(rest)) {
+            if (!split::onlyBlankPages(rest)) {
                 run_.ownerUnknown({});
                 run_.write(printer_, rest);
             }
@@ -311,12 +310,12 @@ public:
     // letter, whose client is known once his code was read whole.
     void cutShort() {
         const QByteArray nextHead = std::exchange(pageHead_, {});
-        if (!isBlankText(text_) || !isBlankText(firstHead_)) {
+        if (!split::onlyBlankPages(text_) || !split::onlyBlankPages(firstHead_)) {
             if (!run_.hasTargets())
                 run_.ownerUnknown({});
             writeClient();
         }
-        if (!isBlankText(nextHead)) {
+        if (!split::onlyBlankPages(nextHead)) {
             if (nextCode_)
                 lookup(*nextCode_);
             else
@@ -354,10 +353,8 @@ private:
 namespace {
 
 void splitKpx(split::SplitRun& run, bool old) {
-    // Held past the body's end: a run cut short writes what it holds after the body is gone.
-    const auto split = std::make_shared<KpxSplit>(run, old);
-    run.whenCutShort([split] { split->cutShort(); });
-    split->split();
+    KpxSplit split(run, old);
+    run.cutShortWrites([&] { split.split(); }, [&] { split.cutShort(); });
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "split/run_frame.h"
 #include "split_special/special_names.h"
 
-#include <memory>
 #include <utility>
 
 namespace split_special {
@@ -79,7 +78,7 @@ public:
     // The input ends inside a statement: its text goes to its client; text after the last
     // statement's end that no code line claimed goes to the local file.
     void writeRest() {
-        if (isBlankText(head_) && isBlankText(page_))
+        if (split::onlyBlankPages(head_) && split::onlyBlankPages(page_))
             return;
         if (!run_.hasTargets()) {
             run_.ownerUnknown(code_);
@@ -202,12 +201,9 @@ private:
 }  // namespace
 
 void splitOldCdsl(split::SplitRun& run) {
-    // A file that ends inside a block read whole still gives what was read to its owner: the
-    // frame does that after the body has given up, so the state outlives it.
-    auto s = std::make_shared<OldCdslSplit>(run);
-    run.whenCutShort([s] { s->writeRest(); });
-    s->split();
-    run.whenCutShort({});
+    // A file that ends inside a block read whole still gives what was read to its owner.
+    OldCdslSplit s(run);
+    run.cutShortWrites([&] { s.split(); }, [&] { s.writeRest(); });
 }
 
 }  // namespace split_special

@@ -119,7 +119,7 @@ void splitQuillonIntimation(split::SplitRun& run) {
     // local file.
     if (!owned.isEmpty())
         writeTo(current, owned, false);
-    if (!isBlankText(loose)) {
+    if (!split::onlyBlankPages(loose)) {
         named = true;
         writeLoose(true);
     }

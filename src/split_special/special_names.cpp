@@ -2,7 +2,6 @@
 
 #include "frame/run_state.h"
 #include "platform/text.h"
-#include "split/run_frame.h"
 
 namespace split_special {
 
@@ -12,7 +11,5 @@ QString ownFile(const RunState& rs, QByteArrayView code, const QString& extensio
         return {};
     return rs.OutFolder + rs.FilePrefix + QStringLiteral("_") + part + extension;
 }
-
-bool isBlankText(QByteArrayView text) { return split::onlyBlankPages(text); }
 
 }  // namespace split_special

@@ -12,7 +12,4 @@ namespace split_special {
 // (its text then goes to the shared local file).
 QString ownFile(const RunState& rs, QByteArrayView code, const QString& extension = QStringLiteral(".PRN"));
 
-// Only blanks, line ends and form feeds: nothing of anyone's.
-bool isBlankText(QByteArrayView text);
-
 }  // namespace split_special

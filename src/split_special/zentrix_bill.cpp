@@ -93,7 +93,7 @@ void splitZentrixBill(split::SplitRun& run) {
     }
     if (!code.isEmpty())
         writeClient();
-    else if (!isBlankText(text))
+    else if (!split::onlyBlankPages(text))
         files.writeOwnerless(kCrLf, withLineEnd(text));
 }
 

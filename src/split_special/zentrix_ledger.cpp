@@ -8,7 +8,6 @@
 #include "split_special/own_files.h"
 #include "split_special/special_names.h"
 
-#include <memory>
 
 namespace split_special {
 
@@ -186,7 +185,7 @@ public:
     // stands; a page header read at a break, whose account was not read through, is nobody's.
     void cutShort() {
         writeAccount();
-        if (!isBlankText(waiting_)) {
+        if (!split::onlyBlankPages(waiting_)) {
             waiting_ += kCrLf;
             files_.writeOwnerless(control_, waiting_);
         }
@@ -211,7 +210,7 @@ private:
     // The text gathered so far to the current account's file, or to the shared local file when
     // no account owns it; blank text is nobody's and goes nowhere.
     void writeAccount() {
-        if (isBlankText(text_))
+        if (split::onlyBlankPages(text_))
             return;
         QByteArray body;
         body.reserve(text_.size() + 2);
@@ -238,10 +237,8 @@ private:
 }  // namespace
 
 void splitZentrixLedger(split::SplitRun& run) {
-    // Held past the body's end: a run cut short writes what it holds after the body is gone.
-    const auto split = std::make_shared<LedgerSplit>(run);
-    run.whenCutShort([split] { split->cutShort(); });
-    split->split();
+    LedgerSplit split(run);
+    run.cutShortWrites([&] { split.split(); }, [&] { split.cutShort(); });
 }
 
 }  // namespace split_special
