@@ -256,12 +256,9 @@ void SplitRun::cutShortWrites(const std::function<void()>& work, const std::func
     } catch (const AppError& e) {
         if (e.number != err::InputPastEnd)
             throw;
-        try {
-            flush();
-        } catch (const AppError&) {
-            // The run has failed already; a write that fails behind the reader is settled by
-            // the frame.
-        }
+        // A write that fails here (the print file as a target, a full disk, a failure of an
+        // earlier write raised behind the reader) is what the run reports, not the 62.
+        flush();
         throw;
     }
 }
@@ -357,8 +354,11 @@ void runSplit(RunState& rs, Ui& ui, const SplitterSpec& spec,
         }
         try {
             run->endWrites();
-        } catch (const AppError&) {
-            // The run has failed already; that error is the one shown.
+        } catch (const AppError& e) {
+            // A run cut short reports a write that failed at its end; any other failure came
+            // first and is the one shown.
+            if (failure->number == err::InputPastEnd)
+                failure = e;
         }
         run->releaseInput();
     }

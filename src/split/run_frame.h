@@ -182,7 +182,7 @@ public:
     // Runs work (the body, or a part of it). When the end of the input cuts it short (62)
     // inside something read whole, flush first writes what work has read and not written yet:
     // to its client when he is known, to the local file with a log line otherwise. Then the 62
-    // goes on to the frame.
+    // goes on to the frame; a write of flush that fails is the run's failure instead.
     void cutShortWrites(const std::function<void()>& work, const std::function<void()>& flush);
     // For a line splitter cut short: writes the text it gathered since its last write, through
     // writePiece (to the current targets). From openFrom on (when not negative) the text is a

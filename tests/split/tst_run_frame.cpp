@@ -3,11 +3,13 @@
 #include "platform/dos_path.h"
 #include "platform/errors.h"
 #include "split/client_files.h"
+#include "split/page_scan.h"
 #include "split/run_frame.h"
 #include "support/golden.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace split;
@@ -221,6 +223,41 @@ private slots:
         QVERIFY2(w.ui.boxes[0].text.startsWith(QStringLiteral("75 ")), qPrintable(w.ui.boxes[0].text));
         QCOMPARE(w.fileBytes(QStringLiteral("C:\\REPORTS\\TS_K17.PRN")), QByteArray("HEAD\r\nfirst\r\n"));
         QVERIFY(!QFile::exists(w.native(QStringLiteral("C:\\REPORTS\\TS_K19.PRN"))));
+    }
+
+    // A write that fails while a run cut short writes what it read is the run's failure: the
+    // box names it, not the 62 that cut the run short.
+    void failedWriteInsideTheFlush_data() {
+        QTest::addColumn<QString>("printFile");
+        QTest::addColumn<bool>("fullLog");
+        QTest::addColumn<QString>("box");
+        // The print file is the local file of an earlier run: the cut page's target.
+        QTest::newRow("print file as the local file")
+            << QStringLiteral("C:\\PRN\\..\\REPORTS\\PC_LOCAL.PRN") << false << QStringLiteral("70 ");
+        // The missing-code log fills the disk: raised behind the reader, then by the page's write.
+        QTest::newRow("disk full at the log") << kInput << true << QStringLiteral("61 ");
+    }
+    void failedWriteInsideTheFlush() {
+        QFETCH(QString, printFile);
+        QFETCH(bool, fullLog);
+        QFETCH(QString, box);
+        if (fullLog && !QFileInfo::exists(QStringLiteral("/dev/full")))
+            QSKIP("no /dev/full");
+        SplitWorld w;
+        w.addClient(QStringLiteral("K17"), true);
+        const QByteArray input = "  ACME SHARE BROKERS LTD\r\nDate : 31/03/2004      K17   \r\nfirst\r\n\f"
+                                 "  ACME SHARE BROKERS LTD\r\nDate : 31/03/2004      K1";
+        w.putFile(printFile, input);
+        w.ui.openAnswers.push_back(printFile);
+        if (fullLog)
+            QVERIFY(QFile::link(QStringLiteral("/dev/full"), w.native(QStringLiteral("C:\\REPORTS\\PCLog.txt"))));
+        MnuSplitfilesPartyCnf(w.rs, w.ui);
+        QCOMPARE(w.rs.SplitDone, 0);
+        QCOMPARE(w.ui.boxes.size(), 1);
+        QVERIFY2(w.ui.boxes[0].text.startsWith(box), qPrintable(w.ui.boxes[0].text));
+        QCOMPARE(w.fileBytes(QStringLiteral("C:\\REPORTS\\PC_K17.PRN")),
+                 QByteArray("\r\n  ACME SHARE BROKERS LTD\r\nDate : 31/03/2004      K17   \r\nfirst\r\n\f\r\n"));
+        QCOMPARE(w.fileBytes(printFile), input);
     }
 
     void cancelAfterSuccess() {
