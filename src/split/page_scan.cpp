@@ -111,29 +111,154 @@ const LabelMember& labelMember(LabelReport report) {
 
 namespace {
 
-// The first line of a page with something on it, without its line end, when it stands before
-// the line at `before`: the heading that every client's page begins with. Too short a line to
-// tell a page start by is none.
-QByteArray headingOf(QByteArrayView page, qsizetype before) {
-    constexpr qsizetype kLeast = 8;
-    for (qsizetype at = 0; at < before;) {
-        qsizetype end = page.indexOf('\n', at);
-        if (end < 0 || end >= before)
-            return {};
-        const QByteArrayView line = page.sliced(at, end - at);
-        if (!onlyBlankLines(line)) {
-            const QByteArrayView text = line.endsWith('\r') ? line.chopped(1) : line;
-            return text::trimBlanks(text).size() >= kLeast ? text.toByteArray() : QByteArray();
-        }
-        at = end + 1;
-    }
-    return {};
-}
-
 // Where the line holding position at begins.
 qsizetype lineStart(QByteArrayView text, qsizetype at) {
     return at > 0 ? text.lastIndexOf('\n', at - 1) + 1 : 0;
 }
+
+// The first line that begins at or after at.
+qsizetype lineFrom(QByteArrayView text, qsizetype at) {
+    if (at <= 0 || text[at - 1] == '\n')
+        return at;
+    const qsizetype end = text.indexOf('\n', at);
+    return end < 0 ? text.size() : end + 1;
+}
+
+// The line from at, without its line end.
+QByteArrayView lineAt(QByteArrayView text, qsizetype at) {
+    const qsizetype end = text.indexOf('\n', at);
+    return text.sliced(at, (end < 0 ? text.size() : end) - at);
+}
+
+// A ruler is drawn as a run of one ornament character; a shorter run may be a dash or a sign
+// of the text.
+constexpr qsizetype kRulerLeast = 4;
+
+bool isOrnament(char c) { return c == '-' || c == '=' || c == '_' || c == '*' || c == '~' || c == '.'; }
+
+// A line drawn for the eye (a ruler, a row of stars), whatever stands right of it.
+bool isRuler(QByteArrayView text) {
+    if (text.size() < kRulerLeast || !isOrnament(text[0]))
+        return false;
+    for (qsizetype i = 1; i < kRulerLeast; ++i)
+        if (text[i] != text[0])
+            return false;
+    return true;
+}
+
+// A client code stands apart from the text around it in its field: a blank or the field's
+// edge before its columns, a blank or the line's end after them.
+bool standsApart(QByteArrayView page, qsizetype fieldFrom, qsizetype codeEnd) {
+    const qsizetype before = codeEnd - kCodeLength - 1;
+    if (before >= fieldFrom && page[before] != ' ')
+        return false;
+    return codeEnd >= page.size() || page[codeEnd] == ' ' || page[codeEnd] == '\r' || page[codeEnd] == '\n';
+}
+
+// What a client code can be made of (the alphabet of the clients' file names).
+bool canBeCode(QByteArrayView code) {
+    if (code.isEmpty())
+        return false;
+    for (char c : code)
+        if (!(c == '-' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+QByteArray lineText(QByteArrayView line) {
+    qsizetype at = 0;
+    while (at < line.size() && (uchar(line[at]) < 0x20 || line[at] == ' ')) {
+        // An ESC sequence names its command in the byte after it.
+        at += line[at] == '\x1b' ? 2 : 1;
+    }
+    qsizetype end = line.size();
+    while (end > at && (uchar(line[end - 1]) <= 0x20))
+        --end;
+    return at < end ? line.sliced(at, end - at).toByteArray() : QByteArray();
+}
+
+QByteArray pageHeading(QByteArrayView page, qsizetype labelAt) {
+    const qsizetype labelLine = lineStart(page, labelAt);
+    for (qsizetype at = 0; at < labelLine;) {
+        const QByteArrayView line = lineAt(page, at);
+        const QByteArray text = lineText(line);
+        if (!text.isEmpty() && !isRuler(text))
+            return text;
+        at += line.size() + 1;
+    }
+    return {};
+}
+
+QList<OwnerStart> ownerStarts(QByteArrayView page, qsizetype from, QByteArrayView code, QByteArrayView heading,
+                              const LabelMember& m) {
+    QList<OwnerStart> starts;
+    if (page.isEmpty())
+        return starts;
+    // A label completes before the page's last character (its form feed).
+    const QByteArrayView body = page.chopped(1);
+    QByteArray current = text::trimBlanks(code);
+    for (;;) {
+        const qsizetype a = body.indexOf(m.label, from);
+        const qsizetype b = m.otherLabel.isEmpty() ? -1 : body.indexOf(m.otherLabel, from);
+        const bool other = b >= 0 && (a < 0 || b < a);
+        const qsizetype at = other ? b : a;
+        if (at < 0)
+            break;
+        const qsizetype fieldFrom = at + (other ? m.otherLabel.size() : m.label.size());
+        const qsizetype codeEnd = fieldFrom + (other ? m.otherTail : m.tail);
+        // A code that runs into the form feed is no code.
+        if (codeEnd > body.size())
+            break;
+        const QByteArray named = text::trimBlanks(last6(page.first(codeEnd)));
+        // Text from the first whole line after the code before may begin another client's.
+        const qsizetype first = lineFrom(page, from);
+        from = codeEnd;
+        if (named == current)
+            continue;
+        // A label on the line of the code before is text of that line.
+        const qsizetype line = lineStart(page, at);
+        if (line < first)
+            continue;
+        // The heading of a client's page as a whole line above the label starts his text;
+        // the rulers, blanks and control bytes right above it are his page's too.
+        qsizetype cut = -1;
+        if (!heading.isEmpty()) {
+            for (qsizetype l = line; l > first;) {
+                l = lineStart(page, l - 1);
+                if (l < first)
+                    break;
+                if (lineText(lineAt(page, l)) == heading) {
+                    cut = l;
+                    break;
+                }
+            }
+        }
+        if (cut >= 0) {
+            while (cut > first) {
+                const qsizetype l = lineStart(page, cut - 1);
+                const QByteArray text = lineText(lineAt(page, l));
+                if (!(text.isEmpty() || isRuler(text) || text == heading))
+                    break;
+                cut = l;
+            }
+        }
+        if (m.secondLabel == SecondLabel::OfPage) {
+            // The label heads lines of the page too: only one under a client's heading whose
+            // field holds a client code starts his text.
+            if (cut < 0 || !canBeCode(named) || !standsApart(page, fieldFrom, codeEnd))
+                continue;
+        } else if (cut < 0) {
+            cut = line;
+        }
+        starts.append({cut, named});
+        current = named;
+    }
+    return starts;
+}
+
+namespace {
 
 // The label engine's run over one print file.
 class LabelScan {
@@ -152,7 +277,7 @@ public:
         s_.takeKey();
         // Pages before the first label name no client: they go to the local file.
         s_.writePagesBefore(page, page.size() - labelBefore_);
-        heading_ = headingOf(page, lineStart(page, page.size() - labelBefore_));
+        heading_ = pageHeading(page, page.size() - labelBefore_);
         readTail(tailOf(which), AtEnd::Fail);
         run_.clearTargets();
         claim(true);
@@ -235,81 +360,20 @@ private:
         s_.page.resize(0);
     }
 
-    // Where the next client's text begins before the label line at `line`, after from: his
-    // page's heading when it stands there, else the label's line. True when it is a heading (a
-    // page start).
-    bool nextClientStart(qsizetype from, qsizetype line, qsizetype& at) const {
-        const QByteArrayView page(s_.page);
-        if (!heading_.isEmpty() && line - from >= heading_.size()) {
-            const qsizetype h = page.lastIndexOf(heading_, line - heading_.size());
-            if (h >= from) {
-                at = h;
-                return true;
-            }
-        }
-        at = line;
-        return false;
-    }
-
-    // Writes the text before at to the current client and leaves the rest as the page.
-    void writeBefore(qsizetype at, bool pageStart) {
-        QByteArray& page = s_.page;
-        QByteArray before = page.first(at);
-        writeCurrent(before);
-        page.remove(0, at);
-        pieceStart_ = !pageStart;
-    }
-
-    // A page's label completed before the form feed at or after from: its position (the label
-    // that begins first), -1 when none; which is 1 or 2.
-    qsizetype laterLabel(qsizetype from, int& which) const {
-        const QByteArrayView body = QByteArrayView(s_.page).chopped(1);
-        const qsizetype a = body.indexOf(m_.label, from);
-        const qsizetype b = m_.otherLabel.isEmpty() ? -1 : body.indexOf(m_.otherLabel, from);
-        which = b >= 0 && (a < 0 || b < a) ? 2 : 1;
-        return which == 2 ? b : a;
-    }
-
     // Labels later in the page that name another client (or nobody): the page lost the form
-    // feed before them. The text before each goes to the client before; the rest is the next
-    // client's, from his page's heading or, without one, from the label's line. Where the label
-    // also heads lines of a page, only one after such a heading starts a client.
+    // feed before them. The text before each goes to the client before, the rest to him; a piece
+    // cut there begins no page.
     void splitAtLaterLabels(qsizetype from) {
-        for (;;) {
-            int which = 1;
-            const qsizetype at = laterLabel(from, which);
-            if (at < 0)
-                return;
-            const qsizetype codeEnd = at + (which == 2 ? m_.otherLabel.size() : m_.label.size()) + tailOf(which);
-            // A code that runs into the form feed is no code.
-            if (codeEnd > s_.page.size() - 1)
-                return;
-            const QByteArrayView field = QByteArrayView(s_.page).first(codeEnd);
-            if (text::trimBlanks(last6(field)) == s_.code()) {
-                from = codeEnd;
-                continue;
-            }
-            const qsizetype line = qMax(lineStart(s_.page, at), from);
-            qsizetype cut = 0;
-            const bool pageStart = nextClientStart(from, line, cut);
-            if (!pageStart && m_.secondLabel == SecondLabel::OfPage) {
-                from = codeEnd;
-                continue;
-            }
-            writeBefore(cut, pageStart);
-            s_.claimLast6(QByteArrayView(s_.page).first(codeEnd - cut));
-            from = codeEnd - cut;
+        QByteArray& page = s_.page;
+        qsizetype done = 0;
+        for (const OwnerStart& o : ownerStarts(page, from, s_.code(), heading_, m_)) {
+            QByteArray before = page.sliced(done, o.at - done);
+            writeCurrent(before);
+            pieceStart_ = true;
+            s_.claimLast6(o.code);
+            done = o.at;
         }
-    }
-
-    // Text before the next page's label that follows the last form feed: when the heading of
-    // a client's page stands in it after other text, that text is the rest of the page before,
-    // whose form feed is missing: it goes to the client before.
-    void splitLead(qsizetype labelAt) {
-        qsizetype cut = 0;
-        const qsizetype line = lineStart(s_.page, labelAt);
-        if (nextClientStart(0, line, cut) && cut > 0 && !onlyBlankLines(QByteArrayView(s_.page).first(cut)))
-            writeBefore(cut, true);
+        page.remove(0, done);
     }
 
     // On to the next page's label, the first after the form feed. Pages passed on the way lack
@@ -322,7 +386,6 @@ private:
             return false;
         }
         s_.writePagesBefore(page, page.size() - labelBefore_);
-        splitLead(page.size() - labelBefore_);
         const qsizetype tail = tailOf(which);
         const qsizetype got = readTail(tail, m_.laterTail);
         if (got < tail) {

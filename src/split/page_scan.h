@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 
 #include <span>
 
@@ -67,7 +68,8 @@ private:
 // What a second label on one page means: a report of another shape; the start of the next
 // client's text (the form feed between two clients' pages is missing; one naming the page's
 // own client again changes nothing); or text of the page, as the label also heads its lines,
-// unless the heading of a client's page stands before it (then it starts that client).
+// unless it stands under the heading of a client's page with a code in its field (then it
+// starts that client).
 enum class SecondLabel { WrongFormat, StartsClient, OfPage };
 
 // When a labelled page looks its client up: at every label, or only when the code differs from
@@ -96,6 +98,30 @@ struct LabelMember {
     LabelLookup lookup = LabelLookup::EveryLabel;
     PageHeader header = PageHeader::Key;
 };
+
+// Where a client's text begins in a page that holds another client's label, and his code
+// (trimmed; empty: nobody).
+struct OwnerStart {
+    qsizetype at;
+    QByteArray code;
+    bool operator==(const OwnerStart&) const = default;
+};
+
+// The text of a line for telling lines apart: without the printer control bytes (an ESC with
+// the byte after it) and blanks before it, and without blanks and control bytes after it.
+QByteArray lineText(QByteArrayView line);
+// The heading of a client's page: the text of its first line that is neither blank nor a
+// ruler, when one stands above the line of the label at labelAt; empty when none does.
+QByteArray pageHeading(QByteArrayView page, qsizetype labelAt);
+// Where the text of each further client begins in a page (read through its form feed) whose
+// own label's code, code, ends at from. A later label naming the page's own client again
+// changes nothing; one on the line of the code before is text of that line. Another client's
+// text begins at whole lines: at the last line above his label that is the heading (with the
+// rulers and blanks right above it), else at his label's line. Where the label also heads
+// lines of a page, only a label under such a heading whose field holds a code standing apart
+// starts a client.
+QList<OwnerStart> ownerStarts(QByteArrayView page, qsizetype from, QByteArrayView code, QByteArrayView heading,
+                              const LabelMember& member);
 
 enum class LabelReport { Bill, CumD32, FamilyTrial, PartyCnf };
 

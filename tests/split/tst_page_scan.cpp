@@ -6,6 +6,7 @@
 #include "split/preprinted_contract.h"
 #include "split/split_commands.h"
 #include "split/splitter_registry.h"
+#include "split_special/depository_scan.h"
 #include "support/fake_host.h"
 #include "support/golden.h"
 
@@ -48,6 +49,20 @@ QByteArray readAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+using Starts = QList<QPair<int, QByteArray>>;
+
+const split::LabelMember& memberNamed(const QByteArray& name) {
+    using split::LabelReport;
+    using split_special::DepositoryReport;
+    if (name == "TB")
+        return split::labelMember(LabelReport::FamilyTrial);
+    if (name == "PC")
+        return split::labelMember(LabelReport::PartyCnf);
+    if (name == "DC")
+        return split_special::depositoryMember(DepositoryReport::Confirmation38C);
+    return split_special::depositoryMember(DepositoryReport::NewCdsl);
+}
+
 }  // namespace
 
 class TstPageScan : public QObject {
@@ -64,6 +79,99 @@ private slots:
         QFETCH(int, report);
         const QString problems = golden::runCase(caseDir, kReports[report].command);
         QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    }
+
+    // Where each further client's text begins in a page read through its form feed: the page
+    // given as its lines, the answer as the line each owner's text begins at and his code.
+    void ownerStarts_data() {
+        QTest::addColumn<QByteArray>("member");
+        QTest::addColumn<QByteArrayList>("lines");
+        QTest::addColumn<Starts>("want");
+        const QByteArray ruler(50, '-');
+        const QByteArray firm = "          ACME SHARE BROKERS LTD";
+        QTest::newRow("boxed head of the next client")
+            << QByteArray("TB")
+            << QByteArrayList{ruler, firm, "MR RAVI KUMAR", "12 MG ROAD", ruler, "Family Name : A12   KUMAR", "ROW 1",
+                              "     Page 1", ruler, firm, "BHARAT TRADERS", "4 FORT STREET", ruler,
+                              "Family Name : C30   DESAI", "ROW 2"}
+            << Starts{{8, "C30"}};
+        QTest::newRow("heading glued to the foot is no heading: his label's line")
+            << QByteArray("TB")
+            << QByteArrayList{"ACME SHARE BROKERS LTD  B47", "Family Name : A12   KUMAR", "ROW 1",
+                              "     Page 1ACME SHARE BROKERS LTD  B47", "Family Name : C30   DESAI", "ROW 2"}
+            << Starts{{4, "C30"}};
+        QTest::newRow("title repeating the firm's name")
+            << QByteArray("TB")
+            << QByteArrayList{"ACME SHARE BROKERS LTD", "TRIAL BALANCE OF ACME SHARE BROKERS LTD",
+                              "Family Name : A12   KUMAR", "ROW 1", "ACME SHARE BROKERS LTD",
+                              "TRIAL BALANCE OF ACME SHARE BROKERS LTD", "Family Name : C30   DESAI"}
+            << Starts{{4, "C30"}};
+        QTest::newRow("control bytes, blanks and ornaments above the heading are his")
+            << QByteArray("TB")
+            << QByteArrayList{"\x1b@ACME", "Family Name : A12   KUMAR", "ROW 1", "  Page 1", "", "*********",
+                              "\x12" "ACME", "Family Name : C30   DESAI"}
+            << Starts{{4, "C30"}};
+        QTest::newRow("the page's own client again, and a label in the line of a code")
+            << QByteArray("TB")
+            << QByteArrayList{"ACME", "Family Name : A12   Family Name : C30   ", "ROW 1", "ACME",
+                              "Family Name : A12   KUMAR", "ROW 2"}
+            << Starts{};
+        QTest::newRow("several clients, one of them blank")
+            << QByteArray("DC")
+            << QByteArrayList{"CONF1 KPX", "  Client : A00001  NAME", "ROW", "CONF1 KPX", "  Client :         NAME",
+                              "ROW", "  Client : B00002  NAME", "ROW"}
+            << Starts{{3, ""}, {6, "B00002"}};
+        QTest::newRow("a code running into the form feed is no code")
+            << QByteArray("DC") << QByteArrayList{"CONF1 KPX", "  Client : A00001  NAME", "ROW", "  Client : B0"}
+            << Starts{};
+        QTest::newRow("either label, under a ruler, title, ruler head")
+            << QByteArray("HD")
+            << QByteArrayList{"=====", " CDSL STATEMENT", "=====", "  BO ID:120109      A00001", "ROW", "=====",
+                              " CDSL STATEMENT", "=====", "  Client ID :   B00002", "ROW"}
+            << Starts{{5, "B00002"}};
+        const QByteArray pcLabel = "Date : 31/03/2004      ";
+        QTest::newRow("letter end and confirmation lines are the client's")
+            << QByteArray("PC")
+            << QByteArrayList{"ACME SHARE BROKERS LTD", pcLabel + "A12   ", "Date : 01/04/2003 Opening Balance   1200.00",
+                              "ACME SHARE BROKERS LTD", "Date : 02/04/2003 To Cheque   500.00",
+                              "Date : 03/04/2003      CHQ 12", "          For ACME SHARE BROKERS LTD",
+                              "ACME SHARE BROKERS LTD", "Confirmed. Date : ____________ Signature : ______",
+                              "Confirmed. Date : ____ Signature : ____", "     Page 1"}
+            << Starts{};
+        QTest::newRow("another client's letter under his heading")
+            << QByteArray("PC")
+            << QByteArrayList{"ACME SHARE BROKERS LTD", pcLabel + "A12   ", "Date : 01/04/2003 Opening Balance",
+                              "     Page 1", "", "ACME SHARE BROKERS LTD", pcLabel + "C30   ",
+                              "Date : 01/04/2003 Opening Balance"}
+            << Starts{{4, "C30"}};
+        QTest::newRow("another client's label without his heading stays")
+            << QByteArray("PC")
+            << QByteArrayList{"ACME SHARE BROKERS LTD", pcLabel + "A12   ", "     Page 1ACME SHARE BROKERS LTD",
+                              pcLabel + "C30   "}
+            << Starts{};
+    }
+    void ownerStarts() {
+        QFETCH(QByteArray, member);
+        QFETCH(QByteArrayList, lines);
+        QFETCH(Starts, want);
+        const split::LabelMember& m = memberNamed(member);
+        const QByteArray page = lines.join("\r\n") + "\r\n\f";
+        qsizetype at = page.indexOf(m.label);
+        qsizetype codeEnd = at + m.label.size() + m.tail;
+        if (const qsizetype other = m.otherLabel.isEmpty() ? -1 : page.indexOf(m.otherLabel);
+            other >= 0 && other < at) {
+            at = other;
+            codeEnd = at + m.otherLabel.size() + m.otherTail;
+        }
+        const QByteArray code = page.sliced(codeEnd - 6, 6);
+        Starts got;
+        for (const split::OwnerStart& o :
+             split::ownerStarts(page, codeEnd, code, split::pageHeading(page, at), m)) {
+            const int line = int(page.first(o.at).count('\n'));
+            QVERIFY2(o.at == 0 || page[o.at - 1] == '\n', "a client's text begins at a whole line");
+            got.append({line, o.code});
+        }
+        QCOMPARE(got, want);
     }
 
     // Every entry given every split fixture, bytes of no report, an empty file and one of form

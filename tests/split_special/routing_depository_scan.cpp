@@ -1,10 +1,12 @@
 // The routing grammars of the character-scan depository reports: the KPX holding (label as the
-// last of the 587 characters after a form feed), the KPX confirmation and the newer CDSL
-// statement (two labels). Pages carry their owner's marker on every line but the first and the
-// one with the form feed; mutated as real files go wrong: pages without a label, blank codes, a
-// lead page before the first label, a label before its place, a short page, a page starting
-// with a line end, pages glued without their form feed, no form feed at the end, text after the
-// last page, a file cut inside the last label's code (its page is nobody's).
+// last of the 587 characters after a form feed), and the KPX confirmation and the newer CDSL
+// statement (two labels), whose pages are printed as in page_report_file.h. The holding's pages
+// carry their owner's marker on every line; mutated as real files go wrong: pages without a
+// label, blank codes, a lead page before the first label, a label before its place, a short
+// page, a page starting with a line end, pages glued without their form feed, no form feed at
+// the end, text after the last page, a file cut inside the last label's code (its page is
+// nobody's).
+#include "split/page_report_file.h"
 #include "split_special/depository_scan.h"
 #include "support/routing.h"
 
@@ -31,15 +33,16 @@ public:
 
     QByteArray make() {
         if (chance(10)) {  // a page before the first label: nobody's
-            out_ += key() + " SUMMARY OF THE RUN\r\n";
+            out_ += key() + " SUMMARY OF THE RUN " + marker(routing::NoOwner, ++serial_) + "\r\n";
             out_ += "  TOTAL " + marker(routing::NoOwner, ++serial_) + "\r\n\f";
         }
         const int pages = 1 + int(r_.bounded(7u));
         for (int p = 0; p < pages; ++p)
             page(p == 0, p == pages - 1);
-        if (chance(10))  // text after the last page
-            out_ += key() + " END\r\n  CARRIED " + marker(owner_, ++serial_) + "\r\n";
-        else if (out_.endsWith('\f') && chance(5))
+        if (chance(10)) {  // text after the last page
+            out_ += key() + " END " + marker(owner_, ++serial_) + "\r\n";
+            out_ += "  CARRIED " + marker(owner_, ++serial_) + "\r\n";
+        } else if (out_.endsWith('\f') && chance(5))
             cutInsideCode();
         return out_;
     }
@@ -68,32 +71,39 @@ private:
         QByteArray text;
         const bool lineEndFirst = !first && chance(10);
         if (lineEndFirst)
-            text += "\r\n";
-        text += key() + " DEPOSITORY PARTICIPANT STATEMENT\r\n";
+            text += " \r\n";
         // A page without its label continues the client before it.
         const bool labelled = first || owner_.isEmpty() || !chance(15);
         QByteArray code;
+        const QByteArray before = owner_.isEmpty() ? routing::NoOwner : owner_;
         if (labelled) {
             code = kCodes[r_.bounded(5u)];
             if (chance(8))
                 code = "      ";  // a blank code names nobody
             owner_ = code.trimmed().isEmpty() ? routing::NoOwner : code;
         }
-        if (kind_ == Kind::Holding && !first) {
+        // Above the label, a line may also go to the client before: a cut of the input before
+        // the label leaves it text after the last page.
+        auto head = [&] {
+            return labelled ? marker(QList<QByteArray>{before, owner_}, ++serial_) : marker(owner_, ++serial_);
+        };
+        text += key() + " DEPOSITORY PARTICIPANT STATEMENT " + head() + "\r\n";
+        if (!first) {
             // The label as characters 580-587 after the form feed, or before its place.
-            const qsizetype place = chance(10) ? 60 + qsizetype(r_.bounded(500u)) : 579;
-            const qsizetype pad = place - text.size() - 2;
+            const qsizetype place = chance(10) ? 100 + qsizetype(r_.bounded(460u)) : 579;
+            const QByteArray m = head();
+            const qsizetype pad = place - text.size() - m.size() - 3;
             if (labelled && pad > 0)
-                text += QByteArray(pad, '-') + "\r\n";
+                text += QByteArray(pad, '-') + " " + m + "\r\n";
             else if (!labelled && !chance(30))  // else a short page, read with the next one
-                text += QByteArray(600, '=') + "\r\n";
+                text += QByteArray(600, '=') + " " + m + "\r\n";
         }
         if (labelled)
             text += label(code) + " " + marker(owner_, ++serial_) + "\r\n";
         const int rows = 1 + int(r_.bounded(4u));
         for (int i = 0; i < rows; ++i)
             text += "  INE002A01018  RELIANCE IND   100 " + marker(owner_, ++serial_) + "\r\n";
-        text += "                    Page 1";
+        text += "                    Page 1 " + marker(owner_, ++serial_) + "\r\n";
         // Now and then the form feed is missing, and the next page is glued to this one.
         if (last ? !chance(30) : !chance(5))
             text += "\f";
@@ -103,10 +113,11 @@ private:
     // A last page cut inside its label's code: whose it is cannot be told. Cut before its
     // label, it is a page without one, which continues the client before.
     void cutInsideCode() {
-        QByteArray text = key() + " DEPOSITORY PARTICIPANT STATEMENT\r\n  BROUGHT FORWARD " +
-                          marker(QList<QByteArray>{owner_, routing::NoOwner}, ++serial_) + "\r\n";
-        if (kind_ == Kind::Holding)
-            text += QByteArray(579 - text.size() - 2, '-') + "\r\n";
+        const QList<QByteArray> either{owner_, routing::NoOwner};
+        QByteArray text = key() + " DEPOSITORY PARTICIPANT STATEMENT " + marker(either, ++serial_) + "\r\n";
+        text += "  BROUGHT FORWARD " + marker(either, ++serial_) + "\r\n";
+        const QByteArray m = marker(either, ++serial_);
+        text += QByteArray(579 - text.size() - m.size() - 3, '-') + " " + m + "\r\n";
         const QByteArray whole = label("B00002");
         text += whole.first(whole.indexOf(':') + 3);
         out_ += text;
@@ -125,13 +136,35 @@ routing::Grammar grammar(const char* name, Kind kind, golden::Command command) {
     g.master = depositoryMaster();
     g.generate = [kind](quint32 seed) { return DepositoryPrintFile(kind, seed).make(); };
     g.command = std::move(command);
+    g.codeFields = [](const QByteArray& input) { return page_report::codeFields(input, page_report::holdingLayout()); };
+    g.droppedByName = page_report::needNotArriveWhole;
+    g.cutEnd = [](const QByteArray& input, qsizetype cut) {
+        return page_report::cutEnd(input, cut, page_report::holdingLayout());
+    };
+    return g;
+}
+
+// The confirmation and CDSL statements as real reports print their pages (see
+// page_report_file.h).
+routing::Grammar pageGrammar(const char* name, page_report::Layout (*layout)(), golden::Command command) {
+    routing::Grammar g;
+    g.name = QString::fromLatin1(name);
+    g.master = depositoryMaster();
+    QList<QByteArray> codes;
+    for (const char* c : kCodes)
+        codes << c;
+    g.generate = [layout, codes](quint32 seed) { return page_report::PrintFile(layout(), seed, codes, true).make(); };
+    g.command = std::move(command);
+    g.codeFields = [layout](const QByteArray& input) { return page_report::codeFields(input, layout()); };
+    g.droppedByName = page_report::needNotArriveWhole;
+    g.cutEnd = [layout](const QByteArray& input, qsizetype cut) { return page_report::cutEnd(input, cut, layout()); };
     return g;
 }
 
 const routing::RegisterGrammar holding([] { return grammar("holding_49c", Kind::Holding, MnuSplitfilesDmat49C); });
 const routing::RegisterGrammar confirmation([] {
-    return grammar("confirmation_38c", Kind::Confirmation, MnuSplitfilesDmatCnf);
+    return pageGrammar("confirmation_38c", page_report::confirmationLayout, MnuSplitfilesDmatCnf);
 });
-const routing::RegisterGrammar cdsl([] { return grammar("new_cdsl", Kind::Cdsl, MnuSplitfilesWJ); });
+const routing::RegisterGrammar cdsl([] { return pageGrammar("new_cdsl", page_report::newCdslLayout, MnuSplitfilesWJ); });
 
 }  // namespace
