@@ -97,6 +97,9 @@ public:
             page_.prepend(head_);
             head_.resize(0);
         }
+        // The statement never reached its end: its head is text read like any other, and goes
+        // to a file that exists already as well (as to the local file when its code was cut).
+        headIsText_ = true;
         write(early_ ? QByteArray() : head_);
     }
 
