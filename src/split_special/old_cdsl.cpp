@@ -14,9 +14,20 @@ namespace {
 
 constexpr int kFirstHeadLines = 9;
 constexpr int kLaterHeadLines = 7;  // and the code line after them
+// A later statement's whole head: its lines and its code line.
+constexpr int kHeadLines = kLaterHeadLines + 1;
 constexpr int kPageHeadLines = 3;   // read after a "Page No. :" line
 constexpr int kSignatureLines = 5;  // read after "Authorised Signatory"
 constexpr double kEarlyWritePage = 50;
+constexpr int kCodeColumn = 47;
+constexpr int kCodeWidth = 6;
+// What a code line holds before its code: on a head's code line, the head's own words.
+constexpr int kCodeLineText = kCodeColumn - 1;
+
+bool isPageLine(QByteArrayView line) { return text::fieldIs(line, 65, "Page No. :"); }
+bool isSignature(QByteArrayView line) { return text::fieldIs(line, 1, "Authorised Signatory"); }
+QByteArrayView codeOf(QByteArrayView line) { return text::fieldView(line, kCodeColumn, kCodeWidth); }
+QByteArrayView codeLineText(QByteArrayView line) { return text::fieldView(line, 1, kCodeLineText); }
 
 class OldCdslSplit {
 public:
@@ -29,30 +40,32 @@ public:
 
         while (run_.readLine(line_)) {
             run_.testFormat(line_);
+            learnHead();
             bool added = false;
-            if (text::fieldIs(line_, 65, "Page No. :")) {
+            if (isPageLine(line_)) {
+                if (newHeadStandsBefore())
+                    startStatementHere();
                 const double pageNo = text::val(line_.last(qMin<qsizetype>(6, line_.size())));
-                // Page numbers going back: a new statement may have begun without the
-                // signature block that ends the one before. Pages count from 1: a number that
-                // does not read as one tells nothing, but it is a page (at least the first).
-                if (pageNo >= 1) {
-                    if (lastPage_ >= 1 && pageNo <= lastPage_)
-                        startStatementHere();
-                    lastPage_ = pageNo;
-                } else {
-                    lastPage_ = qMax(lastPage_, 1.0);
-                }
-                pageAt_ = gathered_;
                 addLine(line_);
-                for (int i = 0; i < kPageHeadLines; ++i)
-                    addLine(next());
                 added = true;
+                for (int i = 0; i < kPageHeadLines; ++i) {
+                    next();
+                    // The signature where the page's own lines were awaited: the statement
+                    // ends here, and the signature step takes it (the last of them it would
+                    // anyway).
+                    if (i < kPageHeadLines - 1 && isSignature(line_)) {
+                        added = false;
+                        break;
+                    }
+                    addLine(line_);
+                }
+                sincePage_ = 0;
                 if (pageNo >= kEarlyWritePage) {
                     early_ = true;
                     write(head_);
                 }
             }
-            if (text::fieldIs(line_, 1, "Authorised Signatory")) {
+            if (isSignature(line_)) {
                 if (!added)
                     addLine(line_);
                 for (int i = 0; i < kSignatureLines; ++i)
@@ -61,12 +74,11 @@ public:
                 head_.resize(0);
                 run_.clearTargets();
                 early_ = false;
-                lastPage_ = 0;
                 added = nextHead();
             }
             // A line that repeats the client's code is the page's code line, already in the head.
             if (!added) {
-                if (hasCode_ && text::fieldView(line_, 47, 6) == code_)
+                if (hasCode_ && codeOf(line_) == code_)
                     skipCodeLine();
                 else
                     addLine(line_);
@@ -85,6 +97,9 @@ public:
             page_.prepend(head_);
             head_.resize(0);
         }
+        // The statement never reached its end: its head is text read like any other, and goes
+        // to a file that exists already as well (as to the local file when its code was cut).
+        headIsText_ = true;
         write(early_ ? QByteArray() : head_);
     }
 
@@ -98,12 +113,22 @@ private:
 
     // The statement's code line: columns 47-52 as they stand. A blank code names nobody.
     void takeCode(QByteArrayView line) {
-        code_ = text::field(line, 47, 6);
-        hasCode_ = !text::trimBlanks(QByteArrayView(code_)).isEmpty();
+        code_ = text::field(line, kCodeColumn, kCodeWidth);
+        hasCode_ = !text::isBlank(code_);
         // The head of a statement nobody owns goes with its text, wherever that lands.
         headIsText_ = !hasCode_;
+        headText_ = codeLineText(line).toByteArray();
+        headPending_ = true;
         if (hasCode_)
             run_.lookup(code_);
+    }
+
+    // A head's code line that a page line follows shows what the report's heads look like.
+    void learnHead() {
+        if (!std::exchange(headPending_, false))
+            return;
+        if (isPageLine(line_) && !text::isBlank(headText_))
+            headTexts_.insert(headText_);
     }
 
     // After a statement's end, the next one's head: up to seven lines, then its code line.
@@ -130,8 +155,7 @@ private:
         else
             run_.write(header, page_);
         page_.resize(0);
-        gathered_ = 0;
-        pageAt_ = -1;
+        sincePage_ = 0;
     }
 
     // A head that was read as page text: a file that exists already (where a header would
@@ -150,32 +174,38 @@ private:
     }
 
     void addLine(QByteArrayView line) {
-        starts_[gathered_++ % kHeadLines] = page_.size();
+        recent_[sincePage_++ % kHeadLines] = {page_.size(), line.size()};
         text::appendLine(page_, line);
-        skippedLast_ = false;
     }
     // A line repeating the client's code is left out, but it still counts as a head line.
-    void skipCodeLine() {
-        starts_[gathered_++ % kHeadLines] = page_.size();
-        skippedLast_ = true;
+    void skipCodeLine() { recent_[sincePage_++ % kHeadLines] = {page_.size(), 0}; }
+
+    // The lines gathered since the latest page block, the last kHeadLines of them, oldest
+    // first: whether they are a new client's whole head before this page line.
+    bool newHeadStandsBefore() const {
+        if (sincePage_ < kHeadLines)
+            return false;
+        QByteArrayView lines[kHeadLines];
+        for (int i = 0; i < kHeadLines; ++i) {
+            const Gathered g = recent_[(sincePage_ + i) % kHeadLines];
+            lines[i] = QByteArrayView(page_).sliced(g.at, g.size);
+        }
+        return startsStatement(lines, line_, code_, headTexts_);
     }
 
-    // A page number going back. When a head's worth of lines stands between the last page
-    // block and this page line, they are the next statement's head, the last one its code
-    // line: the text before them is the old statement's and goes to its client. Otherwise, or
-    // when the code is the current client's, his statement simply goes on.
+    // The statement before ends without its signature block: its text goes to its client,
+    // and the head gathered last is the new statement's.
     void startStatementHere() {
-        if (gathered_ - pageAt_ - 1 < kHeadLines || skippedLast_)
-            return;
-        const qsizetype from = starts_[gathered_ % kHeadLines];
+        const qsizetype from = recent_[sincePage_ % kHeadLines].at;
+        const Gathered codeLine = recent_[(sincePage_ - 1) % kHeadLines];
         QByteArray head = page_.mid(from);
         page_.truncate(from);
         write(early_ ? QByteArray() : head_);
         early_ = false;
-        head_ = head;
+        head_ = std::move(head);
         run_.clearTargets();
-        const qsizetype lastStart = head.size() > 2 ? head.lastIndexOf("\r\n", head.size() - 3) : -1;
-        takeCode(QByteArrayView(head).sliced(lastStart < 0 ? 0 : lastStart + 2).chopped(2));
+        takeCode(QByteArrayView(head_).sliced(codeLine.at - from, codeLine.size));
+        headPending_ = false;  // its shape is known already
         headIsText_ = true;
     }
 
@@ -189,16 +219,34 @@ private:
     // The head was read as page text (taken from gathered lines, or nobody's): it must reach
     // the file even where that exists already.
     bool headIsText_ = false;
-    double lastPage_ = 0;  // the latest page number of the current statement; 0 before its first page
-    // Where the last kHeadLines gathered lines start in page_ (a ring), and how many were added.
-    static constexpr int kHeadLines = kLaterHeadLines + 1;
-    qsizetype starts_[kHeadLines] = {};
-    qsizetype gathered_ = 0;
-    qsizetype pageAt_ = -1;  // the gathered line that is the latest page line; -1: none since the last write
-    bool skippedLast_ = false;
+    // The heads the run has seen: what their code lines hold before the code.
+    QSet<QByteArray> headTexts_;
+    QByteArray headText_;      // that of the latest head's code line
+    bool headPending_ = false; // until the line after it shows whether a page line follows
+    // Where the last kHeadLines lines gathered since the latest page block stand in page_ (a
+    // ring; a line left out takes no bytes), and how many were gathered.
+    struct Gathered {
+        qsizetype at = 0;
+        qsizetype size = 0;
+    };
+    Gathered recent_[kHeadLines];
+    qsizetype sincePage_ = 0;
 };
 
 }  // namespace
+
+bool startsStatement(std::span<const QByteArrayView> lines, QByteArrayView pageLine, QByteArrayView code,
+                     const QSet<QByteArray>& headTexts) {
+    // Fewer lines than a later head reads are no whole head.
+    if (!isPageLine(pageLine) || lines.size() < size_t(kHeadLines))
+        return false;
+    const QByteArrayView codeLine = lines.back();
+    const QByteArrayView other = codeOf(codeLine);
+    // A line naming another client's code (a transfer, a counterparty) has words of its own
+    // before it; only the head's own words, followed by the page line, make a head.
+    return !text::isBlank(other) && other != code &&
+           headTexts.contains(codeLineText(codeLine).toByteArray());
+}
 
 void splitOldCdsl(split::SplitRun& run) {
     // A file that ends inside a block read whole still gives what was read to its owner.

@@ -4,6 +4,11 @@
 // "Authorised Signatory" block of six lines at its end, after which the next statement's head
 // follows. Each statement is written through the client lookup and the page writer; a long one
 // page by page from its fiftieth page on.
+#include <QByteArrayView>
+#include <QSet>
+
+#include <span>
+
 struct RunState;
 class Ui;
 
@@ -13,6 +18,16 @@ struct SplitterSpec;
 }  // namespace split
 
 namespace split_special {
+
+// Whether a new client's statement starts with the last lines before a "Page No. :" line,
+// its head having come where the statement before awaits its signature block. lines are the
+// statement's lines since its latest page block (the page line and the three read with it),
+// oldest first, at most a head's worth; pageLine the line after them; code the current client's
+// code as it stands; headTexts what the run has seen before the code on a head's code line
+// that a page line followed. A page number tells nothing: counters restart inside a statement
+// and run across statements.
+bool startsStatement(std::span<const QByteArrayView> lines, QByteArrayView pageLine, QByteArrayView code,
+                     const QSet<QByteArray>& headTexts);
 
 const split::SplitterSpec& oldCdslSpec();
 void splitOldCdsl(split::SplitRun& run);

@@ -1,34 +1,41 @@
-// The routing grammar of the older CDSL statement: statements of a head (nobody's lines and the
-// code line), pages of a "Page No. :" block and holding lines, and the six-line signature block,
-// every page and signature line carrying its client's marker; mutated as real files go wrong:
-// blank codes, statements of 50 pages and more, a page block whose third line lacks the code, a
-// statement without its signature (the last or one before another), a client again after
-// another, page numbers that do not read as numbers or go back within a statement, long page
-// blocks, blank lines or a head without its code line after the last statement, and a file cut
-// inside the last signature block or page block. A line is the client's whose statement head
-// stands before it.
+// The routing grammar of the older CDSL statement: statements of a head (the firm's heading on
+// the first, rulers, printer control bytes, name and address lines, and the code line), pages
+// of a "Page No. :" block and holding lines, and the six-line signature block. Real pages:
+// page counters that restart inside a statement, go back (reprints) or run on across
+// statements, page numbers that do not read as numbers, statements of 50 pages and more,
+// transfer lines naming another client's code at columns 47-52, lines repeating the client's
+// own code, the firm's heading in the body. Mutated as real files go wrong: blank codes, a
+// page block whose third line lacks the code, a statement without its signature (the last, or
+// one before the next statement's whole head), the signature among the lines read with the
+// page line, a client again after another, blank lines or a head without its code line after
+// the last statement, and a file cut inside the last signature block or page block. Every
+// line carries the marker of the client the splitter gives it to.
 #include "split_special/old_cdsl.h"
 #include "support/routing.h"
 
 #include <QRandomGenerator>
+#include <QSet>
 
 namespace {
 
 using routing::marker;
 
 const char* const kCodes[] = {"A00001", "B00002", "C00003", "D00004", "Z00009"};
+const QByteArray kBlankCode = "      ";
+const QByteArray kHeadCodeText = QByteArray("  STATEMENT OF HOLDING FOR").leftJustified(46);
 
 QByteArray codeLine(const QByteArray& start, const QByteArray& code) { return start.leftJustified(46) + code; }
+bool isPageLine(QByteArrayView l) { return l.size() >= 74 && l.sliced(64, 10) == "Page No. :"; }
+bool isSignature(QByteArrayView l) { return l.startsWith("Authorised Signatory"); }
 
 class OldCdslPrintFile {
 public:
     explicit OldCdslPrintFile(quint32 seed) : r_(seed) {}
 
     QByteArray make() {
-        line("                 CENTRAL DEPOSITORY SERVICES (INDIA) LTD");
         const int statements = 1 + int(r_.bounded(5u));
         for (int n = 0; n < statements; ++n)
-            statement(n == statements - 1);
+            statement(n, n == statements - 1);
         if (cut_)
             return chance(50) ? out_ : out_.chopped(2);  // the last line with or without its end
         if (chance(10))
@@ -41,66 +48,232 @@ public:
 private:
     bool chance(int percent) { return int(r_.bounded(100u)) < percent; }
     void line(const QByteArray& l) { out_ += l + "\r\n"; }
-    QByteArray owned(const QByteArray& start) { return start + " " + marker(owner_, ++serial_); }
+    QByteArray mark(const QList<QByteArray>& owners) {
+        const bool one = owners.size() == 1 || (owners.size() == 2 && owners[0] == owners[1]);
+        return one ? marker(owners.front(), ++serial_) : marker(owners, ++serial_);
+    }
+    // A line of the owners': its marker right of every column the splitter reads.
+    void owned(const QByteArray& start, const QList<QByteArray>& owners) {
+        line(start.leftJustified(60) + " " + mark(owners));
+    }
+    void owned(const QByteArray& start) { owned(start, {owner_}); }
+    static QByteArray joined(const QList<QByteArray>& owners) {
+        return owners.size() == 2 && owners[0] != owners[1] ? owners[0] + "+" + owners[1] : owners[0];
+    }
+    // The files a client's text goes to, with the master's e-mail flags as they are or
+    // flipped.
+    static QStringList filesOf(const QByteArray& owner, bool flipped) {
+        const bool flagged = owner == "A00001" || owner == "B00002" || owner == "D00004";
+        const bool own = flipped ? owner == "C00003" : flagged;
+        QStringList files{own ? QString::fromLatin1(owner) : QStringLiteral("LOCAL")};
+        if (owner == "B00002" || owner == "C00003")
+            files << QStringLiteral("G1");
+        return files;
+    }
+    // Whether none of the client's files has been written yet, whatever the flags.
+    bool fresh(const QByteArray& owner) const {
+        for (bool flipped : {false, true})
+            for (const QString& f : filesOf(owner, flipped))
+                if (written_[flipped].contains(f))
+                    return false;
+        return true;
+    }
+    void wrote(const QByteArray& owner) {
+        for (bool flipped : {false, true})
+            for (const QString& f : filesOf(owner, flipped))
+                written_[flipped].insert(f);
+    }
+    static QByteArray ownerOf(const QByteArray& code) { return code.trimmed().isEmpty() ? routing::NoOwner : code; }
+    QByteArray otherCode() {
+        for (;;) {
+            const QByteArray c = kCodes[r_.bounded(5u)];
+            if (c != current_)
+                return c;
+        }
+    }
 
-    void statement(bool last) {
+    // The head's lines before its code line: a ruler, printer control bytes, the firm's
+    // heading again, the client's name and address.
+    QByteArray headLine(int i) {
+        switch (r_.bounded(6u)) {
+        case 0: return "  " + QByteArray(60, '=');
+        case 1: return QByteArray("\x1b@\x12") + "  CENTRAL DEPOSITORY SERVICES (INDIA) LTD";
+        case 2: return QByteArray("\x0f") + "  MR RAVI KUMAR";
+        case 3: return "  12 MG ROAD, FORT, MUMBAI 400001";
+        case 4: return "  " + QByteArray(60, '-');
+        default: return "  HEAD " + QByteArray::number(i) + "  DP 12010900  TRANSACTION STATEMENT";
+        }
+    }
+
+    void statement(int n, bool last) {
         QByteArray code = kCodes[r_.bounded(5u)];
         if (chance(8))
-            code = "      ";
-        owner_ = code.trimmed().isEmpty() ? routing::NoOwner : code;
+            code = kBlankCode;
+        const QByteArray before = owner_;
+        // After a statement without its signature block the splitter reads this head as the
+        // statement before's text until the page line after its code line shows a new client's
+        // whole head; a blank code shows none, and its statement stays the one before's. After
+        // a signature a cut before the code line leaves the head nobody's.
+        const bool absorbed = !signed_ && code == kBlankCode;
+        const bool afterUnsigned = !signed_ && !absorbed;
+        const QByteArray mine = absorbed ? before : ownerOf(code);
+        const QList<QByteArray> headOwners = n == 0 || signed_ ? QList{routing::NoOwner, mine} : QList{before, mine};
+        // A head read after a signature is the header of the client's files: a file that
+        // exists already does not get it again.
+        const bool headMayGo = signed_ && n > 0 && mine != routing::NoOwner && !fresh(mine);
+        auto headMarker = [&](const QList<QByteArray>& owners) {
+            return headMayGo ? routing::droppedMarker(joined(owners), ++serial_) : mark(owners);
+        };
+        owner_ = mine;
+        wrote(mine);
+        if (n == 0)
+            line(QByteArray("                 CENTRAL DEPOSITORY SERVICES (INDIA) LTD").leftJustified(60) + " " +
+                 headMarker(headOwners));
         for (int i = 1; i <= 7; ++i)
-            line("  HEAD " + QByteArray::number(i) + "  DP 12010900  TRANSACTION STATEMENT");
-        line(codeLine("  STATEMENT OF HOLDING FOR", code));
-        // A statement after one without its signature block begins at page 1, as real ones do.
-        const bool afterUnsigned = !signed_;
-        const int first = signed_ && chance(15) ? 45 + int(r_.bounded(10u)) : 1;
+            line(headLine(i).leftJustified(60) + " " + headMarker(headOwners));
+        const QByteArray codeStart = codeLine(kHeadCodeText, code) + "  ";
+        if (afterUnsigned && code == current_)
+            line(codeStart + routing::droppedMarker(mine, ++serial_));  // it repeats the code
+        else
+            line(codeStart + headMarker(afterUnsigned ? QList{before, mine} : QList{mine}));
+        if (!absorbed)
+            current_ = code;
+
+        // Page counters restart, run on from the statement before, or start high.
+        const int start = r_.bounded(3u);
+        if (start == 0 || counter_ < 1)
+            counter_ = 1;
+        else if (start == 1)
+            ++counter_;
+        if (chance(10))
+            counter_ = 45 + int(r_.bounded(10u));
         const int pages = 1 + int(r_.bounded(6u));
-        int number = first;
-        for (int p = 0; p < pages; ++p, ++number) {
-            if (p > 0 && chance(5))
-                number -= 1 + int(r_.bounded(quint32(qMin(number - 1, 3)) + 1u));  // reprinted pages
-            QByteArray pageNo = QByteArray::number(qMax(number, 1));
-            // Not a number; never on the page that alone tells a statement without its
-            // signature from the next (nothing in the layout would).
-            if (chance(5) && !(p == 0 && afterUnsigned))
+        for (int p = 0; p < pages; ++p) {
+            if (p > 0) {
+                ++counter_;
+                if (chance(5))
+                    counter_ = 1;  // the counter restarts inside the statement
+                else if (chance(5))
+                    counter_ = qMax(1, counter_ - 1 - int(r_.bounded(3u)));  // reprinted pages
+            }
+            QByteArray pageNo = QByteArray::number(counter_);
+            if (chance(5))
                 pageNo = chance(50) ? "ABC" + pageNo.right(2) : "****";
-            line(owned("  ").leftJustified(64) + "Page No. :" + pageNo.rightJustified(6));
+            line(("  " + mark({owner_})).leftJustified(64) + "Page No. :" + pageNo.rightJustified(6));
             if (last && p == pages - 1 && chance(5))
                 return cutShort(3);
-            line(owned("  ISIN          SECURITY"));
-            line(owned("  ----------"));
+            // The signature among the lines read with the page line.
+            if (p == pages - 1 && chance(4)) {
+                if (chance(50))
+                    owned("  ISIN          SECURITY");
+                signed_ = true;
+                return signature(last);
+            }
+            owned("  ISIN          SECURITY");
+            owned("  ----------");
             if (chance(80))
-                line(codeLine("  CLIENT", code));
+                owned(codeLine("  CLIENT", code));
             else
-                line(owned("  CLIENT BALANCES"));
+                owned("  CLIENT BALANCES");
             const int rows = 1 + int(r_.bounded(chance(10) ? 12u : 4u));
             for (int i = 0; i < rows; ++i)
-                line(owned("  INE002A01018  RELIANCE IND   100"));
+                row(code);
         }
-        signed_ = !chance(last ? 20 : 5);
-        if (!signed_)
-            return;  // no signature block
-        line(owned("Authorised Signatory"));
+        signed_ = !chance(last ? 20 : 8);
+        if (signed_)
+            signature(last);
+    }
+
+    void row(const QByteArray& code) {
+        const int kind = r_.bounded(10u);
+        if (kind == 0) {  // a transfer to another client: his code at 47-52
+            owned(codeLine("  INE002A01018  TRANSFER TO BO", otherCode()));
+        } else if (kind == 1 && current_ == code && code != kBlankCode) {
+            // A line repeating the client's code is left out.
+            line(codeLine("  CLIENT ID", code) + "  " + routing::droppedMarker(owner_, ++serial_));
+        } else if (kind == 2) {
+            owned("  CENTRAL DEPOSITORY SERVICES (INDIA) LTD");
+        } else {
+            owned("  INE002A01018  RELIANCE IND   100");
+        }
+    }
+
+    void signature(bool last) {
+        owned("Authorised Signatory");
         if (last && chance(5))
             return cutShort(5);
         for (int i = 1; i <= 5; ++i)
-            line(owned("  SIGN " + QByteArray::number(i)));
+            owned("  SIGN " + QByteArray::number(i));
     }
 
     // The file ends before the lines the layout puts after the last one (62).
     void cutShort(int most) {
         for (int i = int(r_.bounded(quint32(most))); i > 0; --i)
-            line(owned("  CUT " + QByteArray::number(i)));
+            owned("  CUT " + QByteArray::number(i));
         cut_ = true;
     }
 
     QRandomGenerator r_;
     QByteArray out_;
-    QByteArray owner_;
+    QByteArray owner_;    // whom the splitter gives the statement's lines
+    QByteArray current_;  // the code the splitter holds, as it stands
+    int counter_ = 0;
+    QSet<QString> written_[2];  // the files written so far, with the flags as they are and flipped
     int serial_ = 0;
     bool signed_ = true;
     bool cut_ = false;
 };
+
+// How the input cut at byte cut ends: 62 inside the lines the layout puts after others (the
+// first nine, the three after a page line, the five after the signature), which the splitter
+// reads whole; the head after a signature block is read while there are lines.
+routing::Grammar::CutEnd cutEndOf(const QByteArray& input, qsizetype cut) {
+    enum class Block { None, FirstHead, PageLines, Signature, Head };
+    Block block = Block::FirstHead;
+    int left = 9;
+    QList<QByteArray> lines = input.first(cut).split('\n');
+    if (lines.last().isEmpty())
+        lines.removeLast();  // the cut is at a line end
+    for (QByteArray& l : lines) {
+        if (l.endsWith('\r'))
+            l.chop(1);
+        switch (block) {
+        case Block::FirstHead:
+        case Block::Head:
+            if (--left == 0)
+                block = Block::None;
+            break;
+        case Block::PageLines:
+            --left;
+            // The signature among them ends the page block (the third line is the signature
+            // step's anyway).
+            if (isSignature(l)) {
+                block = Block::Signature;
+                left = 5;
+            } else if (left == 0) {
+                block = Block::None;
+            }
+            break;
+        case Block::Signature:
+            if (--left == 0) {
+                block = Block::Head;
+                left = 8;
+            }
+            break;
+        case Block::None:
+            if (isPageLine(l)) {
+                block = Block::PageLines;
+                left = 3;
+            } else if (isSignature(l)) {
+                block = Block::Signature;
+                left = 5;
+            }
+            break;
+        }
+    }
+    const bool whole = block == Block::FirstHead || block == Block::PageLines || block == Block::Signature;
+    return whole ? routing::Grammar::CutEnd::CutShort : routing::Grammar::CutEnd::Split;
+}
 
 routing::Grammar oldCdsl() {
     routing::Grammar g;
@@ -110,7 +283,10 @@ routing::Grammar oldCdsl() {
                 {QStringLiteral("C00003"), false, QStringLiteral("G1")},
                 {QStringLiteral("D00004"), true, {}}};
     g.generate = [](quint32 seed) { return OldCdslPrintFile(seed).make(); };
+
     g.command = MnuSplitfilesWJDP09;
+    g.codeFields = [](const QByteArray& input) { return routing::labelCuts(input, kHeadCodeText, 6); };
+    g.cutEnd = cutEndOf;
     return g;
 }
 
