@@ -291,6 +291,10 @@ private:
             if (!tableLine())
                 return true;
             appendRow(u_.contract, line_);
+            // The line under the last row is read only to be dropped: the report may end
+            // before it.
+            if (in_.atEnd())
+                return false;
             if (!tableLine())
                 return true;
             if (!in_.read(line_))
