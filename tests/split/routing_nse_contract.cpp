@@ -177,7 +177,9 @@ private:
             const bool first = out_.count("\r\n") == 1;
             // Read from the page end before it, the head up to a label at most 14 lines down
             // is the page's; a longer head or a page without its label goes to the local
-            // file. A page that follows one without a form feed is read on as that page.
+            // file. A page that follows one without a form feed is read on as that page: its
+            // head, and all of it up to a "To," line, goes where the page before went (a
+            // damaged shape the splitter cannot tell from a longer page, left to its reading).
             const bool inWindow = !joined_ && at <= split::kNseLookAheadLines;
             QByteArray headOwner;  // whose the head is
             QByteArray pageOwner;  // whose the text after the label is
