@@ -11,7 +11,6 @@ namespace split {
 namespace {
 
 constexpr QByteArrayView kCrLf = "\r\n";
-constexpr int kLookAheadLines = 14;
 constexpr char kTee = char(195);  // left tee of code page 437: a table separator
 constexpr char kBar = char(179);  // vertical bar of code page 437
 
@@ -80,16 +79,21 @@ public:
             take(line);
             return true;
         }
+        readAhead_ = false;
         return run_.readLine(line);
     }
     // 62 past the end.
     void next(QByteArrayView& line) {
-        if (pos_ < back_.size())
+        if (pos_ < back_.size()) {
             take(line);
-        else
-            run_.readNext(line);
+            return;
+        }
+        readAhead_ = false;
+        run_.readNext(line);
     }
     bool atEnd() { return pos_ >= back_.size() && run_.atEnd(); }
+    // Whether the line read last had been read by a look-ahead before (and given back).
+    bool readAhead() const { return readAhead_; }
     // Lines, each followed by CR LF, to be read before the rest. A line read from here is
     // gone once lines are given back again.
     void giveBack(QByteArrayView lines) {
@@ -100,17 +104,25 @@ public:
         back_.swap(rest);
         pos_ = 0;
     }
+    // The one line read last, to be read again.
+    void giveBackLine(QByteArrayView line) {
+        QByteArray l;
+        text::appendLine(l, line);
+        giveBack(l);
+    }
 
 private:
     void take(QByteArrayView& line) {
         const qsizetype end = back_.indexOf(kCrLf, pos_);
         line = QByteArrayView(back_).sliced(pos_, end - pos_);
         pos_ = end + kCrLf.size();
+        readAhead_ = true;
     }
 
     SplitRun& run_;
     QByteArray back_;
     qsizetype pos_ = 0;
+    bool readAhead_ = false;
 };
 
 }  // namespace
@@ -128,6 +140,41 @@ const SplitterSpec& nseContractSpec() {
     return spec;
 }
 
+NsePageHead nsePageHead(const QList<QByteArrayView>& ahead, QByteArrayView pageEndLine,
+                        QByteArrayView ownKey) {
+    NsePageHead head;
+    int taken = int(ahead.size());
+    for (int i = 0; i < ahead.size(); ++i) {
+        const QByteArrayView line = ahead[i];
+        // The page's label ends its head: what follows is the note, read as the note.
+        if (isToLine(line) || (!ownKey.isEmpty() && text::fieldView(line, 6, 6) == ownKey)) {
+            head.by = isToLine(line) ? NsePageHead::By::Label : NsePageHead::By::OwnKey;
+            head.lines = i + 1;
+            head.key = clientKey(line);
+            return head;
+        }
+        // A page shorter than a head: it is decided on its own lines.
+        if (text::isPageEnd(line)) {
+            taken = i + 1;
+            head.pageEnd = true;
+            break;
+        }
+    }
+    // No label: as the look-ahead reads any page, but a stamp pair or a table is left whole to
+    // the main loop (copied as it stands, a table cut at the last line would be read again as
+    // a table of its own, which drops every other line), and the line before it decides.
+    for (int i = 0; i < taken; ++i) {
+        if (isTableStart(ahead[i]) || isStampLine(ahead[i])) {
+            taken = i;
+            head.pageEnd = false;
+            break;
+        }
+    }
+    head.lines = taken;
+    head.key = clientKey(taken ? ahead[taken - 1] : pageEndLine);
+    return head;
+}
+
 namespace {
 
 // What the run has read and not written yet: when the input ends inside a stamp pair, a
@@ -139,194 +186,198 @@ struct Unwritten {
     bool stampHeld = false;
 };
 
-void readNotes(SplitRun& run, Unwritten& unwritten) {
-    RunState& rs = run.rs;
-    QByteArray& header = unwritten.header;
-    QByteArray& contract = unwritten.contract;
-    QByteArray& stamp = unwritten.stamp;
-    bool& stampHeld = unwritten.stampHeld;
+// A line where the table awaits a row, the line under one or its close, that shows the table
+// was never closed: a new client's "To," line, or a page end (a table never runs across a
+// page: the next page's head would be read as rows, every other line of it dropped).
+bool endsOpenTable(QByteArrayView line) { return isToLine(line) || text::isPageEnd(line); }
 
-    header = run.readLine();
-    // The first line heads every client's file: a "To," line there would show the first
-    // client's name to every other client.
-    if (isToLine(header))
-        throw AppError(err::WrongFormat);
+class NoteReader {
+public:
+    NoteReader(SplitRun& run, Unwritten& u) : run_(run), in_(run), u_(u) {}
 
-    QByteArray key;  // columns 6-11 of the current client's "To," line, untrimmed
-    // The key came from a look-ahead that met no "To," line: nobody's, until a "To," line
-    // names a client.
-    bool keyIsGuess = false;
-    // Lines are views of the read buffer, each gone at the next read.
-    QByteArrayView line;
-    QByteArrayView next;
-    QByteArray ahead;
-    QByteArray aheadKey;
-    Lines in(run);
+    void run() {
+        u_.header = run_.readLine();
+        // The first line heads every client's file: a "To," line there would show the first
+        // client's name to every other client.
+        if (isToLine(u_.header))
+            throw AppError(err::WrongFormat);
 
-    // The next line is one a look-ahead gave back: the main loop reads it as it would have
-    // read it there, without the subject block and the format tests.
-    bool held = false;
-
-    for (;;) {
-        const bool examine = !held;
-        held = false;
-        if (!in.read(line))
-            break;
-        if (examine) {
-            if (isSubjectLine(line)) {
-                text::appendLine(contract, line);
-                for (int i = 0; i < 3; ++i) {
-                    in.next(line);
-                    text::appendLine(contract, line);
-                }
-                if (!in.read(line))
+        while (in_.read(line_)) {
+            // The look-ahead's lines are not tested, even those it gives back to be read again.
+            if (!in_.readAhead()) {
+                if (isSubjectLine(line_) && !subjectBlock())
                     break;  // the block is whole: the report may end after it
+                run_.testFormat(line_);
             }
-            run.testFormat(line);
-        }
-
-        bool ended = false;
-        for (const StampMerge& m : kStamps) {
-            if (!text::at(line, m.col, m.marker))
-                continue;
-            stamp.resize(0);
-            stamp += line;
-            stampHeld = true;
-            in.next(next);
-            stampHeld = false;
-            appendMerged(contract, stamp, next, m);
-            if (!in.read(line)) {
-                ended = true;
+            if (!stampMerges() || !tables())
                 break;
+            if (tableLeftOpen_) {
+                tableLeftOpen_ = false;
+                continue;  // the line that ended it is read again as any line
             }
+            if (isToLine(line_))
+                toLine();
+            else
+                text::appendLine(u_.contract, line_);
+            if (text::isPageEnd(line_))
+                lookAhead();
         }
+        // The last client's text is written too.
+        if (!u_.contract.isEmpty())
+            run_.writeClaimed(u_.header, u_.contract);
+    }
 
-        // A table right after another is a table too.
-        while (!ended && isTableStart(line)) {
-            text::appendLine(contract, line);
+private:
+    // The subject line and the three after it, as they stand; false when the input ends
+    // right after them.
+    bool subjectBlock() {
+        text::appendLine(u_.contract, line_);
+        for (int i = 0; i < 3; ++i) {
+            in_.next(line_);
+            text::appendLine(u_.contract, line_);
+        }
+        return in_.read(line_);
+    }
+
+    // Each stamp line merged with the line after it; false when the input ends after them.
+    bool stampMerges() {
+        for (const StampMerge& m : kStamps) {
+            if (!text::at(line_, m.col, m.marker))
+                continue;
+            u_.stamp.resize(0);
+            u_.stamp += line_;
+            u_.stampHeld = true;
+            QByteArrayView next;
+            in_.next(next);
+            u_.stampHeld = false;
+            appendMerged(u_.contract, u_.stamp, next, m);
+            if (!in_.read(line_))
+                return false;
+        }
+        return true;
+    }
+
+    // Reads one line of the table into line_; false (the line given back) when it ends the
+    // table left open.
+    bool tableLine() {
+        in_.next(line_);
+        if (!endsOpenTable(line_))
+            return true;
+        in_.giveBackLine(line_);
+        tableLeftOpen_ = true;
+        return false;
+    }
+
+    // The table from its start: rows redrawn, the line under each dropped; false when the
+    // input ends right after it. A table right after another is a table too.
+    bool tables() {
+        while (isTableStart(line_)) {
+            text::appendLine(u_.contract, line_);
             for (;;) {
-                in.next(line);
-                if (startsWith(line, kTee))
+                if (!tableLine())
+                    return true;
+                if (startsWith(line_, kTee))
                     break;
-                if (startsWith(line, ' ')) {
-                    appendRow(contract, line);
-                    in.next(next);  // the line under every row is dropped
+                if (startsWith(line_, ' ')) {
+                    appendRow(u_.contract, line_);
+                    if (!tableLine())  // the line under every row is dropped
+                        return true;
                 } else {
                     // Neither a row nor a separator: kept as it is, nothing dropped after it.
-                    text::appendLine(contract, line);
+                    text::appendLine(u_.contract, line_);
                 }
             }
-            text::appendLine(contract, line);
-            in.next(line);
-            appendRow(contract, line);
-            in.next(next);
-            ended = !in.read(line);
+            text::appendLine(u_.contract, line_);
+            if (!tableLine())
+                return true;
+            appendRow(u_.contract, line_);
+            // The line under the last row is read only to be dropped: the report may end
+            // before it.
+            if (in_.atEnd())
+                return false;
+            if (!tableLine())
+                return true;
+            if (!in_.read(line_))
+                return false;
         }
-        if (ended)
-            break;
+        return true;
+    }
 
-        const bool toLine = isToLine(line);
-        const bool blankKey = toLine && text::isBlank(clientKey(line));
-        // A "To," line met while text is gathered: what came before it goes to its own owner
-        // first when that is another client, nobody (a page that named no one), or when the
-        // line itself names nobody.
-        if (toLine && !contract.isEmpty() && (keyIsGuess || blankKey || run.isOtherClient(clientKey(line)))) {
-            run.writeClaimed(header, contract);
-            contract.resize(0);
+    // A "To," line: the client it names owns what follows. Text another client gathered
+    // before it (a second label where the page awaits its end) goes to him first; the first
+    // page's head is its client's.
+    void toLine() {
+        const QByteArrayView code = clientKey(line_);
+        if (!u_.contract.isEmpty() && run_.isOtherClient(code)) {
+            run_.writeClaimed(u_.header, u_.contract);
+            u_.contract.resize(0);
         }
-        text::appendLine(contract, line);
-        if (toLine) {
-            key = clientKey(line);
-            keyIsGuess = false;
-            if (blankKey)
-                run.ownerUnknown(key);
-            else
-                run.claim(key);
-        }
+        text::appendLine(u_.contract, line_);
+        key_ = clientKey(line_);
+        named_ = !text::isBlank(key_);
+        run_.claim(key_);
+    }
 
-        // Look ahead into the next page as far as its "To," line: the 14th line decides, and
-        // the lines up to it are the page's as they stand. A "To," line or the client's key
-        // above it names the page's client all the same and ends the look-ahead, so that a
-        // second client's "To," line is met by the main loop; a page end above it ends it
-        // too, and the page after that is looked into in turn.
-        // When the 14th line is neither the awaited "To," line nor the client's key, the head
-        // is not the one the look-ahead expects: from its first table or stamp line on, the
-        // lines are read again as the main loop reads any line, and the line read before that
-        // decides. Copied as it stands, a table would be cut in two and the rest read as a
-        // table of its own, which drops every other line.
-        for (bool pageEnd = text::isPageEnd(line); pageEnd;) {
-            const QByteArray pageEndKey = clientKey(line);
-            qsizetype starts[kLookAheadLines];
-            ahead.resize(0);
-            int read = 0;
-            int firstBlock = -1;  // the first table or stamp line
-            bool table = false;
-            bool labelled = false;
-            // The client's key above the 14th line: his page after a short head, which the
-            // main loop goes on reading (a "To," line right after it is met there).
-            const bool ownKey = !keyIsGuess && !text::isBlank(key);
-            pageEnd = false;
-            while (read < kLookAheadLines && !in.atEnd()) {
-                in.next(line);
-                starts[read++] = ahead.size();
-                text::appendLine(ahead, line);
-                const bool tableStart = isTableStart(line);
-                table = table || tableStart;
-                if (firstBlock < 0 && (tableStart || isStampLine(line)))
-                    firstBlock = read - 1;
-                labelled = isToLine(line);
-                pageEnd = text::isPageEnd(line);
-                if (labelled || pageEnd || (ownKey && text::fieldView(line, 6, 6) == key))
-                    break;
+    // At a page end: the next page's head decides whose page it is, the lines up to its label
+    // taken as they stand; a page that ends inside the look-ahead is decided on its own and
+    // the page after it looked into in turn.
+    void lookAhead() {
+        QByteArray pageEndLine(line_.data(), line_.size());
+        for (bool pageEnd = true; pageEnd;) {
+            QByteArray read;
+            QList<qsizetype> starts;
+            for (int i = 0; i < kNseLookAheadLines && !in_.atEnd(); ++i) {
+                QByteArrayView l;
+                in_.next(l);
+                starts << read.size();
+                text::appendLine(read, l);
             }
-            aheadKey = read ? clientKey(line) : pageEndKey;
+            if (starts.isEmpty())
+                return;  // nothing follows the page end
+            starts << read.size();
+            QList<QByteArrayView> ahead;
+            for (int i = 0; i + 1 < starts.size(); ++i)
+                ahead << QByteArrayView(read).sliced(starts[i], starts[i + 1] - starts[i] - kCrLf.size());
+            const NsePageHead head = nsePageHead(ahead, pageEndLine, named_ ? QByteArrayView(key_) : QByteArrayView());
+            const QByteArrayView taken = QByteArrayView(read).first(starts[head.lines]);
+            if (head.lines < ahead.size())
+                in_.giveBack(QByteArrayView(read).sliced(starts[head.lines]));
+            pageEnd = head.pageEnd;
+            if (pageEnd)
+                pageEndLine = ahead[head.lines - 1].toByteArray();
 
-            const bool awaited = read == kLookAheadLines && !table &&
-                                 (labelled || (!keyIsGuess && !text::isBlank(key) && aheadKey == key));
-            if (firstBlock >= 0 && !awaited) {
-                const qsizetype from = starts[firstBlock];
-                aheadKey = firstBlock ? clientKey(QByteArrayView(ahead).sliced(
-                                            starts[firstBlock - 1], from - kCrLf.size() - starts[firstBlock - 1]))
-                                      : pageEndKey;
-                in.giveBack(QByteArrayView(ahead).sliced(from));
-                ahead.truncate(from);
-                held = true;
-                read = firstBlock;
-                labelled = false;
-                pageEnd = false;
-            }
-            if (read == 0 && !held)
-                break;  // nothing follows the page end
-
-            if (aheadKey == key && !(labelled && keyIsGuess)) {
-                contract += ahead;
+            if (head.by == NsePageHead::By::OwnKey || head.key == key_) {
+                u_.contract += taken;
+                named_ = named_ || (head.by == NsePageHead::By::Label && !text::isBlank(key_));
                 continue;
             }
-            // Text that no "To," line claimed (a first page without one) is nobody's.
-            run.writeClaimed(header, contract);
-            contract.swap(ahead);  // ahead's storage is reused by the next look-ahead
-            rs.ClientMailFile.clear();
-            rs.ClientPrintFile.clear();
-            key = aheadKey;
-            keyIsGuess = !labelled;
-            // A "To," line with a blank code names nobody: the page goes to the local file.
-            if (labelled && !text::isBlank(key))
-                run.claim(key);
-            else
-                run.ownerUnknown(key);
+            run_.writeClaimed(u_.header, u_.contract);
+            u_.contract.resize(0);
+            u_.contract += taken;
+            run_.clearTargets();
+            key_ = head.key;
+            // Without a label the code field is the one the layout gives a continuation
+            // page's key: looked up as it stands, a blank one names nobody.
+            named_ = head.by == NsePageHead::By::Label && !text::isBlank(key_);
+            run_.claim(key_);
         }
     }
 
-    // The last client's text is written too.
-    if (!contract.isEmpty())
-        run.writeClaimed(header, contract);
-}
+    SplitRun& run_;
+    Lines in_;
+    Unwritten& u_;
+    // Lines are views of the read buffer, each gone at the next read.
+    QByteArrayView line_;
+    QByteArray key_;      // columns 6-11 of the current client's "To," line, untrimmed
+    bool named_ = false;  // a "To," line with a code named the current client
+    bool tableLeftOpen_ = false;
+};
 
 }  // namespace
 
 void splitNseContract(SplitRun& run) {
     Unwritten u;
-    run.cutShortWrites([&] { readNotes(run, u); },
+    run.cutShortWrites([&] { NoteReader(run, u).run(); },
                        [&] {
                            if (u.stampHeld)
                                text::appendLine(u.contract, u.stamp);

@@ -1,14 +1,18 @@
-// The routing grammar of the NSE contract note: the report's first line and every page's head
-// (nobody's), then the "To," line and the contract's lines (the client's), with the stamp lines
-// and trade tables that the splitter rebuilds (left unmarked: their output is not their input),
-// mutated as real files go wrong: pages without a form feed, blank codes, codes off by a blank,
-// heads longer or shorter than the look-ahead (the label one before or one past its last line),
-// stamp lines in the page head, pages without a "To," line, text after the last page.
+// The routing grammar of the NSE contract note. Pages as real reports print them: heads of 13
+// lines above the "To," line (its 14th line), heads one line shorter with the stamp box beside
+// the firm's lines, a few lines shorter or longer still, continuation pages keyed by the
+// client's code, rulers, control bytes, trade tables and stamp lines in the body, and lines
+// that name another client's code. Mutated as real files go wrong: pages without a form feed,
+// blank codes, codes off by a blank, pages without any label, tables never closed, text after
+// the last page. Every line carries the marker of the owner the splitter gives it; where the
+// layout cannot tell whose a line is, the marker names each owner that reading allows.
 #include "split/nse_contract.h"
+#include "platform/text.h"
 #include "support/routing.h"
 
 namespace {
 
+using routing::NoOwner;
 
 const char* const kBody[] = {
     "     12 Dalal Street, Fort, Mumbai",
@@ -18,11 +22,31 @@ const char* const kBody[] = {
     "   Net amount payable by the client           51301.25",
 };
 
+const char* const kHead[] = {
+    "                         ACME SHARE BROKERS LIMITED",
+    "   Member : National Stock Exchange of India Ltd.     SEBI Regn. No. INB230000000",
+    "   Regd. Office : 12 Dalal Street, Fort, Mumbai 400 001               Subject to Mumbai Jurisdiction",
+    "   Tel : 022-22720000   Fax : 022-22720001",
+    "\x12   Trade Code : 0707    Clearing No. : 07\x0f",
+    "   ================================================================================",
+    "\x1b" "E                      CONTRACT NOTE CUM BILL\x1b" "F",
+    "Contract No. : N000101                Trade Date : 02/01/2004",
+    "Settlement No: 2004001             Settlement Date : 06/01/2004",
+    "--------------------------------------------------------------------------------",
+    "Order No.  Order Time  Trade No.  Trade Time",
+    "--------------------------------------------------------------------------------",
+    " ",
+};
+// A line that lengthens a head past the look-ahead.
+const char* const kLongerHead = "   Exchange : NSE    Segment : Capital Market";
+
 class NsePrintFile : routing::PrintFileBase {
 public:
     explicit NsePrintFile(quint32 seed) : PrintFileBase(seed) {}
 
     QByteArray make() {
+        // The report's first line heads every file the run creates: it is nobody's and
+        // everybody's, so it carries no marker.
         if (chance(2))
             line("To,  K17    MR RAVI KUMAR");  // a client line as the report's first line
         else
@@ -30,65 +54,24 @@ public:
         const int clients = 1 + pick(5);
         for (int c = 0; c < clients; ++c)
             client();
-        reportEnd(10, 16, "   End of report", owner_, 82);
+        // Lines after the last page end are read as a page without a label: the local file's.
+        reportEnd(10, 16, "   End of report", joined_ ? gathering_ : either(gathering_, NoOwner), 120);
         return out_;
     }
 
 private:
-    // A client's line: its marker stands right of every column the splitter reads.
+    // A line of the owner's: its marker stands right of every column the splitter reads
+    // (the code field, the subject marker), left of the stamp markers.
     void owned(const QByteArray& l, const QByteArray& owner, const QByteArray& end = {}) {
         PrintFileBase::owned(l, owner, 82, end);
     }
-
-    // Thirteen lines, so that the look-ahead's 14th and last line is the client's; some
-    // files have one more or one fewer (the label one past or one before the last line the
-    // look-ahead reads), a few more or fewer still. Many heads carry the stamp box (three
-    // stamp lines, each with the line printed after it) above the contract number. The
-    // contract number is the page's own: it may stand in the file of the page's client
-    // (owner) or in the local file, never in another client's.
-    void head(const QByteArray& owner) {
-        int lines = 13;
-        if (chance(12))
-            lines = 12;
-        else if (chance(12))
-            lines = 14;
-        else if (chance(6))
-            lines += chance(50) ? -2 - pick(2) : 2 + pick(2);
-        const char* const kHead[] = {
-            "                         ACME SHARE BROKERS LIMITED",
-            "   Member : National Stock Exchange of India Ltd.     SEBI Regn. No. INB230000000",
-            "   Regd. Office : 12 Dalal Street, Fort, Mumbai 400 001               Subject to Mumbai Jurisdiction",
-            "   Tel : 022-22720000   Fax : 022-22720001",
-            "   Trade Code : 0707    Clearing No. : 07",
-            "   ================================================================================",
-            "                      CONTRACT NOTE CUM BILL",
-            "Contract No. : N000101                Trade Date : 02/01/2004",
-            "Settlement No: 2004001             Settlement Date : 06/01/2004",
-            "--------------------------------------------------------------------------------",
-            "Order No.  Order Time  Trade No.  Trade Time",
-            "--------------------------------------------------------------------------------",
-        };
-        QList<QByteArray> h;
-        if (chance(40)) {
-            // The stamp box right of the firm's lines; the subject line comes after it.
-            h << stampLine(kHead[0], 125, "Stamp as required under") << stampValue(kHead[1])
-              << stampLine(kHead[3], 128, "schedule 1 to the") << stampValue(kHead[4])
-              << stampLine(kHead[5], 128, "Indian Stamp Act") << stampValue(kHead[6]) << kHead[2];
-            for (int i = 7; i < 12; ++i)
-                h << kHead[i];
-        } else {
-            for (const char* l : kHead)
-                h << l;
-        }
-        while (h.size() < lines)
-            h << "   Exchange : NSE    Segment : Capital Market";
-        for (int i = 0; i < lines; ++i) {
-            if (h[i].startsWith("Contract No.") && !joined_)
-                owned(h[i], owner);
-            else
-                line(h[i]);
-        }
+    // A line the splitter rebuilds (a stamp pair, a table row and the line under it): its
+    // marker stands where the rebuilt line keeps it, when it keeps it.
+    QByteArray dropped(const QByteArray& owner) { return routing::droppedMarker(owner, ++serial_); }
+    static QByteArray either(const QByteArray& a, const QByteArray& b) {
+        return a == b ? a : a + '+' + b;
     }
+
     static QByteArray stampLine(const QByteArray& l, int col, const QByteArray& marker) {
         return (l.leftJustified(col - 1, ' ') + marker).leftJustified(175, ' ') + "Rs.     0.50";
     }
@@ -97,80 +80,285 @@ private:
         return l.leftJustified(165, ' ') + "(stamp value paid)";
     }
 
-    // A trade table: its rows are redrawn and the line under each is dropped.
-    void table() {
+    // A page's head of the given number of lines, each line the owner's. With the stamp box
+    // it is one line shorter than the plain head.
+    void head(int lines, bool stampBox, const QByteArray& owner) {
+        QList<QByteArray> h;
+        QList<bool> stamp;
+        if (stampBox) {
+            auto mark = [&](const char* l) { return QByteArray(l) + ' ' + dropped(owner); };
+            h << stampLine(mark(kHead[0]), 125, "Stamp as required under") << stampValue(mark(kHead[1]))
+              << stampLine(mark(kHead[3]), 128, "schedule 1 to the") << stampValue(mark(kHead[4]))
+              << stampLine(mark(kHead[5]), 128, "Indian Stamp Act") << stampValue(mark(kHead[6]));
+            stamp = {true, true, true, true, true, true};
+            h << kHead[2];
+            for (int i = 7; i < 12; ++i)
+                h << kHead[i];
+        } else {
+            for (const char* l : kHead)
+                h << l;
+        }
+        stamp.resize(h.size());
+        while (h.size() > lines) {
+            h.removeLast();
+            stamp.removeLast();
+        }
+        while (h.size() < lines) {
+            h << kLongerHead;
+            stamp << false;
+        }
+        for (int i = 0; i < lines; ++i) {
+            if (stamp[i])
+                line(h[i]);
+            else
+                owned(h[i], owner);
+        }
+    }
+
+    // A trade table: its rows are redrawn and the line under each is dropped; now and then
+    // it is never closed.
+    void table(const QByteArray& owner) {
         const QByteArray sep = QByteArray(1, char(195)) + QByteArray(185, char(196));
-        line(sep);
+        auto row = [&](const char* what) {
+            // The marker in the fifth column, which the redrawn row keeps whole.
+            line((" 0000101       10:01   2001     10:01:07 " + QByteArray(what) + ' ' + dropped(owner))
+                     .leftJustified(186, ' '));
+        };
+        owned(sep, owner);
         const int rows = 1 + pick(3);
         for (int i = 0; i < rows; ++i) {
-            line(QByteArray(" 0000101       10:01   2001     10:01:07 RELIANCE INDUSTRIES").leftJustified(186, ' '));
-            line("  (order under the row)");
+            row("RELIANCE");
+            line("  (order under the row) " + dropped(owner));
         }
-        line(sep);
-        line(QByteArray(" 0000101       10:01   2001     10:01:07 TOTAL").leftJustified(186, ' '));
-        line("  (line under the total)");
+        if (chance(3)) {
+            tableOpen_ = true;  // the table is never closed
+            return;
+        }
+        owned(sep, owner);
+        row("TOTAL");
+        line("  (line under the total) " + dropped(owner));
     }
 
-    void stamps() {
-        line(QByteArray(124, ' ') + "Stamp as required under       STAMP-AMT-1");
-        line(QByteArray(186, 'N'));
-        line(QByteArray(127, ' ') + "schedule 1 to the             STAMP-AMT-2");
-        line(QByteArray(186, 'N'));
-        line(QByteArray(127, ' ') + "Indian Stamp Act");
-        line(QByteArray(186, 'N'));
+    void stamps(const QByteArray& owner) {
+        line(QByteArray(124, ' ') + "Stamp as required under       " + dropped(owner));
+        line(QByteArray(82, 'N') + ' ' + dropped(owner));
+        line(QByteArray(127, ' ') + "schedule 1 to the             " + dropped(owner));
+        line(QByteArray(82, 'N') + ' ' + dropped(owner));
+        line(QByteArray(127, ' ') + "Indian Stamp Act " + dropped(owner));
+        line(QByteArray(82, 'N') + ' ' + dropped(owner));
     }
 
+    // How the page's label reaches the splitter, and so who gets the lines of the page.
     void client() {
         const QByteArray code = anyCode();
         const bool blankCode = chance(8);
-        const QByteArray own = blankCode ? routing::NoOwner : code;
+        const QByteArray own = blankCode ? NoOwner : code;
         QByteArray field = blankCode ? QByteArray() : code;
         if (chance(10))
             field.prepend(' ');  // the code off by a blank
         const QByteArray key = field.leftJustified(6, ' ');
         const int pages = 1 + pick(3);
         for (int p = 0; p < pages; ++p) {
-            const bool labelled = p == 0 || chance(40);
-            // A page joined to the one before may come without a head of its own.
-            if (!(joined_ && chance(40)))
-                head(labelled ? own : owner_);
-            if (labelled) {
-                owner_ = own;
-                owned("To,  " + key + " MR CLIENT " + code, owner_);
-            } else if (chance(75)) {
-                // A continuation page: the client's key where the look-ahead reads it.
-                owned("     " + key + " (continued)", owner_);
-            } else if (!joined_) {
-                // A page without anything of its client where the look-ahead reads: whose it
-                // is nobody can tell, so the shared local file is as good as the client's.
-                owned("   continued trade without a label", owner_);
+            enum { Label, Key, None } label = p == 0 || chance(40) ? Label : chance(75) ? Key : None;
+            const bool stampBox = chance(40);
+            // The label's line in the page: the 14th of the plain head, the 13th below the
+            // stamp box; some heads are a line or a few shorter or longer.
+            int at = stampBox ? 13 : 14;
+            if (chance(12))
+                at -= 1;
+            else if (chance(12))
+                at += 1;
+            else if (chance(6))
+                at += chance(50) ? -2 - pick(2) : 2 + pick(2);
+            // Below the stamp box the subject line is the 7th: the three lines copied after it
+            // never reach the label.
+            if (stampBox)
+                at = qMax(at, 11);
+            const bool first = out_.count("\r\n") == 1;
+            // Read from the page end before it, the head up to a label at most 14 lines down
+            // is the page's; a longer head or a page without its label goes to the local
+            // file. A page that follows one without a form feed is read on as that page: its
+            // head, and all of it up to a "To," line, goes where the page before went (a
+            // damaged shape the splitter cannot tell from a longer page, left to its reading).
+            const bool inWindow = !joined_ && at <= split::kNseLookAheadLines;
+            QByteArray headOwner;  // whose the head is
+            QByteArray pageOwner;  // whose the text after the label is
+            if (first) {
+                headOwner = pageOwner = own;
+            } else if (joined_) {
+                headOwner = gathering_;
+                pageOwner = label == Label ? own : gathering_;
+            } else if (label == Label) {
+                headOwner = inWindow ? own : either(own, NoOwner);
+                pageOwner = own;
+            } else if (label == Key && inWindow && named_ && key == key_) {
+                headOwner = pageOwner = gathering_;
+            } else if (label == Key && at == split::kNseLookAheadLines && !stampBox && key == key_) {
+                headOwner = pageOwner = gathering_;  // the key where the look-ahead ends
+            } else if (label == Key && at == split::kNseLookAheadLines && !stampBox) {
+                // The key where the look-ahead ends names the page's client when the master
+                // holds him; otherwise the page goes to the local file.
+                headOwner = pageOwner = either(own, NoOwner);
+                named_ = false;
+                key_ = key;
             } else {
-                owned("To,  " + key + " MR CLIENT " + code, owner_);
+                headOwner = pageOwner = either(own, NoOwner);
+                named_ = false;
+                key_ = "?";
             }
+            // Cut above its label, a head has no owner the splitter can see: then it is the
+            // local file's. (Whole files pin the head's routing in the golden cases.)
+            head(at - 1, stampBox, either(headOwner, NoOwner));
+            if (label == Label) {
+                owned("To,  " + key + " MR CLIENT " + code, pageOwner);
+                named_ = !blankCode;
+                key_ = key;
+            } else if (label == Key) {
+                owned("     " + key + " (continued)", pageOwner);
+            } else {
+                owned("   continued trade without a label", pageOwner);
+            }
+            gathering_ = pageOwner;
             const int lines = pick(6);
-            for (int i = 0; i < lines; ++i) {
-                // A short head brings tables and stamp lines into the look-ahead too.
+            for (int i = 0; i < lines && !tableOpen_; ++i) {
                 if (chance(8))
-                    table();
+                    table(pageOwner);
                 else if (chance(5))
-                    stamps();
+                    stamps(pageOwner);
+                else if (chance(5) && label == Label)
+                    owned("     " + QByteArray(anyCode()).leftJustified(6, ' ') + " counterparty of the trade", pageOwner);
                 else
-                    owned(kBody[pick(5)], owner_);
+                    owned(kBody[pick(5)], pageOwner);
             }
             QByteArray end = "\f";
-            if (chance(12))
+            // A table never closed ends at the page end; without one the next page's head
+            // would be read as rows of the table.
+            if (tableOpen_)
+                tableOpen_ = false;
+            else if (chance(12))
                 end.clear();  // the next page follows without a form feed
             else if (chance(5))
                 end += "  ";  // blanks after the form feed: no page end either
             joined_ = !end.endsWith('\f');
             owned("                                                           Page " + QByteArray::number(p + 1),
-                  owner_, end);
+                  pageOwner, end);
         }
     }
 
-    QByteArray owner_ = routing::NoOwner;
-    bool joined_ = false;
+    QByteArray gathering_ = NoOwner;  // whose the text being read is
+    QByteArray key_;                  // the field of the label the splitter read last
+    bool named_ = false;              // a "To," line with a code named the current client
+    bool joined_ = false;             // the page before ended without a form feed
+    bool tableOpen_ = false;          // a table of this page is never closed
 };
+
+// How a run of the input cut at a line end must end: with 62 where the cut falls inside what
+// the splitter reads whole (a subject line's three lines, a stamp line's value line, a table up
+// to the row after its closing line), as a split elsewhere. The pages are read as the splitter
+// reads them: the look-ahead's lines are taken or given back as the page head decides.
+routing::Grammar::CutEnd cutEnd(const QByteArray& input, qsizetype cut) {
+    using End = routing::Grammar::CutEnd;
+    QList<QByteArrayView> l;
+    const QByteArrayView in = QByteArrayView(input).first(cut);
+    for (qsizetype at = 0; at < in.size();) {
+        const qsizetype e = in.indexOf("\r\n", at);
+        l << in.sliced(at, (e < 0 ? in.size() : e) - at);
+        at = e < 0 ? in.size() : e + 2;
+    }
+    const qsizetype n = l.size();
+    auto to = [](QByteArrayView x) { return text::at(x, 1, "To,"); };
+    auto tee = [](QByteArrayView x) { return !x.isEmpty() && x.front() == char(195); };
+    auto endsTable = [&](QByteArrayView x) { return to(x) || text::isPageEnd(x); };
+    const QByteArrayView stampAt[] = {"Stamp as required under", "schedule 1 to the", "Indian Stamp Act"};
+    const int stampCol[] = {125, 128, 128};
+    qsizetype i = 1;
+    qsizetype aheadUpTo = 0;  // lines before it were read by a look-ahead and given back
+    QByteArray key;
+    bool named = false;
+    while (i < n) {
+        const bool fresh = i >= aheadUpTo;
+        QByteArrayView line = l[i++];
+        if (fresh && text::at(line, 71, "Subject to")) {
+            if (i + 3 > n)
+                return End::CutShort;
+            i += 3;
+            if (i >= n)
+                return End::Split;
+            line = l[i++];
+        }
+        for (int s = 0; s < 3; ++s) {
+            if (!text::at(line, stampCol[s], stampAt[s]))
+                continue;
+            if (i >= n)
+                return End::CutShort;
+            ++i;
+            if (i >= n)
+                return End::Split;
+            line = l[i++];
+        }
+        bool leftOpen = false;
+        while (tee(line) && !leftOpen) {
+            auto next = [&](bool needed) -> int {  // 1 read, 0 the table left open, -1 the end
+                if (i >= n)
+                    return needed ? -1 : -2;
+                if (endsTable(l[i])) {
+                    aheadUpTo = qMax(aheadUpTo, i + 1);
+                    leftOpen = true;
+                    return 0;
+                }
+                line = l[i++];
+                return 1;
+            };
+            int r;
+            for (;;) {
+                if ((r = next(true)) != 1)
+                    break;
+                if (tee(line))
+                    break;
+                if (line.startsWith(' ') && (r = next(true)) != 1)
+                    break;
+            }
+            if (r == -1)
+                return End::CutShort;
+            if (leftOpen)
+                break;
+            if ((r = next(true)) == -1)
+                return End::CutShort;
+            if (leftOpen)
+                break;
+            if ((r = next(false)) == -2)
+                return End::Split;  // the line under the last row is not needed
+            if (leftOpen)
+                break;
+            if (i >= n)
+                return End::Split;
+            line = l[i++];
+        }
+        if (leftOpen)
+            continue;
+        if (to(line)) {
+            key = text::field(line, 6, 6);
+            named = !text::isBlank(key);
+        }
+        for (bool pageEnd = text::isPageEnd(line); pageEnd && i < n;) {
+            QByteArrayView pageEndLine = l[i - 1];
+            const QList<QByteArrayView> ahead = l.mid(i, qMin<qsizetype>(split::kNseLookAheadLines, n - i));
+            const split::NsePageHead head =
+                split::nsePageHead(ahead, pageEndLine, named ? QByteArrayView(key) : QByteArrayView());
+            aheadUpTo = qMax(aheadUpTo, i + ahead.size());
+            i += head.lines;
+            pageEnd = head.pageEnd;
+            const bool labelled = head.by == split::NsePageHead::By::Label && !text::isBlank(head.key);
+            if (head.by == split::NsePageHead::By::OwnKey || head.key == key) {
+                named = named || labelled;
+            } else {
+                key = head.key;
+                named = labelled;
+            }
+        }
+    }
+    return End::Split;
+}
 
 routing::Grammar nseContract() {
     routing::Grammar g;
@@ -178,6 +366,7 @@ routing::Grammar nseContract() {
     g.master = routing::usualMaster();
     g.generate = [](quint32 seed) { return NsePrintFile(seed).make(); };
     g.command = MnuSplitfilesNSE;
+    g.cutEnd = cutEnd;
     return g;
 }
 

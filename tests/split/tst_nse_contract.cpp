@@ -5,12 +5,117 @@
 
 #include <QTest>
 
+namespace {
+
+using By = split::NsePageHead::By;
+
+// The thirteen lines above the "To," line of a plain note head.
+QList<QByteArray> plainHead() {
+    return {
+        "                         ACME SHARE BROKERS LIMITED",
+        "   Member : National Stock Exchange of India Ltd.     SEBI Regn. No. INB230000000",
+        "   Regd. Office : 12 Dalal Street, Fort, Mumbai 400 001               Subject to Mumbai Jurisdiction",
+        "   Tel : 022-22720000   Fax : 022-22720001",
+        "   Trade Code : 0707    Clearing No. : 07",
+        "   ================================================================================",
+        "                      CONTRACT NOTE CUM BILL",
+        "Contract No. : N000102                Trade Date : 02/01/2004",
+        "Settlement No: 2004001             Settlement Date : 06/01/2004",
+        "--------------------------------------------------------------------------------",
+        "Order No.  Order Time  Trade No.  Trade Time",
+        "--------------------------------------------------------------------------------",
+        " ",
+    };
+}
+
+// The twelve lines of a head with the stamp box beside the firm's lines.
+QList<QByteArray> stampBoxHead() {
+    const QList<QByteArray> h = plainHead();
+    auto stamp = [](const QByteArray& l, int col, const QByteArray& marker) {
+        return (l.leftJustified(col - 1, ' ') + marker).leftJustified(175, ' ') + "Rs.     0.50";
+    };
+    auto value = [](const QByteArray& l) { return l.leftJustified(165, ' ') + "(stamp value paid)"; };
+    return QList<QByteArray>{stamp(h[0], 125, "Stamp as required under"), value(h[1]),
+                             stamp(h[3], 128, "schedule 1 to the"),       value(h[4]),
+                             stamp(h[5], 128, "Indian Stamp Act"),        value(h[6]),
+                             h[2]} +
+           h.mid(7, 5);
+}
+
+const QByteArray kBody = "   B22 trade STATE BANK OF INDIA  S   50  566.25";
+const QByteArray kFoot = QByteArray(59, ' ') + "Page 1\f";
+const QByteArray kToB22 = "To,  B22    BHARAT TRADERS";
+const QByteArray kKeyK17 = "     K17    (continued)";
+
+}  // namespace
+
 class TstNseContract : public SplitterSuite {
     Q_OBJECT
 public:
     TstNseContract() : SplitterSuite(QStringLiteral("nse_contract"), MnuSplitfilesNSE) {}
 
 private slots:
+    // Whose page follows a page end, told by the lines the look-ahead read there.
+    void pageHead_data() {
+        QTest::addColumn<QList<QByteArray>>("ahead");
+        QTest::addColumn<QByteArray>("ownKey");
+        QTest::addColumn<int>("by");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<bool>("pageEnd");
+        const QByteArray k17 = "K17   ";
+        const QList<QByteArray> plain = plainHead();
+        const QList<QByteArray> stamped = stampBoxHead();
+        QTest::newRow("\"To,\" line as the 14th line") << plain + QList{kToB22} << k17 << int(By::Label) << 14
+                                                    << QByteArray("B22   ") << false;
+        QTest::newRow("\"To,\" line as the 13th line, below the stamp box")
+            << stamped + QList{kToB22, kBody} << k17 << int(By::Label) << 13 << QByteArray("B22   ") << false;
+        QTest::newRow("\"To,\" line after a head of three lines, a table below it")
+            << QList<QByteArray>{plain[0], plain[1], plain[2], kToB22, QByteArray(1, char(195)) + "----"}
+            << k17 << int(By::Label) << 4 << QByteArray("B22   ") << false;
+        QTest::newRow("the client's key as the 14th line") << plain + QList{kKeyK17} << k17 << int(By::OwnKey)
+                                                          << 14 << k17 << false;
+        QTest::newRow("the client's key as the 13th line, below the stamp box")
+            << stamped + QList{kKeyK17, kBody} << k17 << int(By::OwnKey) << 13 << k17 << false;
+        QTest::newRow("the client's key above another client's \"To,\" line")
+            << plain.mid(0, 11) + QList{kKeyK17, kFoot.chopped(1), kToB22} << k17 << int(By::OwnKey) << 12
+            << k17 << false;
+        QTest::newRow("a key with no client named: the 14th line decides")
+            << plain + QList{kKeyK17} << QByteArray() << int(By::LastLine) << 14 << k17 << false;
+        QTest::newRow("a key off by a blank is another key")
+            << plain + QList{QByteArray("      K17   (continued)")} << k17 << int(By::LastLine) << 14
+            << QByteArray(" K17  ") << false;
+        QTest::newRow("a head longer than the look-ahead") << plain + QList{QByteArray("   Exchange : NSE")}
+                                                           << k17 << int(By::LastLine) << 14
+                                                           << QByteArray("change") << false;
+        QTest::newRow("a page shorter than a head") << QList{plain[0], kBody, kFoot, plain[0], kToB22} << k17
+                                                    << int(By::LastLine) << 3 << QByteArray("      ") << true;
+        QTest::newRow("stamp box of a head without a label: read again from it")
+            << plain.mid(0, 2) + stamped.mid(0, 12) << k17 << int(By::LastLine) << 2
+            << QByteArray("mber :") << false;
+        QTest::newRow("table at the top of a page without a label: read again from it")
+            << QList{QByteArray(1, char(195)) + "----", QByteArray(" row"), QByteArray("  under")} << k17
+            << int(By::LastLine) << 0 << QByteArray("FOOT  ") << false;
+        QTest::newRow("the input ends after two lines") << plain.mid(0, 2) << k17 << int(By::LastLine) << 2
+                                                        << QByteArray("mber :") << false;
+        QTest::newRow("the input ends at the page end") << QList<QByteArray>{} << k17 << int(By::LastLine) << 0
+                                                        << QByteArray("FOOT  ") << false;
+    }
+    void pageHead() {
+        QFETCH(QList<QByteArray>, ahead);
+        QFETCH(QByteArray, ownKey);
+        QList<QByteArrayView> views;
+        for (const QByteArray& l : ahead)
+            views << l;
+        // The page end before them: its code field decides when no line is taken.
+        const QByteArray pageEnd = "     FOOT" + QByteArray(50, ' ') + "Page 1\f";
+        const split::NsePageHead head = split::nsePageHead(views, pageEnd, ownKey);
+        QTEST(int(head.by), "by");
+        QTEST(head.lines, "lines");
+        QTEST(head.key, "key");
+        QTEST(head.pageEnd, "pageEnd");
+    }
+
     // A full-width row keeps its bytes between the bars, which replace columns 1, 15, 23, 32,
     // 41, 75, 87, 103, 112, 146, 158 and 174 and close it at 187; a short row still gets all
     // thirteen bars.
