@@ -1,5 +1,6 @@
 #include "split/cumulative_report.h"
 
+#include "platform/errors.h"
 #include "platform/text.h"
 #include "split/run_frame.h"
 
@@ -17,7 +18,10 @@ bool isPageEnd(QByteArrayView line) { return !line.isEmpty() && line.back() == '
 
 bool isClientLine(QByteArrayView line) { return text::fieldIs(line, 1, "CLIENT"); }
 
-QByteArrayView clientField(QByteArrayView line) { return text::fieldView(line, 10, 6); }
+constexpr qsizetype kCodeColumn = 10;
+constexpr qsizetype kCodeWidth = 6;
+
+QByteArrayView clientField(QByteArrayView line) { return text::fieldView(line, kCodeColumn, kCodeWidth); }
 
 bool sameCode(QByteArrayView a, QByteArrayView b) {
     return text::trimBlanks(a) == text::trimBlanks(b);
@@ -39,6 +43,12 @@ const SplitterSpec& cumulativeReportSpec() {
 }
 
 void splitCumulativeReport(SplitRun& run) {
+    // The input's last line stops inside its code field: the rest of the code was never read.
+    auto cutInField = [&](QByteArrayView clientLine) {
+        return run.atEnd() && clientLine.size() >= kCodeColumn &&
+               clientLine.size() < kCodeColumn + kCodeWidth - 1 &&
+               !text::trimBlanks(clientField(clientLine)).isEmpty();
+    };
     const QByteArray header = run.readHeader(kHeaderLines);
     QByteArray text;     // the lines since the last write
     QByteArray current;  // columns 10-15 of the current client's line, untrimmed
@@ -46,24 +56,45 @@ void splitCumulativeReport(SplitRun& run) {
     QByteArrayView line;
     QByteArrayView head;
 
-    while (!run.atEnd()) {
-        run.readLine(line);
-        run.testFormat(line);
-        const bool clientLine = isClientLine(line);
-        if (clientLine && run.hasTargets() && !text.isEmpty() &&
-            !text::trimBlanks(clientField(line)).isEmpty() && !sameCode(current, clientField(line))) {
-            // Another client begins before this one's total: his text goes to him first.
+    // A client line starts his block: what another owner has gathered goes to him first (a
+    // blank code's lines are nobody's); lines gathered with no client yet are the new one's.
+    auto startClient = [&](QByteArrayView clientLine) {
+        if (run.isOtherClient(clientField(clientLine)) && !text.isEmpty()) {
             run.writeOwned(header, text);
             text.resize(0);
         }
-        copy(text, line);
+        copy(text, clientLine);
+        current = clientField(clientLine).toByteArray();
+        if (cutInField(clientLine)) {
+            // Nobody can tell whose lines these are: the code was never read whole.
+            run.ownerUnknown(current);
+            run.write(header, text);
+            throw AppError(err::InputPastEnd);
+        }
+        run.claim(current);
+    };
 
-        if (clientLine) {
-            current = clientField(line).toByteArray();
-            run.lookup(current);
-            // The line after a client line is not copied.
-            if (!run.readLine(line))
+    auto cutsBlockOff = [&](QByteArrayView l) {
+        return isClientLine(l) && !text::trimBlanks(clientField(l)).isEmpty() &&
+               run.isOtherClient(clientField(l));
+    };
+
+    while (run.readLine(line)) {
+        run.testFormat(line);
+        if (isClientLine(line)) {
+            startClient(line);
+            // The line after a client line is not copied. The report prints "CLIENT" at column
+            // 1 only as a client's line, and every block runs on to its total: another
+            // client's line here shows that this block was cut off, and his starts at it.
+            bool more = run.readLine(line);
+            while (more && cutsBlockOff(line)) {
+                startClient(line);
+                more = run.readLine(line);
+            }
+            if (!more)
                 break;
+        } else {
+            copy(text, line);
         }
 
         if (text::fieldIs(line, 1, "** CLIENT TOTAL **")) {
@@ -78,17 +109,25 @@ void splitCumulativeReport(SplitRun& run) {
         if (isPageEnd(line)) {
             // The next page's head is dropped; a client line in it names whose lines follow.
             std::optional<QByteArray> headClient;
-            for (int i = 0; i < kPageHeadLines && run.readLine(head); ++i)
-                if (isClientLine(head))
+            bool cut = false;
+            for (int i = 0; i < kPageHeadLines && run.readLine(head); ++i) {
+                if (isClientLine(head)) {
                     headClient = clientField(head).toByteArray();
+                    cut = cutInField(head);
+                }
+            }
             run.writeOwned(header, text);
             text.resize(0);
+            if (cut) {
+                run.logMissing(*headClient);
+                throw AppError(err::InputPastEnd);
+            }
             // A head whose client line is blank names nobody: the lines under it are no
-            // client's, and go to the local file unless a client line claims them.
+            // client's, and go to the local file.
             if (headClient && !sameCode(current, *headClient)) {
                 run.clearTargets();
                 current = *headClient;
-                run.lookup(current);
+                run.claim(current);
             }
         }
     }

@@ -3,6 +3,8 @@
 #include "platform/text.h"
 #include "split/run_frame.h"
 
+#include <utility>
+
 namespace split {
 
 namespace {
@@ -28,14 +30,40 @@ void splitPartyLedger(SplitRun& run) {
         text += kCrLf;
     };
 
+    // Where the line read stands: free (every test), or one of the lines after an account or
+    // opening-balance line, which the ledger drops or reads with fewer tests.
+    enum class Slot { Free, DropAfterAccount, AfterAccount, DropAfterOpening, AfterOpening };
+    Slot slot = Slot::Free;
+
     // A line that the ledger drops, and the one after it, which is taken as the current line,
     // may be missing at the very end: then the file has been read to its end.
-    while (!run.atEnd()) {
-        run.readLine(line);
-        run.testFormat(line);
+    while (run.readLine(line)) {
+        const bool accountLine = text::fieldIs(line, 1, "ACCOUNT :");
+        const QByteArrayView field = text::fieldView(line, 11, 6);
+        const Slot at = std::exchange(slot, Slot::Free);
 
-        if (text::fieldIs(line, 1, "ACCOUNT :")) {
-            const QByteArrayView field = text::fieldView(line, 11, 6);
+        // The ledger prints "ACCOUNT :" at column 1 only as an account's first line, and every
+        // account runs on to its closing balance. Met in the lines right after an account or
+        // opening-balance line with another client's code, it shows that the account before
+        // was cut off there: the new account starts at it, and what was gathered goes to its
+        // own owner first.
+        const bool cutOff = at != Slot::Free && accountLine &&
+                            (!run.hasClient() || run.isOtherClient(field));
+        if (cutOff) {
+            run.writeOwned(head, text);
+            text.resize(0);
+            run.clearTargets();
+        } else if (at == Slot::DropAfterAccount) {
+            slot = Slot::AfterAccount;
+            continue;
+        } else if (at == Slot::DropAfterOpening) {
+            slot = Slot::AfterOpening;
+            continue;
+        } else if (at == Slot::Free) {
+            run.testFormat(line);
+        }
+
+        if (accountLine && (at == Slot::Free || cutOff)) {
             // Another account begins before this one's closing balance: its text goes to its
             // own owner first. An account without a code is nobody's, and neither goes with
             // the one before it nor takes the one after it.
@@ -46,14 +74,15 @@ void splitPartyLedger(SplitRun& run) {
             }
             append(line);
             run.claim(field);
-            if (!run.readLine(line) || !run.readLine(line))
-                break;
+            slot = Slot::DropAfterAccount;
+            continue;
         }
 
-        if (text::fieldIs(line, 22, "* OPENING BALANCE *")) {
+        if ((at == Slot::Free || at == Slot::AfterAccount) &&
+            text::fieldIs(line, 22, "* OPENING BALANCE *")) {
             append(line);
-            if (!run.readLine(line) || !run.readLine(line))
-                break;
+            slot = Slot::DropAfterOpening;
+            continue;
         }
 
         if (text::fieldIs(line, 22, "* CLOSING BALANCE *")) {

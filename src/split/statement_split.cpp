@@ -12,6 +12,7 @@ namespace {
 
 constexpr QByteArrayView kCrLf = "\r\n";
 constexpr int kBlockLines = 5;
+constexpr int kCodeLine = 3;  // the block's line that names its client
 
 bool isCodeBlock(QByteArrayView line) { return text::at(line, 1, "-CODE-"); }
 bool isDateBlock(QByteArrayView line) { return text::at(line, 1, "-DATE-"); }
@@ -46,7 +47,17 @@ void splitStatements(SplitRun& run) {
         for (int n = 1; n <= kBlockLines; ++n) {
             run.readNext(line);
             text::appendLine(clientText, line);
-            if (n == 3) {
+            // The report prints "-CODE-" only as the heading of a client's block, and every
+            // statement runs on to its client total: one met under the client line of a block
+            // shows that this statement was cut off there, and the next client's block starts
+            // at it.
+            if (n > kCodeLine && isCodeBlock(line)) {
+                openBlock = clientText.size() - line.size() - kCrLf.size();
+                dateBlock = false;
+                n = 0;
+                continue;
+            }
+            if (n == kCodeLine) {
                 const QByteArrayView code = !dateBlock && !text::at(line, 1, "CLIENT")
                                             ? text::fieldView(line, 1, 6)
                                             : text::fieldView(line, 10, 6);

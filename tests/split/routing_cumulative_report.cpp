@@ -1,116 +1,184 @@
-// The routing grammar of the cumulative report without new page: the report head (everybody's),
-// each client's line, his scrip lines and his total (the client's), page breaks with the next
-// page's head of 12 lines (nobody's), mutated as real files go wrong: a blank or missing client
-// line, a client whose line falls in a page head, a page head that repeats the client or names
-// none, a client without his total, text after the last client.
+// The routing grammar of the cumulative report without new page: the report head (the head
+// of every file), each client's line, his scrip lines (some naming another client) and his
+// total (the client's), page breaks with the next page's head of 12 lines (dropped; printer
+// control bytes and page counters that start again among them). Mutated as real files go
+// wrong: a blank or missing client line, a client whose line falls in a page head, a page head
+// that repeats the client or names none, a client without his total, a client cut off by the
+// next one's line right after his own, text after the last client.
 #include "split/cumulative_report.h"
 #include "support/routing.h"
 
+#include <functional>
+#include <utility>
+
 namespace {
 
-using routing::marker;
+using routing::NoOwner;
 
 class CumulativeFile : routing::PrintFileBase {
 public:
     explicit CumulativeFile(quint32 seed) : PrintFileBase(seed) {}
 
     QByteArray make() {
-        head("");
+        // The first nine lines head every file the run writes: anyone's, and no file's when
+        // the run writes none.
+        QList<QByteArray> everyone{NoOwner};
+        for (const char* c : routing::Codes)
+            everyone << c;
+        const QByteArray anyone = everyone.join('+');
+        head("", [&](const QByteArray& l) { mark(l, routing::droppedMarker(anyone, ++serial_)); });
         for (int i = 0; i < 3; ++i)
-            line("");
+            mark("", routing::droppedMarker(anyone, ++serial_));
         const int clients = 1 + pick(5);
         for (int c = 0; c < clients; ++c)
-            client();
+            client(c + 1 == clients);
         if (totalled_ && chance(15))  // the report's own total: nobody's
-            owned("** GRAND TOTAL **               900        400        500", routing::NoOwner);
+            mine("** GRAND TOTAL **               900        400        500", NoOwner);
         return out_;
     }
 
 private:
+    void mark(const QByteArray& l, const QByteArray& mk, const QByteArray& end = {}) {
+        line(l.leftJustified(60, ' ') + mk + end);
+    }
+    void mine(const QByteArray& l, const QByteArray& owner, const QByteArray& end = {}) {
+        mark(l, routing::marker(owner, ++serial_), end);
+    }
+    void dropped(const QByteArray& l, const QByteArray& owner) {
+        mark(l, routing::droppedMarker(owner, ++serial_));
+    }
+
     QByteArray clientLine(const QByteArray& code) {
         return "CLIENT   " + code.leftJustified(6) + " CLIENT " + code;
     }
 
     // The report's head, as it begins the file and every page.
-    void head(const QByteArray& page) {
-        line("                         ACME SHARE BROKERS LIMITED");
-        line("                   CUMMULATIVE REPORT (D32)" + page);
-        line("   From 01/04/2004 To 30/04/2004");
-        line(QByteArray(78, '-'));
-        line("SCRIP                       BUY QTY   SELL QTY        NET");
-        line(QByteArray(78, '-'));
+    void head(const QByteArray& page, const std::function<void(const QByteArray&)>& put) {
+        put("                         ACME SHARE BROKERS LIMITED");
+        put("                   CUMMULATIVE REPORT (D32)" + page);
+        put("   From 01/04/2004 To 30/04/2004");
+        put(QByteArray(78, '-'));
+        put("SCRIP                       BUY QTY   SELL QTY        NET");
+        put(QByteArray(78, '-'));
     }
 
-    // A page break: the foot line ends with the form feed; the next page's head is 12 lines,
-    // one of them the client's line again (or another's, or none), now and then its last.
-    void pageBreak(const QByteArray& headClient) {
-        line("                                        Page 1\f");
-        head(chance(5) ? "   Page 1" : "   Page 2");  // a page number that goes back: read past
+    // A page break: the foot line (the open block's, or nobody's between blocks) ends with the
+    // form feed; the next page's head is 12 lines, one of them the client's line again (or
+    // another's, or none), now and then its last, printer control bytes now and then its first.
+    void pageBreak(const QByteArray& footOwner, const QByteArray& headClient) {
+        // The foot line is copied without its form feed, so it never stands in the output as
+        // it stands here; its marker still says whose it is.
+        mark("                                        Page 1", routing::droppedMarker(footOwner, ++serial_), "\f");
+        auto drop = [&](const QByteArray& l) { dropped(l, NoOwner); };
+        int lines = 0;
+        if (chance(20)) {
+            drop("\x1b@\x12");
+            ++lines;
+        }
+        head(chance(5) ? "   Page 1" : "   Page 2", drop);  // a page number that goes back
+        lines += 6;
         const bool last = chance(20);
         const QByteArray client = headClient.isNull() ? QByteArray() : clientLine(headClient);
-        if (!last)
-            line(client);
-        for (int i = 0; i < 5; ++i)
-            line("");
+        if (!last) {
+            drop(client);
+            ++lines;
+        }
+        while (lines < 11) {
+            drop("");
+            ++lines;
+        }
         if (last)
-            line(client);
+            drop(client);
+        else
+            drop("");
     }
 
-    void client() {
-        const QByteArray code = anyCode();
+    void client(bool lastClient) {
+        QByteArray code = anyCode();
+        const bool wasCutOff = std::exchange(cutOff_, false);
+        while (wasCutOff && code == owner_)
+            code = anyCode();
         // A client's line may fall in the head of a new page (only after a client who ended).
-        const bool inHead = totalled_ && chance(15);
-        // Without a client line, or with a blank one, nobody can tell whose lines follow, unless
-        // the client before has not ended yet: his lines go on.
-        const int kind = inHead ? 0 : pick(100);
+        const bool inHead = totalled_ && !wasCutOff && chance(15);
+        // Without a client line nobody can tell whose lines follow: the client before's, when
+        // he has not ended yet. A blank client line names nobody.
+        const int kind = inHead || wasCutOff ? 0 : pick(100);
         const bool missing = kind >= 92;
         const bool blank = kind >= 86 && !missing;
         QByteArray owner = code;
-        if (missing || blank)
-            owner = totalled_ ? routing::NoOwner : owner_;
+        if (blank || (missing && totalled_))
+            owner = NoOwner;
+        else if (missing)
+            owner = owner_;
         if (inHead) {
-            pageBreak(code);
+            pageBreak(NoOwner, code);
         } else if (!missing) {
-            line(clientLine(blank ? QByteArray() : code));
-            line(QByteArray(40, '-'));  // the line after the client line: dropped
+            mine(clientLine(blank ? QByteArray() : code), owner);
+            // Cut off right after his line by the next client's line.
+            if (!lastClient && !blank && chance(6)) {
+                owner_ = owner;
+                cutOff_ = true;
+                totalled_ = false;
+                return;
+            }
+            dropped(QByteArray(40, '-'), owner);  // the line after the client line
         }
         owner_ = owner;
         const int rows = 1 + pick(5);
         for (int i = 0; i < rows; ++i) {
-            owned("RELIANCE INDUSTRIES          100          0        100", owner);
+            if (chance(15))
+                mine("RELIANCE INDUSTRIES  TRANSFER TO CLIENT " + anyCode(), owner);
+            else
+                mine("RELIANCE INDUSTRIES          100          0        100", owner);
             if (i + 1 < rows && chance(10)) {
-                if (owner != routing::NoOwner && chance(8)) {
+                if (owner != NoOwner && chance(8)) {
                     // The next page's head names a client with a blank code: nobody's from here.
-                    pageBreak(" ");
-                    owner = routing::NoOwner;
+                    pageBreak(owner, " ");
+                    owner = NoOwner;
                     continue;
                 }
                 // The next page's head repeats the client's line, or shows none.
-                pageBreak(chance(70) && owner != routing::NoOwner ? (blank || missing ? code_ : code)
-                                                                   : QByteArray());
+                pageBreak(owner, chance(70) && owner != NoOwner ? (blank || missing ? code_ : code)
+                                                                : QByteArray());
             }
         }
-        // Lines of nobody without a total could not be told from the lines before the next
-        // client's line, which are his.
-        totalled_ = owner == routing::NoOwner || !chance(10);
+        // Lines after a total without a client line of their own could not be told from the
+        // lines before the next client's line, which are his.
+        totalled_ = (missing && owner == NoOwner) || !chance(10);
         if (totalled_) {
-            owned("** CLIENT TOTAL **              500        200        300", owner);
-            owned(QByteArray(58, '='), owner);
+            mine("** CLIENT TOTAL **              500        200        300", owner);
+            mine(QByteArray(58, '='), owner);
         }
         if (!(missing || blank))
             code_ = code;
+        owner_ = owner;
     }
 
     QByteArray owner_;
     QByteArray code_;  // the code of the last client line
     bool totalled_ = true;
+    bool cutOff_ = false;
 };
+
+// A cut ends in 62 inside the report's first nine lines, or inside the code field of a client
+// line (the rest of the code was never read).
+routing::Grammar::CutEnd cutEnd(const QByteArray& input, qsizetype cut) {
+    const QByteArrayView kept = QByteArrayView(input).first(cut);
+    using E = routing::Grammar::CutEnd;
+    if (kept.count('\n') + (kept.endsWith('\n') ? 0 : 1) < 9 || kept.isEmpty())
+        return E::CutShort;
+    const QByteArrayView last = kept.sliced(kept.lastIndexOf('\n') + 1);
+    const bool inField = last.startsWith("CLIENT") && last.size() >= 10 && last.size() < 15 &&
+                         !last.sliced(9).trimmed().isEmpty();
+    return inField ? E::CutShort : E::Split;
+}
 
 routing::Grammar cumulativeReport() {
     routing::Grammar g = routing::standardGrammar(
         QStringLiteral("cumulative_report"), [](quint32 seed) { return CumulativeFile(seed).make(); },
         MnuSplitfilesCumD32N);
     g.codeFields = [](const QByteArray& in) { return routing::labelCuts(in, "\nCLIENT   ", 6); };
+    g.cutEnd = cutEnd;
     return g;
 }
 

@@ -1,52 +1,139 @@
-// The routing grammar of the party ledger: the report's first line (everybody's), each account's
-// line, opening balance, entries and closing balance, and the page head before the next account
-// (the next account's client), mutated as real files go wrong: a blank or missing account line,
-// an account without its opening or closing balance (a blank one too, followed by the next
-// account), text after the last account, the file ending right after the last closing balance.
+// The routing grammar of the party ledger: the report's first line (the head of every file),
+// each account's page head (printer control bytes, the firm's heading again, a ruler, the
+// client's name and address), account line, opening balance, entries (some naming another
+// client's account) and closing balance, pages that break inside an account under a page head
+// of their own, with page counters that restart. Mutated as real files go wrong: a blank or
+// missing account line, an account without its opening or closing balance (a blank one too,
+// followed by the next account), an account cut off right after its account line or its
+// opening balance by the next account's line, text after the last account, the file ending
+// right after the last closing balance.
 #include "split/party_ledger.h"
 #include "support/routing.h"
 
+#include <utility>
+
 namespace {
 
-using routing::marker;
+using routing::NoOwner;
 
 class PartyLedgerFile : routing::PrintFileBase {
 public:
     explicit PartyLedgerFile(quint32 seed) : PrintFileBase(seed) {}
 
     QByteArray make() {
-        line("                 ACME SHARE BROKERS LIMITED    PARTY LEDGER  REPORT NO.: 42");
+        // The first line heads every file the run writes: anyone's, and no file's when the run
+        // writes none.
+        QList<QByteArray> everyone{NoOwner};
+        for (const char* c : routing::Codes)
+            everyone << c;
+        line(firmHeading(routing::droppedMarker(everyone.join('+'), ++serial_)));
         const int accounts = 1 + pick(5);
         for (int a = 0; a < accounts; ++a)
             account(a == 0, a + 1 == accounts);
         if (closed_ && !cut_ && chance(15))  // after the last account: nobody's
-            owned("END OF LEDGER", routing::NoOwner);
+            mine("END OF LEDGER", NoOwner);
         return out_;
     }
 
 private:
+    // The firm's heading with a marker inside it, left of the report number the format test
+    // reads at the line's end.
+    static QByteArray firmHeading(const QByteArray& mark) {
+        return "                 ACME SHARE BROKERS LIMITED " + mark + "   PARTY LEDGER  REPORT NO.: 42";
+    }
+
+    void mine(const QByteArray& l, const QByteArray& owner, const QByteArray& end = {}) {
+        owned(l, owner, 60, end);
+    }
+    // A line that stands before the account line that names its owner: when the file is cut
+    // before that line, nobody can tell whose it is.
+    void ahead(const QByteArray& l, const QByteArray& owner) {
+        line(l.leftJustified(60, ' ') + routing::marker(QList<QByteArray>{owner, NoOwner}, ++serial_));
+    }
+    // A line the ledger drops.
+    void dropped(const QByteArray& l, const QByteArray& owner, const QByteArray& end = {}) {
+        line(l.leftJustified(60, ' ') + routing::droppedMarker(owner, ++serial_) + end);
+    }
+
+    // A page's head: printer control bytes, the firm's heading again, a ruler, the client's
+    // name and address above his account line.
+    void pageHead(const QByteArray& owner, int page, bool named) {
+        auto put = [&](const QByteArray& l) { named ? mine(l, owner) : ahead(l, owner); };
+        if (chance(30))
+            put(chance(50) ? QByteArray("\x1b@\x12") : QByteArray("\x0f"));
+        if (chance(20))
+            put("");
+        if (chance(50))
+            line(firmHeading(named ? routing::marker(owner, ++serial_)
+                                   : routing::marker(QList<QByteArray>{owner, NoOwner}, ++serial_)));
+        put("   page head  PAGE " + QByteArray::number(page));
+        if (chance(50))
+            put(QByteArray(60, '='));
+        if (chance(30)) {
+            put("   NAME OF THE CLIENT");
+            put("   12 Dalal Street, Mumbai");
+        }
+    }
+
     void account(bool first, bool last) {
-        const QByteArray code = anyCode();
+        const bool wasCutOff = std::exchange(cutOff_, false);
+        QByteArray code = anyCode();
+        // The account line that cuts the one before off names another client.
+        while (wasCutOff && code == owner_)
+            code = anyCode();
         // Only an account line, even one without a code, tells a new account from the rest of
         // an unclosed one.
         const int kind = pick(100);
-        const bool missing = closed_ && kind >= 94;
+        const bool missing = closed_ && kind >= 94 && !wasCutOff;
         const bool blank = kind >= 88 && !missing;
-        const QByteArray owner = missing || blank ? routing::NoOwner : code;
+        const QByteArray owner = missing || blank ? NoOwner : code;
         // The page head before the account (the file's second line for the first one); it
         // goes on with an unclosed account before it.
-        owned(first ? "   From 01/04/2004 To 30/04/2004" : "   page head", closed_ ? owner : owner_);
+        const QByteArray headOwner = closed_ ? owner : owner_;
+        if (first)
+            ahead("   From 01/04/2004 To 30/04/2004", headOwner);
+        else if (wasCutOff)
+            ;  // the account line follows the cut-off one's at once
+        else if (closed_)
+            pageHead(headOwner, 1, false);
+        else
+            pageHead(headOwner, 1, true);
         owner_ = owner;
         if (!missing) {
-            owned("ACCOUNT : " + (blank ? QByteArray() : code).leftJustified(6) + " CLIENT " + code, owner);
-            line(QByteArray(60, '-'));  // dropped
+            mine("ACCOUNT : " + (blank ? QByteArray() : code).leftJustified(6) + " CLIENT " + code, owner);
+            // Cut off by the next account's line in place of the ruler: he has no more.
+            if (!last && !blank && chance(6)) {
+                cutOff_ = true;
+                return;
+            }
+            dropped(QByteArray(60, '-'), owner);
         }
         if (!chance(10)) {
-            owned("01/04/2004           * OPENING BALANCE *        1000.00", owner);
-            line(QByteArray(60, '-'));  // dropped
+            mine("01/04/2004           * OPENING BALANCE *        1000.00", owner);
+            // Cut off by the next account's line after the opening balance (in the dropped
+            // line, or in the one after it).
+            if (!last && !blank && chance(6)) {
+                if (chance(50))
+                    dropped(QByteArray(60, '-'), owner);
+                cutOff_ = true;
+                return;
+            }
+            dropped(QByteArray(60, '-'), owner);
         }
-        for (int e = 1 + pick(4); e > 0; --e)
-            owned("02/04/2004  BILL 000100            125.00", owner);
+        int page = 1;
+        for (int e = 1 + pick(5); e > 0; --e) {
+            // Entries that name another client's account at columns no test reads.
+            if (chance(20))
+                mine("02/04/2004  JV TRANSFER TO ACCOUNT : " + anyCode() + "   125.00", owner);
+            else
+                mine("02/04/2004  BILL 000100            125.00", owner);
+            // The account goes on on the next page, whose counter may start again.
+            if (e > 1 && chance(10)) {
+                mine("                                        Page " + QByteArray::number(page), owner, "\f");
+                page = chance(30) ? 1 : page + 1;
+                pageHead(owner, page, true);
+            }
+        }
         // An account without an account line could not be told from the next.
         closed_ = missing || !chance(10);
         if (!closed_)
@@ -55,26 +142,39 @@ private:
         // that line is empty does it stand in the output as it stands here.
         const QByteArray closing = "30/04/2004           * CLOSING BALANCE *        1250.00";
         if (last && chance(8)) {
-            owned(closing, owner);  // the file ends with it
+            mine(closing, owner);  // the file ends with it
             cut_ = true;
         } else if (chance(50)) {
-            owned(closing, owner);
+            mine(closing, owner);
             line("");
         } else {
-            line(closing);
-            line("                                        Page 1\f");
+            // The closing line takes the form feed the page's foot ends with, so it never
+            // stands in the output as it stands here; its marker still says whose it is.
+            dropped(closing, owner);
+            dropped("                                        Page " + QByteArray::number(page), owner, "\f");
         }
     }
 
     QByteArray owner_;
     bool closed_ = true;
     bool cut_ = false;
+    bool cutOff_ = false;  // the last account was cut off: the next account line follows at once
 };
 
+// Only the first two lines are read whole: a file cut before it has a second line ends in 62.
+routing::Grammar::CutEnd cutEnd(const QByteArray& input, qsizetype cut) {
+    const QByteArrayView kept = QByteArrayView(input).first(cut);
+    const qsizetype firstEnd = kept.indexOf('\n');
+    return firstEnd < 0 || firstEnd + 1 == kept.size() ? routing::Grammar::CutEnd::CutShort
+                                                       : routing::Grammar::CutEnd::Split;
+}
+
 routing::Grammar partyLedger() {
-    return routing::standardGrammar(
+    routing::Grammar g = routing::standardGrammar(
         QStringLiteral("party_ledger"), [](quint32 seed) { return PartyLedgerFile(seed).make(); },
         MnuSplitfilesParty);
+    g.cutEnd = cutEnd;
+    return g;
 }
 
 const routing::RegisterGrammar registered(partyLedger);

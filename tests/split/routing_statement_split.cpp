@@ -9,80 +9,139 @@
 #include "split/statement_split.h"
 #include "support/routing.h"
 
+#include <utility>
+
 namespace {
 
+
+using routing::NoOwner;
 
 class StatementPrintFile : routing::PrintFileBase {
 public:
     explicit StatementPrintFile(quint32 seed) : PrintFileBase(seed) {}
 
     QByteArray make() {
-        line("CONFIRMATION   Statement as on 02/01/2004");
+        // The first line heads every file the run writes: anyone's, and no file's when the run
+        // writes none.
+        QList<QByteArray> everyone{NoOwner};
+        for (const char* c : routing::Codes)
+            everyone << c;
+        line(QByteArray("CONFIRMATION   Statement as on 02/01/2004").leftJustified(64, ' ') +
+             routing::droppedMarker(everyone.join('+'), ++serial_));
         if (chance(2))
-            line("-CODE-  -NAME-                -ADDRESS-");  // a block among the first lines
+            mark("-CODE-  -NAME-                -ADDRESS-", NoOwner);  // a block among the first lines
         else
-            line("   Period 01/01/2004 to 02/01/2004");
+            ahead_ = true;
         const int clients = 1 + pick(5);
         for (int c = 0; c < clients; ++c)
-            client(c + 1 == clients);
+            client(c == 0, c + 1 == clients);
         if (!cut_ && chance(20))  // the report's own end, after the last client total: nobody's
-            line("   End of report");
+            mark("   End of report", NoOwner);
         return out_;
     }
 
 private:
-    // A client's line: its marker stands right of every column the splitter reads.
-    void owned(const QByteArray& l, const QByteArray& end = {}) { PrintFileBase::owned(l, owner_, 64, end); }
+    // A line with its marker right of every column the splitter reads.
+    void mark(const QByteArray& l, const QByteArray& mk, const QByteArray& end = {}) {
+        line(l.leftJustified(64, ' ') + mk + end);
+    }
+    void owned(const QByteArray& l, const QByteArray& end = {}) {
+        mark(l, routing::marker(owner_, ++serial_), end);
+    }
+    // A line before the client line that names its owner: cut there, nobody can tell whose
+    // it is.
+    void unnamed(const QByteArray& l, const QByteArray& owner) {
+        mark(l, routing::marker(QList<QByteArray>{owner, NoOwner}, ++serial_));
+    }
 
-    void head() {
-        line(chance(3) ? "                    ACME SHARE BROKERS LTD                 REPORT NO.: 48"
-                       : "                    ACME SHARE BROKERS LTD                 REPORT NO.: 44");
-        line("============================================================");
+    // A page's head: printer control bytes or a blank line now and then, the firm's heading
+    // with the report number at its end (its marker inside it), a ruler. Before a block it is
+    // the next client's, or, after a statement without its client total, still the last one's.
+    void head(const QByteArray& owner, bool named) {
+        auto put = [&](const QByteArray& l) {
+            named ? mark(l, routing::marker(owner, ++serial_)) : unnamed(l, owner);
+        };
+        if (chance(20))
+            put(chance(50) ? QByteArray("\x1b@\x12") : QByteArray(""));
+        const QByteArray mk = named ? routing::marker(owner, ++serial_)
+                                    : routing::marker(QList<QByteArray>{owner, NoOwner}, ++serial_);
+        line("                    ACME SHARE BROKERS LTD " + mk +
+             (chance(3) ? "   REPORT NO.: 48" : "   REPORT NO.: 44"));
+        put("============================================================");
     }
 
     // The code or date block: the client's line is its 3rd; a page end on its 5th writes the
-    // page.
-    void block(const QByteArray& field, bool pageEnd) {
-        const bool date = chance(30);
-        owned(date ? "-DATE-  -CODE-  -NAME-" : "-CODE-  -NAME-                -ADDRESS-");
-        owned("------------------------------------------------------------");
-        owned("");
+    // page. Cut off under its client line by the next client's block heading, it ends there.
+    bool block(const QByteArray& field, bool pageEnd, bool mayCutOff, bool codeBlock = false) {
+        const bool date = !codeBlock && chance(30);
+        const QByteArray heading = date ? "-DATE-  -CODE-  -NAME-" : "-CODE-  -NAME-                -ADDRESS-";
+        unnamed(heading, owner_);
+        unnamed("------------------------------------------------------------", owner_);
+        unnamed("", owner_);
         if (date || chance(50))
             owned("CLIENT   " + field.leftJustified(6, ' ') + "    NAME OF CLIENT");
         else
             owned(field.leftJustified(6, ' ') + "   NAME OF CLIENT");
+        if (mayCutOff && chance(5))
+            return false;
         owned("         12 Dalal Street, Mumbai");
+        if (mayCutOff && chance(5))
+            return false;
         owned("------------------------------------------------------------", pageEnd ? "\f" : "");
+        return true;
     }
 
-    void client(bool last) {
-        const QByteArray code = anyCode();
+    void client(bool first, bool last) {
+        QByteArray code = anyCode();
+        // The block that cuts the one before off is another client's.
+        while (cutOff_ && code == owner_)
+            code = anyCode();
         // A blank code names nobody, wherever its block stands.
         const bool blankCode = chance(8);
-        owner_ = blankCode ? routing::NoOwner : code;
+        const QByteArray before = owner_;
+        owner_ = blankCode ? NoOwner : code;
         QByteArray field = blankCode ? QByteArray() : code;
         if (chance(10))
             field += ' ';  // trailing blanks after the code
+        if (first && ahead_)
+            unnamed("   Period 01/01/2004 to 02/01/2004", owner_);
         const int pages = 1 + pick(3);
         for (int p = 0; p < pages; ++p) {
-            if (!(p == 0 && open_ && chance(50)))
-                head();
+            const bool wasCutOff = std::exchange(cutOff_, false);
+            if (!(p == 0 && (wasCutOff || (open_ && chance(50))))) {
+                // The head after a statement without its client total is still its client's.
+                if (p == 0 && open_ && !first)
+                    head(before, true);
+                else
+                    head(owner_, p > 0);
+            }
             // A later page's block without the code: from there on nobody's.
-            if (p > 0 && owner_ != routing::NoOwner && chance(5)) {
-                owner_ = routing::NoOwner;
+            if (p > 0 && owner_ != NoOwner && chance(5)) {
+                owner_ = NoOwner;
                 field = QByteArray();
             }
             // A block whose 5th line ends the page writes it; the client's lines follow on
             // the next page, under a block of his own.
             const bool blockPage = chance(10);
-            block(field, blockPage);
+            if (!block(field, blockPage, !last && p + 1 == pages && !blockPage, wasCutOff)) {
+                cutOff_ = true;
+                open_ = true;
+                return;
+            }
             if (blockPage)
-                block(field, false);
+                block(field, false, false);
             const int rows = pick(5);
-            for (int i = 0; i < rows; ++i)
-                owned("INE001  SCRIP 1                 100  delivered");
+            for (int i = 0; i < rows; ++i) {
+                // A line naming another client's code, at columns no test reads.
+                if (chance(15))
+                    owned("INE001  SCRIP 1   TRANSFER TO CLIENT " + anyCode() + "   100");
+                else
+                    owned("INE001  SCRIP 1                 100  delivered");
+            }
             if (p + 1 < pages)
-                owned("                                             Page " + QByteArray::number(p + 1), "\f");
+                // The page counter may start again on the next page.
+                owned("                                             Page " +
+                      QByteArray::number(chance(30) ? 1 : p + 1), "\f");
         }
         open_ = chance(15);  // no client total: the next statement is joined to this one
         if (!open_) {
@@ -97,7 +156,56 @@ private:
     QByteArray owner_;
     bool open_ = false;
     bool cut_ = false;
+    bool ahead_ = false;   // the file's second line is the first client's
+    bool cutOff_ = false;  // the last block was cut off by the next one's heading
 };
+
+bool isCode(QByteArrayView l) { return l.startsWith("-CODE-"); }
+bool isDate(QByteArrayView l) { return l.startsWith("-DATE-"); }
+bool isTotal(QByteArrayView l) { return l.startsWith("** CLIENT TOTAL **"); }
+
+// A cut ends in 62 inside the two first lines or inside a block; anywhere else the file was
+// read to an end it may have.
+routing::Grammar::CutEnd cutEnd(const QByteArray& input, qsizetype cut) {
+    QList<QByteArrayView> lines;
+    QByteArrayView rest = QByteArrayView(input).first(cut);
+    while (!rest.isEmpty()) {
+        const qsizetype end = rest.indexOf("\r\n");
+        lines << (end < 0 ? rest : rest.first(end));
+        rest = end < 0 ? QByteArrayView() : rest.sliced(end + 2);
+    }
+    using E = routing::Grammar::CutEnd;
+    if (lines.size() < 2)
+        return E::CutShort;
+    qsizetype i = 2;
+    // The five lines of a block; a code heading under its client line starts the next.
+    auto block = [&]() -> bool {
+        for (int n = 1; n <= 5; ++n) {
+            if (i >= lines.size())
+                return false;
+            const QByteArrayView l = lines[i++];
+            if (n > 3 && isCode(l))
+                n = 0;
+        }
+        return true;
+    };
+    while (i < lines.size()) {
+        QByteArrayView l = lines[i++];
+        if (isCode(l)) {
+            if (!block())
+                return E::CutShort;
+            l = lines[i - 1];
+        }
+        if (isDate(l)) {
+            if (!block())
+                return E::CutShort;
+            l = lines[i - 1];
+        }
+        if (isTotal(l) && i < lines.size())
+            ++i;
+    }
+    return E::Split;
+}
 
 routing::Grammar statements() {
     routing::Grammar g;
@@ -105,6 +213,7 @@ routing::Grammar statements() {
     g.master = routing::usualMaster();
     g.generate = [](quint32 seed) { return StatementPrintFile(seed).make(); };
     g.command = MnuSplitFilesConfirmation;
+    g.cutEnd = cutEnd;
     return g;
 }
 
