@@ -162,6 +162,108 @@ private:
     bool first_ = true;
 };
 
+using CutEnd = routing::Grammar::CutEnd;
+
+bool isPairLine(const QByteArray& l) { return l.startsWith("  Client :") && l.contains("BO ID :"); }
+bool isWeHave(const QByteArray& l) { return l.mid(2, 7) == "We have"; }
+qsizetype nextWhere(const QList<QByteArray>& lines, qsizetype from, bool (*test)(const QByteArray&)) {
+    for (qsizetype i = from; i < lines.size(); ++i)
+        if (test(lines[i]))
+            return i;
+    return -1;
+}
+
+// How a run ends when the input stops inside or after each line of a generated file: a 62
+// wherever the report reads on without testing for the end (the first letter's head, a client
+// line's second line on the first page, an opening, the instruction table down to the line
+// after the acknowledgement, a client line a letter's body names), a split elsewhere.
+QList<CutEnd> lineEnds(const QList<QByteArray>& lines) {
+    const qsizetype n = lines.size();
+    QList<CutEnd> ends(n, CutEnd::Split);
+    auto cutShort = [&](qsizetype from, qsizetype to) {  // [from, to)
+        for (qsizetype i = from; i < to && i < n; ++i)
+            ends[i] = CutEnd::CutShort;
+    };
+    ends[0] = CutEnd::CutShort;  // the printer line: the first head is read on without a test
+    enum class Start { First, AfterFeed, OpenBody, OpenTable } start = Start::First;
+    qsizetype i = 1;
+    while (i < n) {
+        const qsizetype pair = nextWhere(lines, i, isPairLine);
+        if (pair < 0)
+            break;  // the report's own end after the last letter
+        const qsizetype weHave = nextWhere(lines, pair, isWeHave);
+        if (start == Start::First || start == Start::OpenTable) {
+            cutShort(i, pair + 1);
+            if (start == Start::First)
+                cutShort(pair + 1, pair + 2);
+        } else if (start == Start::AfterFeed) {
+            // The search for the client line: 20 passes, a repeated line or the title taking
+            // the next line into its pass.
+            qsizetype j = i;
+            QByteArray kept;
+            for (int pass = 0; pass < 20 && j < pair; ++pass) {
+                if (lines[j] == kept || lines[j].toUpper().contains("CLIENT INTIMATION"))
+                    ++j;
+                if (j < pair)
+                    kept = lines[j++];
+            }
+            if (j < pair) {  // given up before the client line: all down to "We have" is read on
+                cutShort(j, weHave);
+            } else {
+                ends[pair] = CutEnd::CutShort;
+            }
+        } else {
+            ends[pair] = CutEnd::CutShort;
+        }
+        cutShort(pair + 2, weHave);
+        qsizetype k = weHave + 1;
+        if (k + 1 < n && lines[k + 1].startsWith("  Shares to be received"))
+            ends[k + 1] = CutEnd::CutShort;
+        const qsizetype table = nextWhere(lines, k, [](const QByteArray& l) { return l.contains("SecurityName"); });
+        if (weHave < 0 || table < 0)
+            break;
+        const qsizetype total = nextWhere(lines, table, [](const QByteArray& l) { return l.startsWith("  Total Instructions"); });
+        const qsizetype nextPair = nextWhere(lines, table, isPairLine);
+        if (nextPair >= 0 && (total < 0 || nextPair < total)) {  // the table never closed
+            cutShort(table, nextPair);
+            start = Start::OpenTable;
+            i = nextPair;
+            continue;
+        }
+        if (total < 0)
+            break;
+        const qsizetype signature = nextWhere(lines, total, [](const QByteArray& l) { return l.contains("Authorised Person"); });
+        if (signature < 0)
+            break;
+        cutShort(table, signature + 1);
+        const qsizetype end = nextWhere(lines, signature + 1, [](const QByteArray& l) {
+            return l.startsWith("                                        For KPX DP");
+        });
+        if (end < 0)
+            break;
+        for (qsizetype b = signature + 2; b < end; ++b)
+            if (lines[b].startsWith("  Shares of the pledge"))
+                ends[b] = CutEnd::CutShort;
+        start = lines[end].contains('\f') ? Start::AfterFeed : Start::OpenBody;
+        i = end + 1;
+    }
+    return ends;
+}
+
+CutEnd cutEnd(const QByteArray& input, qsizetype cut) {
+    const QList<QByteArray> lines = input.left(input.endsWith("\r\n") ? input.size() - 2 : input.size()).split('\n');
+    // The line the input now ends in: the one ending at the cut, or the one cut inside.
+    qsizetype at = 0;
+    qsizetype line = 0;
+    while (line + 1 < lines.size() && at + lines[line].size() + 1 < cut) {
+        at += lines[line].size() + 1;
+        ++line;
+    }
+    if (cut <= 0)
+        return CutEnd::CutShort;
+    return lineEnds(lines)[line];
+}
+
 routing::Grammar kpxIntimation() {
     routing::Grammar g;
     g.name = QStringLiteral("kpx_intimation");
@@ -173,6 +275,7 @@ routing::Grammar kpxIntimation() {
     g.generate = [](quint32 seed) { return KpxPrintFile(seed).make(); };
     g.command = MnuSplitfilesDmatKpxNew;
     g.codeFields = [](const QByteArray& in) { return routing::labelCuts(in, "  Client : ", 6); };
+    g.cutEnd = cutEnd;
     return g;
 }
 
