@@ -99,7 +99,7 @@ void splitBseContract(SplitRun& run) {
             ahead.resize(0);
             setClientKey(nextKey, line);
             bool onCodeLine = false;
-            bool namedAhead = false;  // a code line after a name line of the main loop's kind was read
+            bool namedAhead = false;  // read the code line below a name line at column 1
             for (int counter = 1; counter <= kLookAheadLines && !run.atEnd(); ++counter) {
                 run.readLine(line);
                 bool afterName = false;
