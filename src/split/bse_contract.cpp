@@ -31,6 +31,7 @@ void splitBseContract(SplitRun& run) {
     QByteArray contract;  // the current client's lines since the last write
     QByteArray key;       // columns 8-13 of the current client's code line, untrimmed
     QByteArray nextKey;   // the same of a code line just read, or of the look-ahead's last line
+    QByteArray namedKey;  // the same of the look-ahead's code line, when it read one
     // Whose text is gathered: nobody's yet (the first page's head, before its name line), a
     // client's named by a code line, or a key the look-ahead guessed from another line.
     enum class Owner { NotYet, Named, Guessed };
@@ -88,13 +89,17 @@ void splitBseContract(SplitRun& run) {
         // Look ahead into the next page as far as its code line. A page that ends before the
         // look-ahead reaches a code line has no name line of its own: it continues the client
         // before it, and the look-ahead starts again at its end, so that it is never glued to
-        // the next client's page.
+        // the next client's page. A page whose name line, code line and end all stand inside
+        // the look-ahead is a whole note of its code line's client (a page laid out for the
+        // look-ahead has its name line so low that the look-ahead ends on its code line); the
+        // look-ahead starts again at its end as well.
         bool pageEndedAhead = true;
         while (pageEndedAhead) {
             pageEndedAhead = false;
             ahead.resize(0);
             setClientKey(nextKey, line);
             bool onCodeLine = false;
+            bool namedAhead = false;  // read the code line below a name line at column 1
             for (int counter = 1; counter <= kLookAheadLines && !run.atEnd(); ++counter) {
                 run.readLine(line);
                 bool afterName = false;
@@ -104,28 +109,35 @@ void splitBseContract(SplitRun& run) {
                     ++counter;
                 }
                 if (text::containsNoCase(line, "Name :")) {
+                    const bool nameLine = line.startsWith("Name :");
                     if (!run.readLine(line))
                         break;
                     ++counter;
                     afterName = true;
+                    if (nameLine) {
+                        setClientKey(namedKey, line);
+                        namedAhead = true;
+                    }
                 }
                 text::appendLine(ahead, line);
                 setClientKey(nextKey, line);
                 onCodeLine = afterName;
-                if (!afterName && text::isPageEnd(line) && !run.atEnd()) {
+                if (!afterName && text::isPageEnd(line) && (namedAhead || !run.atEnd())) {
                     pageEndedAhead = true;
                     break;
                 }
             }
-            if (pageEndedAhead) {
+            if (pageEndedAhead && !namedAhead) {
                 contract += ahead;
                 continue;
             }
+            if (pageEndedAhead)
+                nextKey.swap(namedKey);
             if (nextKey != key) {
                 flush();
                 contract.swap(ahead);  // ahead's storage is reused by the next look-ahead
                 newClient();
-                owner = onCodeLine ? Owner::Named : Owner::Guessed;
+                owner = onCodeLine || pageEndedAhead ? Owner::Named : Owner::Guessed;
                 guessedUpTo = contract.size();
             } else {
                 contract += ahead;

@@ -5,6 +5,8 @@
 #include "split/run_frame.h"
 #include "split_special/special_names.h"
 
+#include <QList>
+
 #include <optional>
 #include <utility>
 
@@ -74,6 +76,9 @@ namespace {
 using namespace kpx;
 
 constexpr QByteArrayView kCrLf = "\r\n";
+// A letter's client line is followed by its second line and its address lines, each printed
+// twice, down to "We have": more lines than that never stand between them.
+constexpr int kMostOpeningLines = 24;
 
 bool startsWeHave(QByteArrayView line) { return text::field(line, 3, 7) == "We have"; }
 bool isClientLine(QByteArrayView line) { return text::containsNoCase(line, "Client :"); }
@@ -102,7 +107,44 @@ public:
     }
 
 private:
-    QByteArray next() { return run_.readLine(); }
+    // Lines read to tell whether a client line opens a letter are read again from here.
+    QByteArray next() { return pushedBack_.isEmpty() ? run_.readLine() : pushedBack_.takeFirst(); }
+    bool read(QByteArray& line) {
+        if (pushedBack_.isEmpty())
+            return run_.readLine(line);
+        line = pushedBack_.takeFirst();
+        return true;
+    }
+    bool atEnd() { return pushedBack_.isEmpty() && run_.atEnd(); }
+
+    // Whether the client line just read opens the next letter inside the one before (which
+    // lost its end, or its table's close as well): its second line and its opening follow
+    // down to "We have", before any table, table close, page end or other client line. A
+    // client named in a letter's body or table (a transfer, a counterparty) is followed by
+    // none of that. Where the input ends first, a client line right at the end, or one whose
+    // second line is a client line too, is read as the next letter's: its owner is known only
+    // once its code has been read.
+    bool opensLetter() {
+        QList<QByteArray> probed;
+        QByteArray line;
+        bool opens = false;
+        while (probed.size() < kMostOpeningLines) {
+            if (!read(line)) {
+                opens = probed.isEmpty() || isClientLine(probed.first());
+                break;
+            }
+            probed.append(line);
+            if (startsWeHave(line)) {
+                opens = true;
+                break;
+            }
+            if (isTotalInstructions(line) || text::containsNoCase(line, "SecurityName") ||
+                isRulingRow(line) || line.endsWith('\f') || (probed.size() > 1 && isClientLine(line)))
+                break;
+        }
+        pushedBack_ = probed + pushedBack_;
+        return opens;
+    }
 
     static void add(QByteArray& to, QByteArrayView line) {
         to += line;
@@ -115,7 +157,7 @@ private:
     }
 
     // The client line's code columns were read, not cut off by the end of the input.
-    bool codeReadWhole() { return second_.size() >= 17 || !run_.atEnd(); }
+    bool codeReadWhole() { return second_.size() >= 17 || !atEnd(); }
 
     // A blank code names no one: its letter goes to the shared local file.
     void lookup(QByteArrayView code) {
@@ -189,10 +231,10 @@ private:
 
     void mainLoop() {
         QByteArray line;
-        while (!run_.atEnd()) {
-            run_.readLine(line);
+        while (!atEnd()) {
+            read(line);
             run_.testFormat(line);
-            if (isClientLine(line)) {
+            if (isClientLine(line) && opensLetter()) {
                 // The letter before ended without its form feed: this line opens the next.
                 if (!pageEnd(&line))
                     return;
@@ -204,13 +246,30 @@ private:
                 add(text_, line);
                 line = next();
                 add(text_, line);
+                // The next letter's client line inside the table: the table and the letter
+                // before lost their ends.
+                std::optional<QByteArray> opened;
                 while (!isTotalInstructions(line)) {
-                    const QByteArray rule = next();
+                    QByteArray rule = next();
+                    if (isClientLine(rule) && opensLetter()) {
+                        opened = std::move(rule);
+                        break;
+                    }
                     if (isRulingRow(rule))
                         add(text_, rule);
                     line = next();
-                    if (!isTotalInstructions(line))
-                        add(text_, instructionRow(line));
+                    if (isTotalInstructions(line))
+                        break;
+                    if (isClientLine(line) && opensLetter()) {
+                        opened = line;
+                        break;
+                    }
+                    add(text_, instructionRow(line));
+                }
+                if (opened) {
+                    if (!pageEnd(&*opened))
+                        return;
+                    continue;
                 }
             }
             if (isTotalInstructions(line))
@@ -245,16 +304,18 @@ private:
         bool found = clientPair != nullptr;
         if (found) {
             pair_ = *clientPair;
+            pairPending_ = true;
             second_ = next();
         }
         const int passes = found ? 0 : old_ ? 7 : 20;
-        for (int pass = 0; pass < passes && !run_.atEnd(); ++pass) {
-            run_.readLine(line);
+        for (int pass = 0; pass < passes && !atEnd(); ++pass) {
+            read(line);
             // A repeated last line ends the file as read through.
-            if (isRepeat(line) && !run_.readLine(line))
+            if (isRepeat(line) && !read(line))
                 break;
             if (!old_ && isClientLine(line)) {
                 pair_ = line;
+                pairPending_ = true;
                 second_ = next();
                 found = true;
                 break;
@@ -262,7 +323,7 @@ private:
             pair_ = line;
             add(pageHead_, line);
         }
-        if (run_.atEnd()) {
+        if (atEnd()) {
             QByteArray rest = pageHead_;
             if (found) {
                 add(rest, pair_);
@@ -285,6 +346,7 @@ private:
             second_ = pair_ = line;
         }
         add(pageHead_, clientLine(pair_, second_));
+        pairPending_ = false;
         const QByteArray code = text::field(QByteArrayView(second_), 12, 6);
         if (codeReadWhole())
             nextCode_ = code;
@@ -309,7 +371,9 @@ public:
     // client (the local file, logged, while none is known), and so does the head of the next
     // letter, whose client is known once his code was read whole.
     void cutShort() {
-        const QByteArray nextHead = std::exchange(pageHead_, {});
+        QByteArray nextHead = std::exchange(pageHead_, {});
+        if (pairPending_)  // a client line whose second line never came
+            add(nextHead, pair_);
         if (!split::onlyBlankPages(text_) || !split::onlyBlankPages(firstHead_)) {
             if (!run_.hasTargets())
                 run_.ownerUnknown({});
@@ -346,6 +410,8 @@ private:
     std::optional<QByteArray> nextCode_;  // the code of the letter whose head pageHead_ gathers
     QByteArray pair_;  // the line kept before the current one
     QByteArray second_;
+    QList<QByteArray> pushedBack_;
+    bool pairPending_ = false;  // pair_ is a client line not yet merged with its second line
 };
 
 }  // namespace

@@ -1,5 +1,9 @@
-// The routing grammar of the BSE contract note: pages of a firm heading (nobody's), the name
-// line, the code line and the trades (the client's), mutated as real files go wrong.
+// The routing grammar of the BSE contract note: every page's lines are its client's, from the
+// head (rulers, the firm's heading, printer control bytes, his address) through its trades
+// (among them lines that name another client) to its page line; the first line of the file
+// heads every file and carries no marker. Mutated as real files go wrong: joined pages, blank
+// codes, missing name lines, name lines past the look-ahead, short notes whose whole page
+// stands inside the look-ahead.
 #include "split/bse_contract.h"
 #include "support/routing.h"
 
@@ -22,12 +26,14 @@ const char* const kTrades[] = {
     "                                          Net Amount Payable :      51301.25",
 };
 
+const QByteArray kHeading = "                         ACME SHARE BROKERS LIMITED";
+
 class BsePrintFile {
 public:
     explicit BsePrintFile(quint32 seed) : r_(seed) {}
 
     QByteArray make() {
-        line("                         ACME SHARE BROKERS LIMITED");
+        line(kHeading);  // heads every file the run creates: nobody's own
         const int clients = 1 + int(r_.bounded(5u));
         for (int c = 0; c < clients; ++c)
             client();
@@ -41,24 +47,84 @@ private:
     void owned(const QByteArray& l, const QByteArray& owner, const QByteArray& end = {}) {
         line(l.leftJustified(80, ' ') + marker(owner, ++serial_) + end);
     }
+    void owned(const QByteArray& l, const QList<QByteArray>& owners) {
+        line(l.leftJustified(80, ' ') + (owners.size() == 1 ? marker(owners.first(), ++serial_)
+                                                             : marker(owners, ++serial_)));
+    }
+    // A line the splitter drops by its name (a SEBI or form line, a name line).
+    void dropped(const QByteArray& l, const QByteArray& owner) {
+        line(l.leftJustified(80, ' ') + routing::droppedMarker(owner, ++serial_));
+    }
+    void dropped(const QByteArray& l, const QList<QByteArray>& owners) {
+        line(l.leftJustified(80, ' ') + marker(owners, ++serial_) + '!');
+    }
+    QByteArray otherCode(const QByteArray& code) {
+        QByteArray other;
+        do
+            other = kCodes[r_.bounded(6u)];
+        while (other == code);
+        return other;
+    }
 
-    void head(int extraLines) {
-        line("                         ACME SHARE BROKERS LIMITED");
-        line("   Member : The Stock Exchange, Mumbai          SEBI Reg.No.: INB010101010");
-        line("                      CONTRACT NOTE CUM BILL (FORM A)");
-        line("   Regd. Office : 12 Dalal Street, Fort, Mumbai 400 001");
-        line("--------------------------------------------------------------------------------");
-        line("Contract No. : 000101                                      Date : 02/01/2004");
-        line("Settlement   : 2004001                               Trade Date : 02/01/2004");
+    // A page's head, eight lines and extraLines before its name line. Owners: whose the lines
+    // are (after a joined page, where they go to the client before, they may be either's).
+    void head(int extraLines, const QList<QByteArray>& owners, const QByteArray& code) {
+        auto put = [&](const QByteArray& l) { owned(l, owners); };
+        // Printer control bytes before the heading, on its line.
+        put(chance(30) ? "\x1b@\x12" + kHeading.mid(3) : kHeading);
+        // The SEBI line is dropped in the main loop, copied inside the look-ahead.
+        dropped("   Member : The Stock Exchange, Mumbai          SEBI Reg.No.: INB010101010", owners);
+        dropped("                      CONTRACT NOTE CUM BILL (FORM A)", owners);
+        if (chance(30)) {  // the client's name and address above his label
+            put("   To : CLIENT " + code);
+        } else {
+            put("   Regd. Office : 12 Dalal Street, Fort, Mumbai 400 001");
+        }
+        put(chance(20) ? "================================================================================"
+                       : "--------------------------------------------------------------------------------");
+        put("Contract No. : 000101                                      Date : 02/01/2004");
+        put(chance(20) ? "Settlement   : 2004001        " + kHeading.trimmed()
+                       : "Settlement   : 2004001                               Trade Date : 02/01/2004");
         for (int i = 0; i < extraLines; ++i)  // pushes the name line past the look-ahead
-            line("Exchange     : BSE                              Segment : Equity");
-        line("--------------------------------------------------------------------------------");
+            put("Exchange     : BSE                              Segment : Equity");
+        put("--------------------------------------------------------------------------------");
+    }
+
+    // A trade line; now and then one that names another client, or the firm's heading again.
+    // Such lines stand below a name line's code line: on a page without a name line, the
+    // look-ahead may end on one, and takes its columns for the key (the report's own rule).
+    void trade(const QByteArray& owner, const QByteArray& code, bool belowCodeLine) {
+        const int kind = belowCodeLine ? int(r_.bounded(10u)) : 9;
+        if (kind == 0)
+            owned("TRANSFER TO " + otherCode(code) + "        S         10     100.00        1.00       1001.00",
+                  owner);
+        else if (kind == 1)
+            owned(kHeading, owner);
+        else if (kind == 2)
+            owned("Code : " + otherCode(code).leftJustified(6, ' ') + " Counterparty", owner);
+        else
+            owned(kTrades[r_.bounded(6u)], owner);
     }
 
     void client() {
         const QByteArray code = kCodes[r_.bounded(6u)];
         const bool blankCode = chance(8);
         const QByteArray owner = blankCode ? routing::NoOwner : code;
+        QByteArray field = blankCode ? QByteArray() : code;
+        if (chance(15))
+            field.prepend(' ');  // the code off by a blank
+        const QByteArray codeLine = "Code : " + field.leftJustified(6, ' ') + " Branch : Fort";
+        // A whole short note inside the look-ahead after a page end: its name and code line,
+        // a few trades and its page line, all its client's.
+        if (!joined_ && chance(12)) {
+            dropped("Name : CLIENT " + code, owner);
+            owned(codeLine, owner);
+            for (int t = 1 + int(r_.bounded(3u)); t > 0; --t)
+                owned(kTrades[r_.bounded(6u)], owner);
+            owned("                                                  Page 1", owner, "\f");
+            previous_ = owner;
+            return;
+        }
         const int pages = 1 + int(r_.bounded(3u));
         for (int p = 0; p < pages; ++p) {
             // A page of the same client without its head, name and code, longer than the
@@ -66,21 +132,22 @@ private:
             const bool continuation = p > 0 && chance(25);
             bool named = false;
             if (!continuation) {
-                // A client joined to the page before may come without a head of its own.
+                // A client joined to the page before may come without a head of its own; the
+                // head of one joined goes to the client before (the name line below it is the
+                // first sign of another client), or to his own where the codes agree.
+                const QList<QByteArray> owners =
+                    joined_ ? QList<QByteArray>{previous_, owner} : QList<QByteArray>{owner};
                 if (!(joined_ && chance(50)))
-                    head(chance(20) ? 1 + int(r_.bounded(4u)) : 0);
+                    head(chance(20) ? 1 + int(r_.bounded(4u)) : 0, owners, code);
                 // Only a name line tells a joined client: without one no layout rule can.
                 named = joined_ || !chance(10);
                 if (named)
-                    line("Name : CLIENT " + code);
-                QByteArray field = blankCode ? QByteArray() : code;
-                if (chance(15))
-                    field.prepend(' ');  // the code off by a blank
-                owned("Code : " + field.leftJustified(6, ' ') + " Branch : Fort", owner);
+                    dropped("Name : CLIENT " + code, owner);
+                owned(codeLine, owner);
             }
             const int trades = continuation ? 11 + int(r_.bounded(4u)) : 1 + int(r_.bounded(5u));
             for (int t = 0; t < trades; ++t)
-                owned(kTrades[r_.bounded(6u)], owner);
+                trade(owner, code, named);
             // A page without its name line, but not one past the look-ahead, ends: a client
             // joined to it could not be told from its own lines.
             const bool mayJoin = named || continuation;
@@ -92,6 +159,7 @@ private:
             joined_ = !end.endsWith('\f');
             owned("                                                  Page " + QByteArray::number(p + 1),
                   owner, end);
+            previous_ = owner;
         }
     }
 
@@ -99,6 +167,7 @@ private:
     QByteArray out_;
     int serial_ = 0;
     bool joined_ = false;
+    QByteArray previous_ = routing::NoOwner;  // the owner of the page before
 };
 
 routing::Grammar bseContract() {
@@ -112,6 +181,8 @@ routing::Grammar bseContract() {
     g.generate = [](quint32 seed) { return BsePrintFile(seed).make(); };
     g.command = MnuSplitfilesBSE;
     g.codeFields = [](const QByteArray& in) { return routing::labelCuts(in, "Code : ", 6); };
+    // Nothing is read whole: the input may end anywhere and the run splits.
+    g.cutEnd = [](const QByteArray&, qsizetype) { return routing::Grammar::CutEnd::Split; };
     return g;
 }
 

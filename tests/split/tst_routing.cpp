@@ -118,6 +118,7 @@ private slots:
         QFETCH(bool, outcomes);
         routing::Grammar g = *routing::grammar(QStringLiteral("bse_contract"));
         g.command = command;
+        g.cutEnd = {};  // the faulty commands may end their cuts either way: only the rows' faults count
         routing::Runner runner(g);
         const routing::Tally t = runner.checkSeeds(1, 20, routing::Plan{2, 0, false, false});
         QCOMPARE(t.leaks > 0, leaks);

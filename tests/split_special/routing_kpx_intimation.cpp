@@ -1,10 +1,14 @@
-// The routing grammar of the KPX client intimation: the printer line and every letter's head
-// (nobody's), then the client's letter. Most of a letter is printed twice over itself and
-// merged, or rebuilt as a table, so only the lines that reach the files as they stand carry
-// the client's marker. Mutated as real files go wrong: a letter end without its form feed, a
-// head so long that the search for the client line gives up before it, a form feed inside the
-// instruction table (no letter end there), a blank code, a client again on the next page,
-// repeated head lines, text after the last letter.
+// The routing grammar of the KPX client intimation: the printer line heads every file and is
+// nobody's; every other line is the letter's client's. Most of a letter is printed twice over
+// itself and merged, or rebuilt as a table, and a head reaches only a file it creates, so those
+// lines carry his marker as lines the report need not write as they stand; the lines that
+// reach his file unchanged carry it plainly. Real pages: printer control bytes before the
+// heading, the heading again in the body, rulers, his address, lines and table rows that name
+// another client. Mutated as real files go wrong: a letter end without its form feed, a letter
+// that lost its table's close and its end before the next letter, a head so long that the
+// search for the client line gives up before it, a form feed inside the instruction table (no
+// letter end there), a blank code, a client again on the next page, repeated head lines, text
+// after the last letter.
 #include "split_special/kpx_intimation.h"
 #include "support/routing.h"
 
@@ -21,8 +25,12 @@ public:
         const int letters = 1 + pick(5);
         for (int n = 0; n < letters; ++n)
             letter(n == letters - 1);
-        if (chance(8)) {  // the report's own end after the last letter: still the last client's
-            line("");
+        if (chance(8)) {
+            // The report's own end after the last letter: the last client's when his letter
+            // lost its form feed, nobody's after a page end.
+            if (out_.endsWith("\f\r\n"))
+                owner_ = routing::NoOwner;
+            owned("");
             owned("  End of intimations");
         }
         return out_;
@@ -32,26 +40,51 @@ private:
     // A line of the client's that the splitter copies as it stands: its marker stands right of
     // every column the splitter reads.
     void owned(const QByteArray& l, const QByteArray& end = {}) { PrintFileBase::owned(l, owner_, 140, end); }
+    // A line of the client's that reaches his file merged, rebuilt or in a head, or not at all.
+    void merged(const QByteArray& l) {
+        line(l.leftJustified(140, ' ') + routing::droppedMarker(owner_, ++serial_));
+    }
+    // A head line: after a letter left open (no form feed, or its table not closed) the head
+    // lines above the next client line are read as the open letter's, so they may stand in
+    // either client's file.
+    void headLine(const QByteArray& l) {
+        if (open_)
+            line(l.leftJustified(140, ' ') + routing::marker(QList{previous_, owner_}, ++serial_) + '!');
+        else
+            merged(l);
+    }
+    QByteArray otherCode() {
+        QByteArray other;
+        do
+            other = kCodes[pick(5)];
+        while (owner_ == other);
+        return other;
+    }
 
     void head() {
         if (!first_)
-            line("");
-        line("                                   KPX DEPOSITORY PARTICIPANT");
-        line(chance(10) ? "                                        Client Intimation"
-                        : "                                        CLIENT INTIMATION");
-        line("                              DP ID : IN300001");
-        line("  ------------------------------------------------------------");
-        if (chance(5))  // an overprinted head line
-            line("  ------------------------------------------------------------");
-        line("  Date : 02/01/2004");
-        line("  Ref  : KPX/INT/2004");
+            headLine("");
+        if (chance(20))  // printer control bytes before the heading
+            headLine("\x1b@\x12\x0f");
+        headLine("                                   KPX DEPOSITORY PARTICIPANT");
+        headLine(chance(10) ? "                                        Client Intimation"
+                          : "                                        CLIENT INTIMATION");
+        headLine("                              DP ID : IN300001");
+        if (chance(5)) {  // an overprinted head line: the same line twice
+            headLine("  ------------------------------------------------------------");
+            out_ += out_.mid(out_.lastIndexOf("\r\n", out_.size() - 3) + 2);
+        } else {
+            headLine("  ------------------------------------------------------------");
+        }
+        headLine("  Date : 02/01/2004");
+        headLine("  Ref  : KPX/INT/2004");
         if (chance(4)) {  // a head longer than the search for the client line
             for (int i = 0; i < 16; ++i)
-                line("  Note " + QByteArray::number(i));
+                headLine("  Note " + QByteArray::number(i));
         }
-        line("  To,");
-        line("");
-        line("  ------------------------------------------------------------");
+        headLine("  To,");
+        headLine("");
+        headLine("  ------------------------------------------------------------");
     }
 
     void letter(bool last) {
@@ -62,12 +95,16 @@ private:
         owner_ = blankCode ? routing::NoOwner : code;
         head();
         first_ = false;
-        line(QByteArray("  Client :").leftJustified(102, ' ') + "BO ID : ");
-        line("  Client : " + field + " MR CLIENT " + code + QByteArray(60, ' ') + "1201090000");
-        line("  Address : 12 DALAL STREET");
-        line("  Address : 12 DALAL STREET, FORT, MUMBAI");
-        line("  We have received the following instructions from you :");
-        line("");
+        open_ = false;
+        merged(QByteArray("  Client :").leftJustified(102, ' ') + "BO ID : ");
+        merged("  Client : " + field + " MR CLIENT " + code + QByteArray(60, ' ') + "1201090000");
+        merged("  Address : 12 DALAL STREET");
+        merged("  Address : 12 DALAL STREET, FORT, MUMBAI");
+        merged("  We have received the following instructions from you :");
+        // On a later page of his letter this line runs on from the "We have" line.
+        merged("");
+        if (chance(10))  // a line that names another client, before the table
+            owned("  Shares to be received from Client : " + otherCode() + " under the transfer below");
         // A form feed inside the table is no letter end: the letter goes on.
         owned("|ISIN         |SecurityName |Quantity    |Date     |Exec Date|Instr No     |Counter BO   |Remarks");
         owned("|             |             |            |         |         |             |             |",
@@ -76,33 +113,156 @@ private:
             "+-------------+-------------+------------+---------+---------+-------------+-------------+--------------------------------+------------+";
         owned(rule);
         const int rows = 1 + pick(3);
-        for (int i = 0; i < rows; ++i) {
-            owned(rule);
-            line(" INE002A01018  RELIANCE IND  100          02/01/04  03/01/04  INS000001     1201090000009 DELIVERY                         EXECUTED");
+        // The letter loses its table's close and its end after a row, or after a ruler: the
+        // next letter's head follows inside the table.
+        const int cutAfter = !last && chance(8) ? pick(2 * rows) : -1;
+        for (int i = 0; i < 2 * rows; ++i) {
+            if (i % 2 == 0)
+                owned(rule);
+            else
+                merged(chance(15) ? " INE002A01018  RELIANCE IND  100          02/01/04  03/01/04  INS000001     "
+                                    "1201090000009 FROM Client : " + otherCode() + "             EXECUTED"
+                                  : " INE002A01018  RELIANCE IND  100          02/01/04  03/01/04  INS000001     "
+                                    "1201090000009 DELIVERY                         EXECUTED");
+            if (i == cutAfter) {
+                open_ = true;
+                previous_ = owner_;
+                return;
+            }
         }
-        line("  overprint end");
-        line("  Total Instructions :");
-        line("  Total Instructions :      1");
-        line("  Clearing Member : ICICI");
-        line("  Clearing Member : ICICI BANK LIMITED            CM ID 001");
-        line("  Market Type : NORMAL                                      Settlement No : ");
-        line("  Market Type : NORMAL ROLLING                                         2004001");
+        merged("  overprint end");
+        merged("  Total Instructions :");
+        merged("  Total Instructions :      1");
+        merged("  Clearing Member : ICICI");
+        merged("  Clearing Member : ICICI BANK LIMITED            CM ID 001");
+        merged("  Market Type : NORMAL                                      Settlement No : ");
+        merged("  Market Type : NORMAL ROLLING                                         2004001");
         owned("  Kindly acknowledge receipt of this intimation.");
         owned("  Discrepancies, if any, to be reported within 7 days.");
-        line("  Signature of the                                                   Client");
-        line("  ____________________________");
-        line("  Signature of the                                                   Client / Authorised Person");
+        merged("  Signature of the                                                   Client");
+        merged("  ____________________________");
+        merged("  Signature of the                                                   Client / Authorised Person");
+        if (chance(10))  // the firm's heading again in the body
+            owned("                                   KPX DEPOSITORY PARTICIPANT");
+        if (chance(10))  // a line that names another client
+            owned("  Shares of the pledge of Client : " + otherCode() + " released to you");
         const int body = pick(3);
         for (int i = 0; i < body; ++i)
             owned("  Thanking you,");
         // A letter end without its form feed: the next letter's head follows at once.
         const bool feed = !chance(last ? 30 : 10);
         owned("                                        For KPX DP", feed ? "\f" : "");
+        open_ = !feed;
+        previous_ = owner_;
     }
 
     QByteArray owner_;
+    QByteArray previous_;  // the owner of the letter before
+    bool open_ = false;    // the letter before ended without its form feed or its table's close
     bool first_ = true;
 };
+
+using CutEnd = routing::Grammar::CutEnd;
+
+bool isPairLine(const QByteArray& l) { return l.startsWith("  Client :") && l.contains("BO ID :"); }
+bool isWeHave(const QByteArray& l) { return l.mid(2, 7) == "We have"; }
+qsizetype nextWhere(const QList<QByteArray>& lines, qsizetype from, bool (*test)(const QByteArray&)) {
+    for (qsizetype i = from; i < lines.size(); ++i)
+        if (test(lines[i]))
+            return i;
+    return -1;
+}
+
+// How a run ends when the input stops inside or after each line of a generated file: a 62
+// wherever the report reads on without testing for the end (the first letter's head, a client
+// line's second line on the first page, an opening, the instruction table down to the line
+// after the acknowledgement, a client line a letter's body names), a split elsewhere.
+QList<CutEnd> lineEnds(const QList<QByteArray>& lines) {
+    const qsizetype n = lines.size();
+    QList<CutEnd> ends(n, CutEnd::Split);
+    auto cutShort = [&](qsizetype from, qsizetype to) {  // [from, to)
+        for (qsizetype i = from; i < to && i < n; ++i)
+            ends[i] = CutEnd::CutShort;
+    };
+    ends[0] = CutEnd::CutShort;  // the printer line: the first head is read on without a test
+    enum class Start { First, AfterFeed, OpenBody, OpenTable } start = Start::First;
+    qsizetype i = 1;
+    while (i < n) {
+        const qsizetype pair = nextWhere(lines, i, isPairLine);
+        if (pair < 0)
+            break;  // the report's own end after the last letter
+        const qsizetype weHave = nextWhere(lines, pair, isWeHave);
+        if (start == Start::First || start == Start::OpenTable) {
+            cutShort(i, pair + 1);
+            if (start == Start::First)
+                cutShort(pair + 1, pair + 2);
+        } else if (start == Start::AfterFeed) {
+            // The search for the client line: 20 passes, a repeated line or the title taking
+            // the next line into its pass.
+            qsizetype j = i;
+            QByteArray kept;
+            for (int pass = 0; pass < 20 && j < pair; ++pass) {
+                if (lines[j] == kept || lines[j].toUpper().contains("CLIENT INTIMATION"))
+                    ++j;
+                if (j < pair)
+                    kept = lines[j++];
+            }
+            if (j < pair) {  // given up before the client line: all down to "We have" is read on
+                cutShort(j, weHave);
+            } else {
+                ends[pair] = CutEnd::CutShort;
+            }
+        } else {
+            ends[pair] = CutEnd::CutShort;
+        }
+        cutShort(pair + 2, weHave);
+        qsizetype k = weHave + 1;
+        if (k + 1 < n && lines[k + 1].startsWith("  Shares to be received"))
+            ends[k + 1] = CutEnd::CutShort;
+        const qsizetype table = nextWhere(lines, k, [](const QByteArray& l) { return l.contains("SecurityName"); });
+        if (weHave < 0 || table < 0)
+            break;
+        const qsizetype total = nextWhere(lines, table, [](const QByteArray& l) { return l.startsWith("  Total Instructions"); });
+        const qsizetype nextPair = nextWhere(lines, table, isPairLine);
+        if (nextPair >= 0 && (total < 0 || nextPair < total)) {  // the table never closed
+            cutShort(table, nextPair);
+            start = Start::OpenTable;
+            i = nextPair;
+            continue;
+        }
+        if (total < 0)
+            break;
+        const qsizetype signature = nextWhere(lines, total, [](const QByteArray& l) { return l.contains("Authorised Person"); });
+        if (signature < 0)
+            break;
+        cutShort(table, signature + 1);
+        const qsizetype end = nextWhere(lines, signature + 1, [](const QByteArray& l) {
+            return l.startsWith("                                        For KPX DP");
+        });
+        if (end < 0)
+            break;
+        for (qsizetype b = signature + 2; b < end; ++b)
+            if (lines[b].startsWith("  Shares of the pledge"))
+                ends[b] = CutEnd::CutShort;
+        start = lines[end].contains('\f') ? Start::AfterFeed : Start::OpenBody;
+        i = end + 1;
+    }
+    return ends;
+}
+
+CutEnd cutEnd(const QByteArray& input, qsizetype cut) {
+    const QList<QByteArray> lines = input.left(input.endsWith("\r\n") ? input.size() - 2 : input.size()).split('\n');
+    // The line the input now ends in: the one ending at the cut, or the one cut inside.
+    qsizetype at = 0;
+    qsizetype line = 0;
+    while (line + 1 < lines.size() && at + lines[line].size() + 1 < cut) {
+        at += lines[line].size() + 1;
+        ++line;
+    }
+    if (cut <= 0)
+        return CutEnd::CutShort;
+    return lineEnds(lines)[line];
+}
 
 routing::Grammar kpxIntimation() {
     routing::Grammar g;
@@ -115,6 +275,7 @@ routing::Grammar kpxIntimation() {
     g.generate = [](quint32 seed) { return KpxPrintFile(seed).make(); };
     g.command = MnuSplitfilesDmatKpxNew;
     g.codeFields = [](const QByteArray& in) { return routing::labelCuts(in, "  Client : ", 6); };
+    g.cutEnd = cutEnd;
     return g;
 }
 
