@@ -241,7 +241,10 @@ QStringList Runner::check(const World& world, const Generated& gen, const QByteA
 
     // Markers each client's pages show.
     QSet<Marker> shownOnOwnPage;
-    for (auto [name, bytes] : o.files.asKeyValueRange()) {
+    for (auto it = o.files.cbegin(); it != o.files.cend(); ++it) {
+        // Named, not bound: a lambda below uses the name, which clang 14 cannot capture bound.
+        const QString& name = it.key();
+        const QByteArray& bytes = it.value();
         const QString upper = name.toUpper();
         QByteArray client;  // the page's client; empty for any other file
         if (upper.startsWith(o.prefix + u'_') && upper.endsWith(QStringLiteral(".HTM"))) {
