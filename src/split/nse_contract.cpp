@@ -307,7 +307,7 @@ private:
     // before it (a second label where the page awaits its end) goes to him first; the first
     // page's head is its client's.
     void toLine() {
-        const QByteArrayView code = clientKey(line_);
+        const QByteArray code = clientKey(line_);
         if (!u_.contract.isEmpty() && run_.isOtherClient(code)) {
             run_.writeClaimed(u_.header, u_.contract);
             u_.contract.resize(0);
