@@ -29,7 +29,6 @@ const SplitterSpec& saudaSummarySpec() {
 }
 
 void splitSaudaSummary(SplitRun& run) {
-    RunState& rs = run.rs;
     QByteArray header;      // lines 1 to 10, each with its line break
     QByteArray clientText;  // the lines gathered since the last write
     // Where the script heading whose client line has not come yet begins.
@@ -55,8 +54,7 @@ void splitSaudaSummary(SplitRun& run) {
     auto writeAndEmpty = [&] {
         writePiece(clientText);
         clientText.resize(0);
-        rs.ClientMailFile.clear();
-        rs.ClientPrintFile.clear();
+        run.clearTargets();
     };
     // The next page's head, after a page break at a client's end: its last line is the next
     // client's. Nothing follows when the file ends there.

@@ -21,7 +21,6 @@ bool isClientTotal(QByteArrayView line) { return text::at(line, 1, "** CLIENT TO
 }  // namespace
 
 void splitStatements(SplitRun& run) {
-    RunState& rs = run.rs;
     const QByteArray header = run.readLine();
     QByteArray clientText;  // the lines gathered since the last write
     qsizetype openBlock = -1;  // where a block without its client line yet begins
@@ -38,8 +37,7 @@ void splitStatements(SplitRun& run) {
         // A statement whose client no block named is nobody's.
         run.writeClaimed(header, clientText);
         clientText.resize(0);
-        rs.ClientMailFile.clear();
-        rs.ClientPrintFile.clear();
+        run.clearTargets();
     };
 
     auto readBlock = [&](bool dateBlock) {
