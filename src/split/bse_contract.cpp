@@ -40,18 +40,17 @@ void splitBseContract(SplitRun& run) {
     QByteArrayView line;
     QByteArray ahead;
 
+    // A blank code looks nobody up: the text under it has no owner.
     auto newClient = [&] {
-        run.clearTargets();
+        run.disown();
         key.swap(nextKey);
         run.lookup(key);
     };
-    // The gathered text goes to its owner. Without one (a blank code, no code at all) it goes
-    // to the shared local file, never to a client's own.
+    // The gathered text goes to its owner; without one (a blank code, no code at all) the run
+    // writes it as nobody's.
     auto flush = [&] {
         if (contract.isEmpty())
             return;
-        if (!run.hasTargets())
-            run.ownerUnknown(key);
         run.write(header, contract);
         contract.resize(0);  // keeps its storage for the next client
     };

@@ -128,14 +128,61 @@ QByteArray SplitRun::readHeader(int lines) {
     return header;
 }
 
+QByteArrayView SplitRun::takeBack() {
+    const qsizetype end = back_.indexOf("\r\n", backAt_);
+    const QByteArrayView line = QByteArrayView(back_).sliced(backAt_, end - backAt_);
+    backAt_ = end + 2;
+    return line;
+}
+
+QByteArray SplitRun::readLine() {
+    QByteArray line;
+    readNext(line);
+    return line;
+}
+
+bool SplitRun::readLine(QByteArray& line) {
+    readAgain_ = hasBack();
+    if (!readAgain_)
+        return in_->readLine(line);
+    const QByteArrayView l = takeBack();
+    line.resize(0);
+    line.append(l);
+    return true;
+}
+
+bool SplitRun::readLine(QByteArrayView& line) {
+    readAgain_ = hasBack();
+    if (!readAgain_)
+        return in_->readLine(line);
+    line = takeBack();
+    return true;
+}
+
 void SplitRun::readNext(QByteArray& line) {
-    if (!in_->readLine(line))
+    if (!readLine(line))
         throw AppError(err::InputPastEnd);
 }
 
 void SplitRun::readNext(QByteArrayView& line) {
-    if (!in_->readLine(line))
+    if (!readLine(line))
         throw AppError(err::InputPastEnd);
+}
+
+void SplitRun::giveBack(QByteArrayView lines) {
+    // A view of a line read from here may be what is given back: build the new rest first.
+    QByteArray rest;
+    rest.reserve(lines.size() + back_.size() - backAt_);
+    rest += lines;
+    rest += QByteArrayView(back_).sliced(backAt_);
+    back_.swap(rest);
+    backAt_ = 0;
+}
+
+void SplitRun::giveBackLine(QByteArrayView line) {
+    QByteArray l;
+    text::appendLine(l, line);
+    giveBack(l);
 }
 
 void SplitRun::testFormat(QByteArrayView line) const {
@@ -150,68 +197,67 @@ void SplitRun::startPage() {
 
 void SplitRun::showReading() { ui.setStatus(QStringLiteral("Reading file... ") + printFile_); }
 
+ClientTargets SplitRun::targets() const {
+    return owner_ == Owner::NotYet ? ClientTargets{} : ClientTargets::of(rs);
+}
+
 void SplitRun::lookup(QByteArrayView code) {
     const QString c = text::trimBlanks(text::fromLatin1(code));
+    if (c.isEmpty())
+        return;  // an empty code changes nothing
+    owner_ = Owner::Client;
+    ownerCode_ = text::toLatin1(c);
     // The master does not change during a run: the same code again finds what it found, so a
     // lookup that found the client without a word for the log is not repeated (a page splitter
     // looks every page up). A code that went to the log is looked up, and logged, again.
-    if (!c.isEmpty() && last_ && last_->code == c) {
+    if (last_ && last_->code == c) {
         rs.ClientMailFile = last_->mailFile;
         rs.ClientPrintFile = last_->printFile;
         rs.EmailFlag = last_->emailFlag;
-        ownerKnown_ = true;
         return;
     }
     last_.reset();
-    if (!c.isEmpty()) {
-        clientCode_ = text::toLatin1(c);  // an empty code changes nothing
-        ownerKnown_ = true;
-    }
-    if (!lookupClient(*folder_, c) && !c.isEmpty())
+    if (!lookupClient(*folder_, c))
         last_ = LastLookup{c, rs.ClientMailFile, rs.ClientPrintFile, rs.EmailFlag};
 }
 
-bool SplitRun::hasTargets() const {
-    return !text::trimBlanks(rs.ClientMailFile).isEmpty() ||
-           !text::trimBlanks(rs.ClientPrintFile).isEmpty();
-}
-
-void SplitRun::ownerUnknown(QByteArrayView code) {
+void SplitRun::nobody(QByteArrayView code) {
     last_.reset();
-    clientCode_ = text::trimBlanks(code);
-    ownerKnown_ = false;
-    unknownOwner(*folder_, text::fromLatin1(clientCode_));
+    owner_ = Owner::Nobody;
+    ownerCode_ = text::trimBlanks(code);
+    unknownOwner(*folder_, text::fromLatin1(ownerCode_));
 }
 
-
-bool SplitRun::hasClient() const { return !rs.ClientMailFile.isEmpty(); }
+void SplitRun::disown() {
+    owner_ = Owner::NotYet;
+    ownerCode_.clear();
+    rs.ClientMailFile.clear();
+    rs.ClientPrintFile.clear();
+}
 
 bool SplitRun::isOtherClient(QByteArrayView code) const {
-    if (!hasClient())
+    if (owner_ == Owner::NotYet)
         return false;
     const QByteArray c = text::trimBlanks(code);
-    return c.isEmpty() ? ownerKnown_ : (!ownerKnown_ || c != clientCode_);
+    return c.isEmpty() ? owner_ == Owner::Client : (owner_ != Owner::Client || c != ownerCode_);
 }
 
 void SplitRun::claim(QByteArrayView code) {
     if (!text::trimBlanks(code).isEmpty())
         lookup(code);
     else
-        ownerUnknown(code);
+        nobody(code);
 }
 
 void SplitRun::write(const QByteArray& header, const QByteArray& piece) {
+    if (owner_ == Owner::NotYet)
+        nobody({});
     write(ClientTargets::of(rs), header, piece);
 }
 
 void SplitRun::write(const ClientTargets& to, const QByteArray& header, const QByteArray& piece) {
-    writePage(*folder_, ui, printFile_, to, header, piece, delOption_ == QLatin1String("Y"));
+    split::writePage(*folder_, ui, printFile_, to, header, piece, delOption_ == QLatin1String("Y"));
     delOption_ = QStringLiteral("N");
-}
-
-void SplitRun::clearTargets() {
-    rs.ClientMailFile.clear();
-    rs.ClientPrintFile.clear();
 }
 
 bool SplitRun::fileExists(const QString& dosPath) { return folder_->exists(dosPath); }
@@ -238,16 +284,45 @@ void SplitRun::logMissing(QByteArrayView code) {
     logMissingCode(*folder_, text::trimBlanks(text::fromLatin1(code)));
 }
 
-void SplitRun::writeClaimed(const QByteArray& header, const QByteArray& piece) {
-    if (!hasClient())
-        ownerUnknown({});
+void SplitRun::writeOwned(const QByteArray& header, const QByteArray& piece, qsizetype ownFrom) {
+    if (owner_ == Owner::NotYet && onlyBlankLines(QByteArrayView(piece).sliced(qMin(ownFrom, piece.size())))) {
+        write(ClientTargets{}, header, piece);  // reaches no file
+        return;
+    }
     write(header, piece);
 }
 
-void SplitRun::writeOwned(const QByteArray& header, const QByteArray& piece, qsizetype ownFrom) {
-    if (!hasTargets() && !onlyBlankLines(QByteArrayView(piece).sliced(qMin(ownFrom, piece.size()))))
-        ownerUnknown({});
-    write(header, piece);
+void SplitRun::writePage(PageForm form, const QByteArray& key, const QByteArray& text) {
+    if (text.size() > key.size() && text.startsWith(key)) {
+        write(QByteArray(), text);
+        return;
+    }
+    if (form == PageForm::Piece) {
+        write(text.startsWith(key) ? QByteArray() : key, text);
+        return;
+    }
+    write(key, text.sliced(qMin<qsizetype>(1, text.size())));
+}
+
+void SplitRun::writeUnwritten() {
+    Unwritten& u = unwritten_;
+    if (!folder_ || u.text.isEmpty())
+        return;
+    const auto put = [&](const QByteArray& text) {
+        if (u.pageForm)
+            writePage(*u.pageForm, u.header, text);
+        else
+            write(u.header, text);
+    };
+    if (u.openFrom > 0 && owner_ != Owner::NotYet)
+        put(u.text.first(qMin(u.openFrom, u.text.size())));
+    const QByteArray open = u.openFrom > 0 && owner_ != Owner::NotYet ? u.text.sliced(qMin(u.openFrom, u.text.size()))
+                                                                      : u.text;
+    if (u.openFrom >= 0 && !onlyBlankPages(open))
+        nobody(u.openCode);
+    if (owner_ == Owner::NotYet ? !onlyBlankPages(open) : !open.isEmpty())
+        put(open);
+    u.clear();
 }
 
 void SplitRun::cutShortWrites(const std::function<void()>& work, const std::function<void()>& flush) {
@@ -345,6 +420,15 @@ void runSplit(RunState& rs, Ui& ui, const SplitterSpec& spec,
         failure = AppError(51);  // an internal error still ends the run as failed
     }
 
+    if (run && failure->number == err::InputPastEnd) {
+        // What the body read and has not written goes out before the run reports; a write
+        // that fails here is what it reports.
+        try {
+            run->writeUnwritten();
+        } catch (const AppError& e) {
+            failure = e;
+        }
+    }
     if (run) {
         // A write given before the failure and done behind the reader failed first.
         try {

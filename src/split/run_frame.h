@@ -81,19 +81,19 @@ public:
     // The print file as the open dialog gave it (DOS form; status texts and messages).
     const QString& printFile() const { return printFile_; }
 
-    // True once every byte has been read.
-    bool atEnd() { return in_->eof(); }
+    // True once every byte has been read (and every line given back read again).
+    bool atEnd() { return !hasBack() && in_->eof(); }
     // One line without its CR or CR LF; 62 past the end.
-    QByteArray readLine() { return in_->lineInput(); }
+    QByteArray readLine();
     // As readLine, false at the end instead of 62.
-    bool readLine(QByteArray& line) { return in_->readLine(line); }
+    bool readLine(QByteArray& line);
     // As readLine, into line's storage; 62 past the end.
     void readNext(QByteArray& line);
     // As readLine, the line a view of the read buffer that holds until the next read.
-    bool readLine(QByteArrayView& line) { return in_->readLine(line); }
+    bool readLine(QByteArrayView& line);
     // As readNext, the line a view as readLine(QByteArrayView&) gives it.
     void readNext(QByteArrayView& line);
-    // One character; 62 past the end.
+    // One character; 62 past the end. Character reads never see lines given back.
     char readChar() { return in_->readByte(); }
 
     // Character scans. Appends to text until text ends with label (what text held already
@@ -124,38 +124,89 @@ public:
     // "Reading file... " + print file.
     void showReading();
 
-    // SeekCode with the code's bytes, trimmed.
-    void lookup(QByteArrayView code);
-    // Whether a write would reach a file: ClientMailFile or ClientPrintFile is set.
-    bool hasTargets() const;
-    // Text whose owner the layout leaves unknown (a blank code, no code at all): the shared
-    // local file is the target, and the code, trimmed, goes to the missing-code log.
-    void ownerUnknown(QByteArrayView code);
+    // ---- Who owns the text being read ----------------------------------------------------
+    // Every write goes to the current owner's targets. A lookup or a claim sets the owner;
+    // writing text of nobody's (the shared local file, with a line in the missing-code log)
+    // is done in one place, nobody().
+    enum class Owner {
+        NotYet,  // no client line yet, or the last owner's text is written and no other came
+        Nobody,  // the layout leaves the owner unknown (a blank code, a code cut short)
+        Client,  // the client of the last lookup (his files as the master gives them)
+    };
+    Owner owner() const { return owner_; }
+    // The owner's code, trimmed: the client's, or what the layout gave nobody (possibly blank).
+    const QByteArray& ownerCode() const { return ownerCode_; }
+    // Where the owner's text goes (both empty while no owner is known).
+    ClientTargets targets() const;
 
-    // The client whose text is being gathered: set by a lookup, gone once the targets are
-    // emptied.
-    bool hasClient() const;
-    // Whether a client line's code gives the text after it another owner than the current
-    // client's, so that what he has gathered must be written to him first. A blank code after a
-    // client does: the text under it is nobody's.
-    bool isOtherClient(QByteArrayView code) const;
-    // A client line's code: a lookup; a blank code names nobody, and the text under it goes to
-    // the local file with a log line.
+    // SeekCode with the code's bytes, trimmed: the client owns what follows. A blank code
+    // changes nothing.
+    void lookup(QByteArrayView code);
+    // A client line's code: a lookup; a blank code names nobody.
     void claim(QByteArrayView code);
-    // Wfile with the print file, ClientMailFile, ClientPrintFile, the header, the piece and
-    // the run's deletion flag ("Y" until the first write, "N" after it).
+    // The text that follows is nobody's: the shared local file is its target, and the code,
+    // trimmed, goes to the missing-code log.
+    void nobody(QByteArrayView code);
+    // The owner's text is written: text met now has no owner until the next lookup or claim.
+    void disown();
+    // Whether a client line's code gives the text after it another owner than the current
+    // one, so that what was gathered must be written first:
+    //   no owner yet          -> false (what was gathered is the new owner's head)
+    //   blank code            -> true when a client owns the text (under it is nobody's)
+    //   code                  -> true unless the current owner is that very client
+    bool isOtherClient(QByteArrayView code) const;
+
+    // Wfile with the print file, the owner's targets, the header, the piece and the run's
+    // deletion flag ("Y" until the first write, "N" after it). Text written while no owner is
+    // known is nobody's.
     void write(const QByteArray& header, const QByteArray& piece);
-    // As write, to the targets given.
+    // As write, to the targets given (files of the run's own choosing, e.g. a print group's).
     void write(const ClientTargets& to, const QByteArray& header, const QByteArray& piece);
-    // As write; text that no client line has claimed goes to the local file, with a log line.
-    void writeClaimed(const QByteArray& header, const QByteArray& piece);
-    // As write, for the text gathered since the last write of a line splitter: without a
-    // client (a missing or blank client line, text after the last block) it goes to the local
-    // file with a log line, unless the text from ownFrom on is no more than blank lines.
+    // As write, for text gathered by a line splitter: while no owner is known, text that from
+    // ownFrom on is no more than blank lines reaches no file.
     void writeOwned(const QByteArray& header, const QByteArray& piece, qsizetype ownFrom = 0);
+    // The rules of the page writer of a character scan, whose pages carry the header key
+    // (the report's first characters) in place of a header line:
+    enum class PageForm {
+        Page,   // a page from its form feed: whole when it begins with the key, otherwise
+                // without its first character, with the key as header
+        Piece,  // text that begins where a page was cut, or after the last one: whole, with
+                // the key as header unless it begins with it
+    };
+    void writePage(PageForm form, const QByteArray& key, const QByteArray& text);
+
+    // ---- What was read and not written yet --------------------------------------------------
+    // A body keeps here the text it gathers for the current owner. When the end of the input
+    // cuts the run short (62), the run writes it before it reports: up to openFrom to the
+    // owner, from openFrom on (a block whose owner never came, or whose code was cut) to
+    // nobody, with openCode in the log. A write that fails then is what the run reports.
+    struct Unwritten {
+        QByteArray header;        // what a file it creates begins with (a page key in Page form)
+        QByteArray text;
+        qsizetype openFrom = -1;  // -1: all of it is the owner's
+        QByteArray openCode;      // the open block's code as far as it was read
+        std::optional<PageForm> pageForm;  // written by the page writer's rule, not as lines
+        void clear() {
+            text.resize(0);  // keeps its storage
+            openFrom = -1;
+            openCode.clear();
+        }
+    };
+    Unwritten& unwritten() { return unwritten_; }
+    // Writes what unwritten() holds as said above, and empties it.
+    void writeUnwritten();
+
+    // ---- Lines read again ------------------------------------------------------------------
+    // Lines a look-ahead read and did not take, each followed by CR LF: the line reads give
+    // them before the rest of the input. A line given back was read already; whether it is
+    // tested against the report's format is the reading's business: readAgain() tells it.
+    void giveBack(QByteArrayView lines);
+    // The one line read last, to be read again.
+    void giveBackLine(QByteArrayView line);
+    // The line read last came from the lines given back.
+    bool readAgain() const { return readAgain_; }
+
     const QString& delOption() const { return delOption_; }
-    // Empties ClientMailFile and ClientPrintFile: text met now goes nowhere until a lookup.
-    void clearTargets();
 
     // The splitter's own files (DOS paths, usually in the output folder), through the run's
     // view of it: the print file is never written to (70) nor deleted.
@@ -179,16 +230,13 @@ public:
     // of one that failed.
     void settleWrites();
 
-    // Runs work (the body, or a part of it). When the end of the input cuts it short (62)
-    // inside something read whole, flush first writes what work has read and not written yet:
-    // to its client when he is known, to the local file with a log line otherwise. Then the 62
-    // goes on to the frame; a write of flush that fails is the run's failure instead.
+    // Kept while the bodies move to the owner model above.
+    bool hasTargets() const { return owner_ != Owner::NotYet; }
+    bool hasClient() const { return owner_ != Owner::NotYet; }
+    void ownerUnknown(QByteArrayView code) { nobody(code); }
+    void clearTargets() { disown(); }
+    void writeClaimed(const QByteArray& header, const QByteArray& piece) { write(header, piece); }
     void cutShortWrites(const std::function<void()>& work, const std::function<void()>& flush);
-    // For a line splitter cut short: writes the text it gathered since its last write, through
-    // writePiece (to the current targets). From openFrom on (when not negative) the text is a
-    // block whose client line has not come: what stands before it is the gathering client's,
-    // the block's own is nobody's. Text that no client line claimed goes to the local file
-    // with a log line.
     void writeGathered(QByteArrayView text, qsizetype openFrom,
                        const std::function<void(QByteArrayView)>& writePiece);
 
@@ -198,6 +246,9 @@ private:
                          const std::function<bool(SplitRun&)>&);
     void open();
     void close();
+    bool hasBack() const { return backAt_ < back_.size(); }
+    // The next line given back, without its CR LF.
+    QByteArrayView takeBack();
     // Gives the user his input back (before any box of the run's end).
     void releaseInput();
     // Closes the output files the writes keep open (the run's files are complete from then)
@@ -210,8 +261,13 @@ private:
     std::unique_ptr<seq::SeqReader> in_;
     std::unique_ptr<OutputFolder> folder_;
     QString delOption_ = QStringLiteral("Y");
-    QByteArray clientCode_;  // trimmed code of the last lookup
-    bool ownerKnown_ = false;  // the targets are a client's, not those of text of nobody's
+    Owner owner_ = Owner::NotYet;
+    QByteArray ownerCode_;
+    Unwritten unwritten_;
+    QByteArray back_;  // lines given back, each followed by CR LF
+    qsizetype backAt_ = 0;
+    QByteArray backLine_;  // the line given back being read (what a view points into)
+    bool readAgain_ = false;
     bool inputOff_ = false;
     bool readingMaster_ = false;
     struct LastLookup {
