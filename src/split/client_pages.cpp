@@ -21,8 +21,10 @@ int readLines(SplitRun& run, QByteArray& text, int n, QByteArrayView& last) {
 
 }  // namespace
 
-void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray text,
+void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray gathered,
                       const ClientPageHooks& hooks) {
+    QByteArray& text = run.unwritten().text;  // the current client's text since the last write
+    text = std::move(gathered);
     QByteArray field;  // the current client's code field, untrimmed
     bool named = false;  // a code line was read: the text is that field's, blank or not
     // Lines are views of the read buffer, each gone at the next read.
@@ -35,12 +37,14 @@ void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray 
     // The code line is the input's last and stops inside its code field: the rest of the code
     // was never read.
     auto cutInField = [&](QByteArrayView codeLine) {
-        return hooks.writeCutShort && codeLine.size() >= layout.codeColumn &&
+        return codeLine.size() >= layout.codeColumn &&
                codeLine.size() < layout.codeColumn + layout.codeWidth - 1 &&
                !text::trimBlanks(codeOf(codeLine)).isEmpty() && run.atEnd();
     };
-    auto failCut = [&](const QByteArray& cutField, const QByteArray& nobodys) {
-        hooks.writeCutShort(cutField, nobodys);
+    // The text gathered now is nobody's: the run writes it to the local file as it fails.
+    auto failCut = [&](QByteArrayView cutField) {
+        run.unwritten().openFrom = 0;
+        run.unwritten().openCode = text::trimBlanks(cutField);
         throw AppError(err::InputPastEnd);
     };
     auto handOver = [&] {
@@ -63,7 +67,7 @@ void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray 
                 if (named)
                     handOver();
                 text += block;
-                failCut(newField, text);
+                failCut(newField);
             }
             // Another client's heading while this one's text is gathered: his text goes to
             // him first (a blank field's to nobody's file, never to the next client).
@@ -99,7 +103,8 @@ void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray 
         const QByteArray next = codeOf(last);
         if (read == want && cutInField(last)) {
             handOver();
-            failCut(next, ahead);
+            text.swap(ahead);
+            failCut(next);
         }
         if (next != field) {
             handOver();

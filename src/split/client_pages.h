@@ -27,16 +27,14 @@ struct ClientPageHooks {
     std::function<void(const QByteArray& field, bool atPageEnd)> takeClient;
     // The text gathered for the client of that field (never empty).
     std::function<void(const QByteArray& field, const QByteArray& text)> write;
-    // When set: the input ended inside a code field (field is what stands of it), so the text
-    // under it has no owner; the run then fails with 62. Unset: the cut field is taken as the
-    // code.
-    std::function<void(const QByteArray& field, const QByteArray& text)> writeCutShort;
 };
 
 // Reads the print file to its end from where the splitter left it; text holds what the
 // splitter gathered before. A heading of another client while one's text is gathered hands
-// that text over first. A file that ends inside a heading's lines is read to its end; one that
-// ends inside a code field fails with 62 when the splitter has a writeCutShort hook.
+// that text over first. A file that ends inside a heading's lines is read to its end. One that
+// ends inside a code field fails with 62: the text under that field has no owner, and the run
+// writes it as nobody's (the text being gathered is the run's unwritten text, whose header the
+// splitter sets).
 void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray text,
                       const ClientPageHooks& hooks);
 

@@ -27,22 +27,14 @@ const SplitterSpec& outstandingBadlaSpec() {
 
 void splitOutstandingBadla(SplitRun& run) {
     const QByteArray header = run.readLine();
+    run.unwritten().header = header;
     ClientPageHooks hooks;
-    hooks.takeClient = [&](const QByteArray& field, bool atPageEnd) {
-        if (atPageEnd)
-            run.clearTargets();
-        run.lookup(field);
-    };
+    hooks.takeClient = [&](const QByteArray& field, bool) { run.lookup(field); };
     hooks.write = [&](const QByteArray& field, const QByteArray& text) {
         // Text that no client line names (before the first heading, or under a blank client
         // field) goes to the shared local file, logged, never to a client's own file.
         if (text::trimBlanks(QByteArrayView(field)).isEmpty())
-            run.ownerUnknown(field);
-        run.write(header, text);
-    };
-    // A code cut off by the end of the input is no code: another client's may begin so.
-    hooks.writeCutShort = [&](const QByteArray& field, const QByteArray& text) {
-        run.ownerUnknown(field);
+            run.nobody(field);
         run.write(header, text);
     };
     splitClientPages(run, kLayout, {}, hooks);

@@ -33,7 +33,7 @@ SplitterSpec scanSpec(const char* prefix) {
 
 // ---- PageScan ----------------------------------------------------------------------------
 
-PageScan::PageScan(SplitRun& r, qsizetype keyLength) : run(r), keyLength_(keyLength) {}
+PageScan::PageScan(SplitRun& r, qsizetype keyLength, QByteArray& p) : run(r), page(p), keyLength_(keyLength) {}
 
 void PageScan::takeKey() { key_ = page.first(qMin(keyLength_, page.size())); }
 
@@ -48,15 +48,10 @@ void PageScan::claimLast6(QByteArrayView text) {
 }
 
 void PageScan::writePage(const QByteArray& text, QByteArrayView trailer) {
-    if (!run.hasTargets())
-        run.ownerUnknown(code_);
-    if (wholePages) {
-        run.write(QByteArray(), text);
-        return;
-    }
     // The key is compared with the page without its last character.
-    if (text.size() > key_.size() && text.startsWith(key_)) {
-        run.write(QByteArray(), text);
+    const bool whole = text.size() > key_.size() && text.startsWith(key_);
+    if (trailer.isEmpty() || whole) {
+        run.writePage(SplitRun::PageForm::Page, key_, text);
         return;
     }
     QByteArray piece;
@@ -64,12 +59,6 @@ void PageScan::writePage(const QByteArray& text, QByteArrayView trailer) {
     piece.append(QByteArrayView(text).sliced(qMin<qsizetype>(1, text.size())));
     piece.append(trailer);
     run.write(key_, piece);
-}
-
-void PageScan::writePiece(const QByteArray& text) {
-    if (!run.hasTargets())
-        run.ownerUnknown(code_);
-    run.write(wholePages || text.startsWith(key_) ? QByteArray() : key_, text);
 }
 
 void PageScan::writePagesBefore(QByteArray& text, qsizetype from) {
@@ -87,13 +76,9 @@ void PageScan::writePagesBefore(QByteArray& text, qsizetype from) {
 
 void PageScan::writeRest(QByteArray& text) {
     writePagesBefore(text, text.size());
-    if (!onlyBlankLines(text)) {
-        // What follows the last page is no page: it is written as it stands, without the
-        // first character that a page not beginning with the key loses.
-        if (!run.hasTargets())
-            run.ownerUnknown(code_);
-        run.write(text.startsWith(key_) ? QByteArray() : key_, text);
-    }
+    // What follows the last page is no page: it keeps its first character.
+    if (!onlyBlankLines(text))
+        writePiece(text);
     text.resize(0);
 }
 
@@ -260,26 +245,32 @@ QList<OwnerStart> ownerStarts(QByteArrayView page, qsizetype from, QByteArrayVie
 
 namespace {
 
-// The label engine's run over one print file.
+// The label engine's run over one print file. The page read so far is the run's unwritten
+// text: when the input ends inside the code after a label, the page is nobody's.
 class LabelScan {
 public:
-    LabelScan(SplitRun& run, const LabelMember& m) : run_(run), m_(m), s_(run, kKeyLength) {
-        s_.wholePages = m.header == PageHeader::None;
-    }
+    LabelScan(SplitRun& run, const LabelMember& m)
+        : run_(run),
+          m_(m),
+          s_(run, m.header == PageHeader::Key ? kKeyLength : 0, run.unwritten().text) {}
 
     void split() {
         QByteArray& page = s_.page;
-        // The first page: a print file without the label, or one that ends in the code after
-        // it, fails with 62.
-        firstPage_ = true;
-        const int which = readToLabel(AtEnd::Fail);
-        firstPage_ = false;
+        // A print file without the label names nobody: what it holds goes to the local file,
+        // and the run fails with 62.
+        const int which = readToLabel(AtEnd::Stop);
+        if (!which) {
+            if (!onlyBlankPages(page))
+                s_.writeRest(page);
+            run_.unwritten().clear();
+            throw AppError(err::InputPastEnd);
+        }
         s_.takeKey();
+        run_.unwritten().header = s_.key();
         // Pages before the first label name no client: they go to the local file.
         s_.writePagesBefore(page, page.size() - labelBefore_);
         heading_ = pageHeading(page, page.size() - labelBefore_);
-        readTail(tailOf(which), AtEnd::Fail);
-        run_.clearTargets();
+        readTailOf(which, AtEnd::Fail);
         claim(true);
 
         for (;;) {
@@ -304,19 +295,6 @@ public:
         }
     }
 
-    // The end of the input cut the run short: a code cut short names nobody, and the page read
-    // so far goes to the local file.
-    void cutShort() {
-        // A file without the label names nobody: what it holds goes to the local file.
-        if (firstPage_) {
-            if (!onlyBlankPages(s_.page))
-                s_.writeRest(s_.page);
-            return;
-        }
-        if (tailFrom_ >= 0)
-            ownerlessEnd(s_.page.size() - tailFrom_);
-    }
-
 private:
     // 1 or 2 for the label the page text ends with, 0 at the end of the input.
     int readToLabel(AtEnd atEnd) {
@@ -328,14 +306,35 @@ private:
         labelBefore_ = which == 2 ? m_.otherLabel.size() : m_.label.size();
         return which;
     }
-    qsizetype tailOf(int which) const { return which == 2 ? m_.otherTail : m_.tail; }
 
-    // The characters after the label the page ends with; how many the input had.
-    qsizetype readTail(qsizetype n, AtEnd atEnd) {
-        tailFrom_ = s_.page.size();
-        const qsizetype got = run_.readInto(s_.page, n, atEnd);
-        tailFrom_ = -1;
-        return got;
+    // Reads the page on to the end of the n characters after a label, which begin at tailFrom;
+    // false when the input ends inside them (see cutInCode).
+    bool readTail(qsizetype tailFrom, qsizetype n, AtEnd atEnd) {
+        QByteArray& page = s_.page;
+        if (page.size() < tailFrom + n)
+            run_.readInto(page, tailFrom + n - page.size(), AtEnd::Stop);
+        if (page.size() < tailFrom + n) {
+            cutInCode(tailFrom, atEnd);
+            return false;
+        }
+        return true;
+    }
+    // The characters after the label (1 or 2) the page ends with.
+    bool readTailOf(int which, AtEnd atEnd) {
+        return readTail(s_.page.size(), which == 2 ? m_.otherTail : m_.tail, atEnd);
+    }
+
+    // The input ended inside the code after a label (from tailFrom on): whose page this is
+    // cannot be told. The page read so far is nobody's, with what was read of the code in the
+    // log; the run writes it as it fails with 62 (Fail), or now (Stop).
+    void cutInCode(qsizetype tailFrom, AtEnd atEnd) {
+        SplitRun::Unwritten& u = run_.unwritten();
+        u.pageForm = pieceStart_ ? SplitRun::PageForm::Piece : SplitRun::PageForm::Page;
+        u.openFrom = 0;
+        u.openCode = text::trimBlanks(last6(QByteArrayView(s_.page).sliced(tailFrom)));
+        if (atEnd == AtEnd::Fail)
+            throw AppError(err::InputPastEnd);
+        run_.writeUnwritten();
     }
 
     // The code after a page's label, at the end of the page read so far.
@@ -351,13 +350,6 @@ private:
             s_.writePiece(text);
         else
             s_.writePage(text);
-    }
-
-    // The input ends inside the code after a label: whose page this is cannot be told.
-    void ownerlessEnd(qsizetype got) {
-        run_.ownerUnknown(text::trimBlanks(last6(QByteArrayView(s_.page).last(got))));
-        writeCurrent(s_.page);
-        s_.page.resize(0);
     }
 
     // Labels later in the page that name another client (or nobody): the page lost the form
@@ -386,12 +378,8 @@ private:
             return false;
         }
         s_.writePagesBefore(page, page.size() - labelBefore_);
-        const qsizetype tail = tailOf(which);
-        const qsizetype got = readTail(tail, m_.laterTail);
-        if (got < tail) {
-            ownerlessEnd(got);
+        if (!readTailOf(which, m_.laterTail))
             return false;
-        }
         claim(false);
         return true;
     }
@@ -418,17 +406,10 @@ private:
         // Where it stands once the pages before it are written.
         const qsizetype labelEnd = page.indexOf(m_.label) + m_.label.size();
         const qsizetype codeEnd = labelEnd + m_.tail;
-        const qsizetype need = qMax<qsizetype>(0, codeEnd - page.size());
         // Input that ends with the look-ahead ends the run there; one that ends inside the code
         // after it is as the row says.
-        const AtEnd atEnd = run_.atEnd() ? AtEnd::Stop : m_.laterTail;
-        tailFrom_ = labelEnd;
-        const qsizetype more = need > 0 ? run_.readInto(page, need, atEnd) : 0;
-        tailFrom_ = -1;
-        if (more < need) {
-            ownerlessEnd(m_.tail - (need - more));
+        if (!readTail(labelEnd, m_.tail, run_.atEnd() ? AtEnd::Stop : m_.laterTail))
             return false;
-        }
         // The code: the last 6 of the tail, which the window may have passed.
         const QByteArray rest = page.sliced(codeEnd);
         page.truncate(codeEnd);
@@ -441,8 +422,6 @@ private:
     const LabelMember& m_;
     PageScan s_;
     qsizetype labelBefore_ = 0;  // the size of the label last read through
-    qsizetype tailFrom_ = -1;    // where the code being read begins in the page, while it is read
-    bool firstPage_ = false;     // reading up to the first label
     QByteArray heading_;         // the first line of the first client's page
     bool pieceStart_ = false;    // the page text begins where a page was cut, not at a form feed
 };
@@ -450,8 +429,7 @@ private:
 }  // namespace
 
 void splitLabelledPages(SplitRun& run, const LabelMember& m) {
-    LabelScan scan(run, m);
-    run.cutShortWrites([&] { scan.split(); }, [&] { scan.cutShort(); });
+    LabelScan(run, m).split();
 }
 
 }  // namespace split

@@ -20,17 +20,17 @@ namespace split {
 
 class PageScan {
 public:
-    PageScan(SplitRun& run, qsizetype keyLength);
+    // page is where the page read so far is kept: the run's unwritten text when the run is to
+    // write it should the input end inside it.
+    PageScan(SplitRun& run, qsizetype keyLength, QByteArray& page);
 
     SplitRun& run;
-    QByteArray page;  // the current page read so far
+    QByteArray& page;  // the current page read so far
 
-    // The header key: the first characters of the print file, which page holds.
+    // The header key: the first characters of the print file, which page holds. A key of no
+    // characters writes every page whole with an empty header.
     void takeKey();
     const QByteArray& key() const { return key_; }
-
-    // Every page whole with an empty header, the key not used.
-    bool wholePages = false;
 
     // SeekCode with the last 6 characters of text, trimmed.
     void lookupLast6(QByteArrayView text);
@@ -43,20 +43,17 @@ public:
     // Reads on through the page's form feed, or to the end of the input.
     void readRest() { run.readThrough(page, "\f", AtEnd::Stop); }
 
-    // Writes one page: whole with an empty header when it begins with the key; otherwise
-    // without its first character, followed by trailer, with the key as header (the line that
-    // a file created by this write begins with). A page met before any lookup gave it a
-    // client goes to the shared local file, with its code in the missing-code log.
+    // Writes one page by the page writer's rule; a page that loses its first character ends
+    // with trailer. A page met before any lookup gave it a client is nobody's.
     void writePage(const QByteArray& text, QByteArrayView trailer = {});
-    // Writes a piece of a page cut where another client's text begins: whole, with the key as
-    // header unless it begins with it (every page whole: no header).
-    void writePiece(const QByteArray& text);
+    // Writes a piece of a page cut where another client's text begins.
+    void writePiece(const QByteArray& text) { run.writePage(SplitRun::PageForm::Piece, key_, text); }
     // Writes the pages of text that end before from (each through its form feed) to the
     // current client, and removes them from text.
     void writePagesBefore(QByteArray& text, qsizetype from);
     // Text left at the end of the input without the next client's code: its pages go to the
-    // current client, and so does what follows the last form feed, whole; a rest of nothing
-    // but blanks and line ends is not written.
+    // current client, and so does what follows the last form feed, as a piece; a rest of
+    // nothing but blanks and line ends is not written.
     void writeRest(QByteArray& text);
 
 private:

@@ -62,8 +62,8 @@ const SplitterSpec& preprintedSpec(const QString& prefix) {
 }
 
 void splitPreprintedContract(SplitRun& run) {
-    PageScan s(run, kKeyLength);
-    QByteArray& page = s.page;
+    QByteArray page;
+    PageScan s(run, kKeyLength, page);
 
     QByteArray current = *scanCodeWord(run, page, true);
     s.takeKey();
@@ -88,7 +88,7 @@ void splitPreprintedContract(SplitRun& run) {
             // The input ends before the next page's code is complete: whose text this is
             // cannot be told.
             if (!onlyBlankLines(next))
-                run.ownerUnknown(text::trimBlanks(QByteArrayView(next).last(qMin<qsizetype>(6, next.size()))));
+                run.nobody(text::trimBlanks(QByteArrayView(next).last(qMin<qsizetype>(6, next.size()))));
             s.writeRest(next);
             break;
         }

@@ -55,19 +55,16 @@ void splitVyajBadla(SplitRun& run) {
     // Every code gets its own file, in the master or not; a code that cannot be a file name
     // (blank, before any heading, or holding other characters) sends its text to the shared
     // local file, logged. A client met again is appended to.
-    auto toLocal = [&](const QByteArray& field, const QByteArray& text) {
-        run.logMissing(field);
-        run.write(ClientTargets{localFile(rs), {}}, header, text);
-    };
     hooks.write = [&](const QByteArray& field, const QByteArray& text) {
         const QString file = ownFile(rs, field);
-        if (file.isEmpty())
-            toLocal(field, text);
-        else
+        if (file.isEmpty()) {
+            run.nobody(field);
+            run.write(header, text);
+        } else {
             run.write(ClientTargets{file, {}}, header, text);
+        }
     };
-    // A code cut off by the end of the input names nobody: no file of its own.
-    hooks.writeCutShort = toLocal;
+    run.unwritten().header = header;
     splitClientPages(run, kLayout, std::move(text), hooks);
 }
 
