@@ -36,9 +36,12 @@ void splitBillRegister(SplitRun& run) {
     QByteArrayView line = first;
     QByteArray key = clientKey(line).toByteArray();  // columns 17-22, untrimmed
     run.claim(key);
-    QByteArray text = first + "\r\n";  // the lines since the last write
-    // A file that ends here still gives its first row to its owner.
-    run.cutShortWrites([&] { run.readLine(); }, [&] { run.writeOwned(header, text); });
+    // The lines since the last write are the run's unwritten text: a file that ends after the
+    // first row still gives that row to its owner.
+    run.unwritten().header = header;
+    QByteArray& text = run.unwritten().text;
+    text = first + "\r\n";
+    run.readLine();
 
     enum class Search { NetLine, Other, End };
     // Reads up to n lines for the net line; the line where it stops is held. A client row
@@ -62,7 +65,7 @@ void splitBillRegister(SplitRun& run) {
     auto changeClient = [&] {
         run.writeOwned(header, text);
         text.resize(0);
-        run.clearTargets();
+        run.disown();
         key = clientKey(line).toByteArray();
         // A row of blank code columns names nobody.
         if (isClientRow(line))
@@ -90,7 +93,7 @@ void splitBillRegister(SplitRun& run) {
             // block.
             run.writeOwned(header, text);
             text.resize(0);
-            run.clearTargets();
+            run.disown();
             run.writeOwned(header, searched);
             ended = true;
             return false;
@@ -155,7 +158,7 @@ void splitBillRegister(SplitRun& run) {
             // The net line ends the block it closes; the next client is known from his rows.
             run.writeOwned(header, text);
             text.resize(0);
-            run.clearTargets();
+            run.disown();
             key.clear();
         }
 

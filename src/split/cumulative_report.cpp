@@ -66,9 +66,13 @@ void splitCumulativeReport(SplitRun& run) {
         copy(text, clientLine);
         current = clientField(clientLine).toByteArray();
         if (cutInField(clientLine)) {
-            // Nobody can tell whose lines these are: the code was never read whole.
-            run.ownerUnknown(current);
-            run.write(header, text);
+            // Nobody can tell whose lines these are: the code was never read whole. The run
+            // writes them as nobody's, the code as far as it was read in the log.
+            SplitRun::Unwritten& open = run.unwritten();
+            open.header = header;
+            open.text = text;
+            open.openFrom = 0;
+            open.openCode = current;
             throw AppError(err::InputPastEnd);
         }
         run.claim(current);
@@ -103,7 +107,7 @@ void splitCumulativeReport(SplitRun& run) {
             copy(text, line);
             run.writeOwned(header, text);
             text.resize(0);
-            run.clearTargets();
+            run.disown();
         }
 
         if (isPageEnd(line)) {
@@ -125,7 +129,7 @@ void splitCumulativeReport(SplitRun& run) {
             // A head whose client line is blank names nobody: the lines under it are no
             // client's, and go to the local file.
             if (headClient && !sameCode(current, *headClient)) {
-                run.clearTargets();
+                run.disown();
                 current = *headClient;
                 run.claim(current);
             }

@@ -45,7 +45,7 @@ void splitEstimatedBill(SplitRun& run) {
             run.writeOwned(billHeader(), text, headLength);
         text = nextBill;
         headLength = text.size();
-        run.clearTargets();
+        run.disown();
         totals = 0;
     };
 

@@ -48,11 +48,11 @@ void splitPartyLedger(SplitRun& run) {
         // was cut off there: the new account starts at it, and what was gathered goes to its
         // own owner first.
         const bool cutOff = at != Slot::Free && accountLine &&
-                            (!run.hasClient() || run.isOtherClient(field));
+                            (run.owner() == SplitRun::Owner::NotYet || run.isOtherClient(field));
         if (cutOff) {
             run.writeOwned(head, text);
             text.resize(0);
-            run.clearTargets();
+            run.disown();
         } else if (at == Slot::DropAfterAccount) {
             slot = Slot::AfterAccount;
             continue;
@@ -70,7 +70,7 @@ void splitPartyLedger(SplitRun& run) {
             if (run.isOtherClient(field)) {
                 run.write(head, text);
                 text.resize(0);
-                run.clearTargets();
+                run.disown();
             }
             append(line);
             run.claim(field);
@@ -92,7 +92,7 @@ void splitPartyLedger(SplitRun& run) {
                 text += line.back();
             run.writeOwned(head, text);
             text.resize(0);
-            run.clearTargets();
+            run.disown();
             line = {};
         }
 

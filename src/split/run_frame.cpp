@@ -304,13 +304,34 @@ void SplitRun::writePage(PageForm form, const QByteArray& key, const QByteArray&
     write(key, text.sliced(qMin<qsizetype>(1, text.size())));
 }
 
+void SplitRun::writeHeadAsText(const QByteArray& head, const QByteArray& piece) {
+    if (owner_ == Owner::NotYet)
+        nobody({});
+    const ClientTargets to = ClientTargets::of(rs);
+    for (const QString& target : {to.mailFile, to.printFile}) {
+        if (text::isBlank(target))
+            continue;
+        const ClientTargets one{target, {}};
+        if (fileExists(target))
+            write(one, {}, head + piece);
+        else
+            write(one, head, piece);
+    }
+}
+
 void SplitRun::writeUnwritten() {
     Unwritten& u = unwritten_;
+    if (u.headerIsText && owner_ == Owner::NotYet) {
+        u.text.prepend(u.header);
+        u.header.clear();
+    }
     if (!folder_ || u.text.isEmpty())
         return;
     const auto put = [&](const QByteArray& text) {
         if (u.pageForm)
             writePage(*u.pageForm, u.header, text);
+        else if (u.headerIsText && !u.header.isEmpty())
+            writeHeadAsText(u.header, text);
         else
             write(u.header, text);
     };

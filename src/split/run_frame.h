@@ -174,6 +174,9 @@ public:
                 // the key as header unless it begins with it
     };
     void writePage(PageForm form, const QByteArray& key, const QByteArray& text);
+    // As write, where the header is a head read as text (not the report's first lines): a file
+    // that exists already gets it too, before the piece.
+    void writeHeadAsText(const QByteArray& head, const QByteArray& piece);
 
     // ---- What was read and not written yet --------------------------------------------------
     // A body keeps here the text it gathers for the current owner. When the end of the input
@@ -186,6 +189,9 @@ public:
         qsizetype openFrom = -1;  // -1: all of it is the owner's
         QByteArray openCode;      // the open block's code as far as it was read
         std::optional<PageForm> pageForm;  // written by the page writer's rule, not as lines
+        // The header is a head read as text and in no file yet: written as writeHeadAsText
+        // does, and at the start of the text when no owner is known.
+        bool headerIsText = false;
         void clear() {
             text.resize(0);  // keeps its storage
             openFrom = -1;

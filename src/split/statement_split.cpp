@@ -21,9 +21,13 @@ bool isClientTotal(QByteArrayView line) { return text::at(line, 1, "** CLIENT TO
 }  // namespace
 
 void splitStatements(SplitRun& run) {
-    const QByteArray header = run.readLine();
-    QByteArray clientText;  // the lines gathered since the last write
-    qsizetype openBlock = -1;  // where a block without its client line yet begins
+    // The lines gathered since the last write live in the run, which writes them when the
+    // input ends inside a block: a block whose client line never came is nobody's.
+    SplitRun::Unwritten& gathered = run.unwritten();
+    gathered.header = run.readLine();
+    const QByteArray& header = gathered.header;
+    QByteArray& clientText = gathered.text;
+    qsizetype& openBlock = gathered.openFrom;  // where a block without its client line yet begins
     // Lines are views of the read buffer, each gone at the next read.
     QByteArrayView line;
     run.readNext(line);
@@ -35,9 +39,9 @@ void splitStatements(SplitRun& run) {
 
     auto writeAndEmpty = [&] {
         // A statement whose client no block named is nobody's.
-        run.writeClaimed(header, clientText);
+        run.write(header, clientText);
         clientText.resize(0);
-        run.clearTargets();
+        run.disown();
     };
 
     auto readBlock = [&](bool dateBlock) {
@@ -73,32 +77,23 @@ void splitStatements(SplitRun& run) {
         }
     };
 
-    // The input ends inside a block: what it holds is written before the failure shows.
-    run.cutShortWrites(
-        [&] {
-            while (run.readLine(line)) {
+    while (run.readLine(line)) {
+        text::appendLine(clientText, line);
+        run.testFormat(line);
+        if (isCodeBlock(line))
+            readBlock(false);
+        if (isDateBlock(line))
+            readBlock(true);
+        if (isClientTotal(line)) {
+            // The statement ends with the line after its client total; it may be the last.
+            if (run.readLine(line))
                 text::appendLine(clientText, line);
-                run.testFormat(line);
-                if (isCodeBlock(line))
-                    readBlock(false);
-                if (isDateBlock(line))
-                    readBlock(true);
-                if (isClientTotal(line)) {
-                    // The statement ends with the line after its client total; it may be the last.
-                    if (run.readLine(line))
-                        text::appendLine(clientText, line);
-                    writeAndEmpty();
-                }
-            }
-        },
-        [&] {
-            run.writeGathered(clientText, openBlock,
-                              [&](QByteArrayView piece) { run.write(header, piece.toByteArray()); });
-        });
+            writeAndEmpty();
+        }
+    }
 
     // The last client's text is written too; what follows the last statement names nobody.
-    if (run.hasClient() ? !clientText.isEmpty() : !onlyBlankPages(clientText))
-        run.writeClaimed(header, clientText);
+    run.writeUnwritten();
 }
 
 }  // namespace split

@@ -108,7 +108,7 @@ public:
             known = &codes_[at];
         }
         if (known->local)
-            run_.logMissing(view);
+            run_.nobody(view);
         return known->file;
     }
 

@@ -32,7 +32,7 @@ public:
         QString file;
         if (name.isEmpty()) {
             file = split::localFile(run_.rs);
-            run_.logMissing(id);
+            run_.nobody(id);
         } else {
             file = run_.rs.OutFolder + run_.rs.FilePrefix + QStringLiteral("_") + QString::fromLatin1(name) +
                    QStringLiteral(".TXT");

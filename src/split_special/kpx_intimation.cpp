@@ -1,11 +1,10 @@
 #include "split_special/kpx_intimation.h"
 
 #include "frame/run_state.h"
+#include "platform/errors.h"
 #include "platform/text.h"
 #include "split/run_frame.h"
 #include "split_special/special_names.h"
-
-#include <QList>
 
 #include <optional>
 #include <utility>
@@ -79,77 +78,82 @@ constexpr QByteArrayView kCrLf = "\r\n";
 // A letter's client line is followed by its second line and its address lines, each printed
 // twice, down to "We have": more lines than that never stand between them.
 constexpr int kMostOpeningLines = 24;
+// How many lines the head of a letter's page may have before its client line.
+constexpr int kFirstHeadLines = 19;
+constexpr int kPageHeadLines = 20;
+// The older splitter's page head: a fixed count of lines before the client pair.
+constexpr int kOldFirstHeadLines = 6;
+constexpr int kOldPageHeadLines = 7;
 
 bool startsWeHave(QByteArrayView line) { return text::field(line, 3, 7) == "We have"; }
 bool isClientLine(QByteArrayView line) { return text::containsNoCase(line, "Client :"); }
 bool isTotalInstructions(QByteArrayView line) {
     return text::field(line, 3, 18) == "Total Instructions";
 }
+void add(QByteArray& to, QByteArrayView line) {
+    to += line;
+    to += kCrLf;
+}
 
+// One run. The current letter's text, and the head of the next page while it is read, are
+// the run's unwritten text; its header is the printer line and the letter's head.
 class KpxSplit {
 public:
-    KpxSplit(split::SplitRun& run, bool old) : run_(run), old_(old) {}
+    KpxSplit(split::SplitRun& run, bool old) : run_(run), u_(run.unwritten()), old_(old) {}
 
     void split() {
-        printer_ = next();
+        printer_ = run_.readLine();
         if (old_)
             fixedFirstHead();
         else
             searchedFirstHead();
+        u_.header = printer_ + firstHead_;
         current_ = text::field(QByteArrayView(second_), 12, 6);
         if (codeReadWhole())
-            lookup(current_);
+            run_.claim(current_);
         else
-            run_.ownerUnknown(current_);
-        add(text_, clientLine(pair_, second_));
-        opening(text_, true);
+            run_.nobody(current_);
+        add(u_.text, clientLine(pair_, second_));
+        if (!opening(u_.text, true))
+            throw AppError(err::InputPastEnd);
         mainLoop();
     }
 
 private:
-    // Lines read to tell whether a client line opens a letter are read again from here.
-    QByteArray next() { return pushedBack_.isEmpty() ? run_.readLine() : pushedBack_.takeFirst(); }
-    bool read(QByteArray& line) {
-        if (pushedBack_.isEmpty())
-            return run_.readLine(line);
-        line = pushedBack_.takeFirst();
-        return true;
-    }
-    bool atEnd() { return pushedBack_.isEmpty() && run_.atEnd(); }
-
     // Whether the client line just read opens the next letter inside the one before (which
     // lost its end, or its table's close as well): its second line and its opening follow
     // down to "We have", before any table, table close, page end or other client line. A
     // client named in a letter's body or table (a transfer, a counterparty) is followed by
     // none of that. Where the input ends first, a client line right at the end, or one whose
     // second line is a client line too, is read as the next letter's: its owner is known only
-    // once its code has been read.
+    // once its code has been read. The lines looked at are read again.
     bool opensLetter() {
-        QList<QByteArray> probed;
+        QByteArray probed;
         QByteArray line;
+        QByteArray first;
+        int count = 0;
         bool opens = false;
-        while (probed.size() < kMostOpeningLines) {
-            if (!read(line)) {
-                opens = probed.isEmpty() || isClientLine(probed.first());
+        while (count < kMostOpeningLines) {
+            if (!run_.readLine(line)) {
+                opens = count == 0 || isClientLine(first);
                 break;
             }
-            probed.append(line);
+            if (count++ == 0)
+                first = line;
+            add(probed, line);
             if (startsWeHave(line)) {
                 opens = true;
                 break;
             }
             if (isTotalInstructions(line) || text::containsNoCase(line, "SecurityName") ||
-                isRulingRow(line) || line.endsWith('\f') || (probed.size() > 1 && isClientLine(line)))
+                isRulingRow(line) || line.endsWith('\f') || (count > 1 && isClientLine(line)))
                 break;
         }
-        pushedBack_ = probed + pushedBack_;
+        run_.giveBack(probed);
         return opens;
     }
 
-    static void add(QByteArray& to, QByteArrayView line) {
-        to += line;
-        to += kCrLf;
-    }
+    QByteArray next() { return run_.readLine(); }
 
     // A line printed twice in a row, or the report's title: the next line in its place.
     bool isRepeat(QByteArrayView line) const {
@@ -157,25 +161,30 @@ private:
     }
 
     // The client line's code columns were read, not cut off by the end of the input.
-    bool codeReadWhole() { return second_.size() >= 17 || !atEnd(); }
+    bool codeReadWhole() { return second_.size() >= 17 || !run_.atEnd(); }
 
-    // A blank code names no one: its letter goes to the shared local file.
-    void lookup(QByteArrayView code) {
-        if (text::trimBlanks(code).isEmpty())
-            run_.ownerUnknown(code);
-        else
-            run_.lookup(code);
+    // A line of the first page's head. The input ending inside that head leaves a head of no
+    // letter: nobody's, written as a head.
+    QByteArray headLine() {
+        QByteArray line;
+        if (run_.readLine(line))
+            return line;
+        if (!split::onlyBlankPages(firstHead_)) {
+            run_.nobody({});
+            run_.write(printer_ + firstHead_, {});
+        }
+        throw AppError(err::InputPastEnd);
     }
 
     void searchedFirstHead() {
         QByteArray line;
-        for (int pass = 0; pass < 19; ++pass) {
-            line = next();
+        for (int pass = 0; pass < kFirstHeadLines; ++pass) {
+            line = headLine();
             if (isRepeat(line))
-                line = next();
+                line = headLine();
             if (isClientLine(line)) {
                 pair_ = line;
-                second_ = next();
+                second_ = headLine();
                 return;
             }
             pair_ = line;
@@ -185,32 +194,36 @@ private:
     }
 
     void fixedFirstHead() {
-        for (int pass = 0; pass < 6; ++pass) {
-            QByteArray line = next();
+        for (int pass = 0; pass < kOldFirstHeadLines; ++pass) {
+            QByteArray line = headLine();
             if (isRepeat(line))
-                line = next();
+                line = headLine();
             pair_ = line;
             add(firstHead_, line);
         }
-        add(firstHead_, next());
-        firstHead_ += next();
-        pair_ = next();
-        second_ = next();
+        add(firstHead_, headLine());
+        firstHead_ += headLine();
+        pair_ = headLine();
+        second_ = headLine();
     }
 
-    // The lines after the client line down to the one that begins "We have".
-    void opening(QByteArray& into, bool breakAfterWeHave) {
+    // The lines after the client line down to the one that begins "We have"; false when the
+    // input ends first.
+    bool opening(QByteArray& into, bool breakAfterWeHave) {
         QByteArrayView current = second_;
+        QByteArray line;
         while (!startsWeHave(current)) {
-            const QByteArray line = next();
+            if (!run_.readLine(line))
+                return false;
             if (startsWeHave(line)) {
                 into += line;
                 if (breakAfterWeHave)
                     into += kCrLf;
-                return;
+                return true;
             }
             pair_ = line;
-            second_ = next();
+            if (!run_.readLine(second_))
+                return false;
             if (!second_.startsWith('|')) {
                 add(into, openingLine(pair_, second_));
             } else {
@@ -219,20 +232,21 @@ private:
             }
             current = second_;
         }
+        return true;
     }
 
     // A pair merged by cut; the line after it is the current one.
     QByteArray merged(QByteArray& current, QByteArray (*cut)(QByteArrayView, QByteArrayView)) {
         pair_ = current;
         second_ = next();
-        add(text_, cut(pair_, second_));
+        add(u_.text, cut(pair_, second_));
         return next();
     }
 
     void mainLoop() {
         QByteArray line;
-        while (!atEnd()) {
-            read(line);
+        while (!run_.atEnd()) {
+            run_.readLine(line);
             run_.testFormat(line);
             if (isClientLine(line) && opensLetter()) {
                 // The letter before ended without its form feed: this line opens the next.
@@ -241,11 +255,11 @@ private:
                 continue;
             }
             if (text::containsNoCase(line, "SecurityName")) {
-                add(text_, line);
+                add(u_.text, line);
                 line = next();
-                add(text_, line);
+                add(u_.text, line);
                 line = next();
-                add(text_, line);
+                add(u_.text, line);
                 // The next letter's client line inside the table: the table and the letter
                 // before lost their ends.
                 std::optional<QByteArray> opened;
@@ -256,7 +270,7 @@ private:
                         break;
                     }
                     if (isRulingRow(rule))
-                        add(text_, rule);
+                        add(u_.text, rule);
                     line = next();
                     if (isTotalInstructions(line))
                         break;
@@ -264,7 +278,7 @@ private:
                         opened = line;
                         break;
                     }
-                    add(text_, instructionRow(line));
+                    add(u_.text, instructionRow(line));
                 }
                 if (opened) {
                     if (!pageEnd(&*opened))
@@ -279,155 +293,148 @@ private:
             if (text::containsNoCase(line, "Market"))
                 line = merged(line, marketLine);
             if (text::containsNoCase(line, "acknowledge")) {
-                add(text_, line);
-                add(text_, next());
+                add(u_.text, line);
+                add(u_.text, next());
                 pair_ = next();
                 next();  // the overprint between the pair's two lines
                 second_ = next();
-                add(text_, acknowledgementLine(pair_, second_));
+                add(u_.text, acknowledgementLine(pair_, second_));
                 line = next();
             }
-            add(text_, line);
+            add(u_.text, line);
             if (line.endsWith('\f') && !pageEnd())
                 return;
         }
         // The last client's letter is written too, closed by a page end or not.
-        if (!text_.isEmpty())
-            writeClient();
+        if (!u_.text.isEmpty())
+            writeLetter();
     }
 
     // After a line ending in a form feed: the next page's head, client line and opening lines;
     // or, given the next letter's client line met in the letter before, its opening lines.
-    // False at the end of the input (the current client written).
+    // They follow the letter's text until their code tells whose they are. False at the end
+    // of the input (the current client written).
     bool pageEnd(const QByteArray* clientPair = nullptr) {
+        const qsizetype letterEnd = u_.text.size();
         QByteArray line;
         bool found = clientPair != nullptr;
         if (found) {
             pair_ = *clientPair;
-            pairPending_ = true;
-            second_ = next();
+            if (!run_.readLine(second_))
+                endInsideHead(letterEnd, pair_, {});
         }
-        const int passes = found ? 0 : old_ ? 7 : 20;
-        for (int pass = 0; pass < passes && !atEnd(); ++pass) {
-            read(line);
+        const int passes = found ? 0 : old_ ? kOldPageHeadLines : kPageHeadLines;
+        for (int pass = 0; pass < passes && !run_.atEnd(); ++pass) {
+            run_.readLine(line);
             // A repeated last line ends the file as read through.
-            if (isRepeat(line) && !read(line))
+            if (isRepeat(line) && !run_.readLine(line))
                 break;
             if (!old_ && isClientLine(line)) {
                 pair_ = line;
-                pairPending_ = true;
-                second_ = next();
+                if (!run_.readLine(second_))
+                    endInsideHead(letterEnd, pair_, {});
                 found = true;
                 break;
             }
             pair_ = line;
-            add(pageHead_, line);
+            add(u_.text, line);
         }
-        if (atEnd()) {
-            QByteArray rest = pageHead_;
+        if (run_.atEnd()) {
+            // Lines after the last page end belong to no letter: the local file.
+            QByteArray rest = u_.text.sliced(letterEnd);
+            u_.text.truncate(letterEnd);
             if (found) {
                 add(rest, pair_);
                 add(rest, second_);
             }
-            writeClient();
-            // Lines after the last page end belong to no letter: the local file.
+            writeLetter();
             if (!split::onlyBlankPages(rest)) {
-                run_.ownerUnknown({});
+                run_.nobody({});
                 run_.write(printer_, rest);
             }
             return false;
         }
         if (old_ && !found) {
-            add(pageHead_, next());
-            add(pageHead_, next());
-            pair_ = next();
-            second_ = next();
+            for (int n = 0; n < 2; ++n) {
+                if (!run_.readLine(line))
+                    endInsideHead(letterEnd, {}, {});
+                add(u_.text, line);
+            }
+            if (!run_.readLine(pair_) || !run_.readLine(second_))
+                endInsideHead(letterEnd, {}, {});
         } else if (!found) {
             second_ = pair_ = line;
         }
-        add(pageHead_, clientLine(pair_, second_));
-        pairPending_ = false;
+        add(u_.text, clientLine(pair_, second_));
         const QByteArray code = text::field(QByteArrayView(second_), 12, 6);
+        std::optional<QByteArray> named;
         if (codeReadWhole())
-            nextCode_ = code;
-        opening(pageHead_, false);
-        nextCode_.reset();
+            named = code;
+        if (!opening(u_.text, false))
+            endInsideHead(letterEnd, {}, named);
         if (code != current_) {
-            writeClient();
+            // A new letter: its page head is its head.
+            QByteArray head = u_.text.sliced(letterEnd);
+            u_.text.truncate(letterEnd);
+            writeLetter();
+            u_.header = printer_ + head;
             current_ = code;
-            lookup(current_);
+            run_.claim(current_);
         } else {
-            clientHead_ = pageHead_;
-            text_ += pageHead_;
-            pageHead_.resize(0);
+            // The letter goes on: the page's head stays in its text and is its head now.
+            if (firstHead_.isEmpty())
+                u_.header = printer_ + u_.text.sliced(letterEnd);
             if (old_)
-                lookup(current_);
+                run_.claim(current_);
         }
         return true;
     }
 
-public:
-    // The input ended inside something read whole: what stands of the letter goes to its
-    // client (the local file, logged, while none is known), and so does the head of the next
-    // letter, whose client is known once his code was read whole.
-    void cutShort() {
-        QByteArray nextHead = std::exchange(pageHead_, {});
-        if (pairPending_)  // a client line whose second line never came
-            add(nextHead, pair_);
-        if (!split::onlyBlankPages(text_) || !split::onlyBlankPages(firstHead_)) {
-            if (!run_.hasTargets())
-                run_.ownerUnknown({});
-            writeClient();
-        }
-        if (!split::onlyBlankPages(nextHead)) {
-            if (nextCode_)
-                lookup(*nextCode_);
-            else
-                run_.ownerUnknown({});
-            run_.write(printer_, nextHead);
-        }
+    // The input ended inside the next page's head: the letter before it is whole and goes to
+    // its client; the head, with the client line whose second line never came, goes to the
+    // client its code names when that was read whole, else to nobody.
+    [[noreturn]] void endInsideHead(qsizetype letterEnd, QByteArrayView lonePair,
+                                    const std::optional<QByteArray>& code) {
+        QByteArray head = u_.text.sliced(letterEnd);
+        u_.text.truncate(letterEnd);
+        if (!lonePair.isEmpty())
+            add(head, lonePair);
+        if (!split::onlyBlankPages(u_.text) || !split::onlyBlankPages(firstHead_))
+            writeLetter();
+        run_.disown();
+        u_.clear();
+        u_.header = printer_;
+        u_.text = head;
+        if (code)
+            run_.claim(*code);
+        else
+            u_.openFrom = 0;
+        throw AppError(err::InputPastEnd);
     }
 
-private:
-    // The current client's letter: the printer line and its head, then its text.
-    void writeClient() {
-        run_.write(printer_ + (firstHead_.isEmpty() ? clientHead_ : firstHead_), text_);
+    // The current letter: the printer line and its head, then its text.
+    void writeLetter() {
+        run_.write(u_.header, u_.text);
         firstHead_.clear();
-        clientHead_ = pageHead_;
-        pageHead_.resize(0);
-        text_.resize(0);
-        run_.clearTargets();
+        u_.clear();
+        run_.disown();
     }
 
     split::SplitRun& run_;
+    split::SplitRun::Unwritten& u_;
     const bool old_;
     QByteArray printer_;
-    QByteArray firstHead_;
-    QByteArray clientHead_;
-    QByteArray current_;  // columns 12-17 of the client line, as read
-    QByteArray text_;
-    QByteArray pageHead_;
-    std::optional<QByteArray> nextCode_;  // the code of the letter whose head pageHead_ gathers
-    QByteArray pair_;  // the line kept before the current one
+    QByteArray firstHead_;  // the first letter's head, until that letter is written
+    QByteArray current_;    // columns 12-17 of the client line, as read
+    QByteArray pair_;       // the line kept before the current one
     QByteArray second_;
-    QList<QByteArray> pushedBack_;
-    bool pairPending_ = false;  // pair_ is a client line not yet merged with its second line
 };
 
 }  // namespace
 
-namespace {
+void splitKpxIntimation(split::SplitRun& run) { KpxSplit(run, false).split(); }
 
-void splitKpx(split::SplitRun& run, bool old) {
-    KpxSplit split(run, old);
-    run.cutShortWrites([&] { split.split(); }, [&] { split.cutShort(); });
-}
-
-}  // namespace
-
-void splitKpxIntimation(split::SplitRun& run) { splitKpx(run, false); }
-
-void splitKpxIntimationOld(split::SplitRun& run) { splitKpx(run, true); }
+void splitKpxIntimationOld(split::SplitRun& run) { KpxSplit(run, true).split(); }
 
 }  // namespace split_special
 

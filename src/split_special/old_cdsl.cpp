@@ -2,7 +2,6 @@
 
 #include "platform/errors.h"
 #include "platform/text.h"
-#include "split/client_files.h"
 #include "split/run_frame.h"
 #include "split_special/special_names.h"
 
@@ -31,7 +30,13 @@ QByteArrayView codeLineText(QByteArrayView line) { return text::fieldView(line, 
 
 class OldCdslSplit {
 public:
-    explicit OldCdslSplit(split::SplitRun& run) : run_(run) {}
+    // What was read and not written lives in the run, which writes it when the input ends
+    // inside a block read whole: the head as text (its files get it even where they exist,
+    // and without an owner it begins the local file's text), then the page text.
+    explicit OldCdslSplit(split::SplitRun& run)
+        : run_(run), head_(run.unwritten().header), page_(run.unwritten().text) {
+        setEarly(false);
+    }
 
     void split() {
         for (int i = 0; i < kFirstHeadLines; ++i)
@@ -61,7 +66,7 @@ public:
                 }
                 sincePage_ = 0;
                 if (pageNo >= kEarlyWritePage) {
-                    early_ = true;
+                    setEarly(true);
                     write(head_);
                 }
             }
@@ -70,10 +75,10 @@ public:
                     addLine(line_);
                 for (int i = 0; i < kSignatureLines; ++i)
                     addLine(next());
-                write(early_ ? QByteArray() : head_);
+                write(early() ? QByteArray() : head_);
                 head_.resize(0);
-                run_.clearTargets();
-                early_ = false;
+                run_.disown();
+                setEarly(false);
                 added = nextHead();
             }
             // A line that repeats the client's code is the page's code line, already in the head.
@@ -87,20 +92,19 @@ public:
         writeRest();
     }
 
-    // The input ends inside a statement: its text goes to its client; text after the last
-    // statement's end that no code line claimed goes to the local file.
+    // The input ends after the last statement's lines: its text goes to its client; text
+    // after the last statement's end that no code line claimed goes to the local file.
     void writeRest() {
         if (split::onlyBlankPages(head_) && split::onlyBlankPages(page_))
             return;
-        if (!run_.hasTargets()) {
-            run_.ownerUnknown(code_);
+        if (run_.owner() == split::SplitRun::Owner::NotYet) {
             page_.prepend(head_);
             head_.resize(0);
         }
         // The statement never reached its end: its head is text read like any other, and goes
-        // to a file that exists already as well (as to the local file when its code was cut).
+        // to a file that exists already as well.
         headIsText_ = true;
-        write(early_ ? QByteArray() : head_);
+        write(early() ? QByteArray() : head_);
     }
 
 private:
@@ -146,32 +150,20 @@ private:
         return true;
     }
 
-    // A statement without a code goes to the shared local file, with a line in the log.
+    // A statement without a code (no owner yet) goes to the shared local file, with a line in
+    // the log.
     void write(const QByteArray& header) {
-        if (!run_.hasTargets())
-            run_.ownerUnknown(code_);
         if (std::exchange(headIsText_, false) && !header.isEmpty())
-            writeHeadAsText(header);  // once: from then on the files hold it
+            run_.writeHeadAsText(header, page_);  // once: from then on the files hold it
         else
             run_.write(header, page_);
         page_.resize(0);
         sincePage_ = 0;
     }
 
-    // A head that was read as page text: a file that exists already (where a header would
-    // go unwritten) gets it before the page.
-    void writeHeadAsText(const QByteArray& header) {
-        const split::ClientTargets to = split::ClientTargets::of(run_.rs);
-        for (const QString& target : {to.mailFile, to.printFile}) {
-            if (text::isBlank(target))
-                continue;
-            const split::ClientTargets one{target, {}};
-            if (run_.fileExists(target))
-                run_.write(one, {}, header + page_);
-            else
-                run_.write(one, header, page_);
-        }
-    }
+    // The head went out with a long statement's early pages: the files hold it from then on.
+    bool early() const { return !run_.unwritten().headerIsText; }
+    void setEarly(bool early) { run_.unwritten().headerIsText = !early; }
 
     void addLine(QByteArrayView line) {
         recent_[sincePage_++ % kHeadLines] = {page_.size(), line.size()};
@@ -200,10 +192,10 @@ private:
         const Gathered codeLine = recent_[(sincePage_ - 1) % kHeadLines];
         QByteArray head = page_.mid(from);
         page_.truncate(from);
-        write(early_ ? QByteArray() : head_);
-        early_ = false;
+        write(early() ? QByteArray() : head_);
+        setEarly(false);
         head_ = std::move(head);
-        run_.clearTargets();
+        run_.disown();
         takeCode(QByteArrayView(head_).sliced(codeLine.at - from, codeLine.size));
         headPending_ = false;  // its shape is known already
         headIsText_ = true;
@@ -211,11 +203,10 @@ private:
 
     split::SplitRun& run_;
     QByteArrayView line_;  // the current line (a view of the read buffer until the next read)
-    QByteArray head_;
-    QByteArray page_;
+    QByteArray& head_;     // the statement's head
+    QByteArray& page_;     // its lines since the last write
     QByteArray code_;
     bool hasCode_ = false;
-    bool early_ = false;
     // The head was read as page text (taken from gathered lines, or nobody's): it must reach
     // the file even where that exists already.
     bool headIsText_ = false;
@@ -248,11 +239,7 @@ bool startsStatement(std::span<const QByteArrayView> lines, QByteArrayView pageL
            headTexts.contains(codeLineText(codeLine).toByteArray());
 }
 
-void splitOldCdsl(split::SplitRun& run) {
-    // A file that ends inside a block read whole still gives what was read to its owner.
-    OldCdslSplit s(run);
-    run.cutShortWrites([&] { s.split(); }, [&] { s.writeRest(); });
-}
+void splitOldCdsl(split::SplitRun& run) { OldCdslSplit(run).split(); }
 
 }  // namespace split_special
 

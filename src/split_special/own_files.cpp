@@ -14,7 +14,7 @@ QString OwnFiles::target(QByteArrayView code) const {
 void OwnFiles::write(QByteArrayView code, QByteArrayView head, QByteArrayView body, bool repeatHead) {
     const QString own = ownFile(run_.rs, code);
     if (own.isEmpty()) {
-        run_.logMissing(code);
+        run_.nobody(code);
         writeFile(split::localFile(run_.rs), head, body, repeatHead);
         return;
     }
@@ -22,7 +22,7 @@ void OwnFiles::write(QByteArrayView code, QByteArrayView head, QByteArrayView bo
 }
 
 void OwnFiles::writeOwnerless(QByteArrayView head, QByteArrayView body, bool repeatHead) {
-    run_.logMissing({});
+    run_.nobody({});
     writeFile(split::localFile(run_.rs), head, body, repeatHead);
 }
 

@@ -2,8 +2,10 @@
 // The files of a run that names each client's file after his code without the client master.
 // A file is made anew at its first write of the run and appended to at the later ones, so a
 // client met twice in one print file keeps both stretches. A code that cannot name a file in
-// the output folder sends its text to the shared local file, with a line in the missing-code
-// log.
+// the output folder sends its text to the shared local file, the run's nobody() logging the
+// code. These files are written here, not through the page writer: they follow their own rule
+// (made anew at the first write of the run, no clean-up of the prefix's files at the first
+// write, no line end added), and no master names them.
 #include <QByteArrayView>
 #include <QSet>
 #include <QString>

@@ -49,7 +49,7 @@ void splitQuillonIntimation(split::SplitRun& run) {
         QString file = ownFile(rs, code);
         if (file.isEmpty()) {
             file = split::localFile(rs);
-            run.ownerUnknown(code);
+            run.nobody(code);
         }
         run.ui.setStatus(QStringLiteral("Spliting your ") + run.printFile() +
                          QStringLiteral(" into ") + file);

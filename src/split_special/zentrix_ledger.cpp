@@ -48,7 +48,11 @@ public:
     }
 
 private:
-    void read(QByteArray& line) { run_.readNext(line); }
+    // A line the step needs: the input ending before it cuts the run short.
+    void read(QByteArray& line) {
+        if (!run_.readLine(line))
+            endOfInput();
+    }
     void add(QByteArrayView piece) {
         text_ += piece;
         headOnly_ = false;
@@ -98,7 +102,7 @@ private:
             // next page's header starts a text.
             if (!headOnly_)
                 writeAccount();
-            pageHeader(text_, line);
+            pageHeader(line);
             headOnly_ = true;
             read(line);
         } else if (!isPageEnd(line)) {
@@ -121,16 +125,17 @@ private:
         read(line);
     }
 
-    // From a "Date :" line, into header (replacing what it held, so that a run cut short
-    // finds what was read): four empty lines, then that line and the 3rd, 6th, 7th, 8th, 9th
-    // and 10th after it. The 10th is left as the current line.
-    void pageHeader(QByteArray& header, QByteArray& line) {
-        header = "\r\n\r\n\r\n\r\n";
-        text::appendLine(header, line);
+    // From a "Date :" line, at the end of the text (in place of the header in waiting, or of
+    // the whole text when none waits): four empty lines, then that line and the 3rd, 6th, 7th,
+    // 8th, 9th and 10th after it. The 10th is left as the current line.
+    void pageHeader(QByteArray& line) {
+        text_.truncate(qMax<qsizetype>(waitingFrom_, 0));
+        text_ += "\r\n\r\n\r\n\r\n";
+        text::appendLine(text_, line);
         for (int skip : {3, 3, 1, 1, 1, 1}) {
             for (int n = 0; n < skip; ++n)
                 read(line);
-            text::appendLine(header, line);
+            text::appendLine(text_, line);
         }
     }
 
@@ -153,51 +158,59 @@ private:
                 addLine(line);
             read(line);
         }
-        pageHeader(waiting_, line);
+        // The next page's header waits at the end of the text until its account line tells
+        // whose it is.
+        waitingFrom_ = text_.size();
+        pageHeader(line);
         read(line);
-        waiting_ += text::fieldView(line, 1, 43);
+        text_ += text::fieldView(line, 1, 43);
         read(line);
         const QByteArrayView code = accountCode(line);
         if (run_.atEnd() && codeCutShort(line)) {
             writeAccount();
-            text_.clear();
-            waiting_ += kCrLf;
-            waiting_ += line;
+            text_.remove(0, waitingFrom_);
+            waitingFrom_ = 0;
+            text_ += kCrLf;
+            text_ += line;
             endInsideCode();
         }
         if (!named_ || code != code_) {
             writeAccount();
-            text_.swap(waiting_);
-            waiting_.clear();
+            text_.remove(0, waitingFrom_);
+            waitingFrom_ = -1;
             headOnly_ = false;
             setAccount(code);
             return;
         }
         read(line);
-        add(waiting_);
-        waiting_.clear();
+        waitingFrom_ = -1;
+        headOnly_ = false;
         addLine(text::fieldView(line, 41, 40));
         read(line);
     }
 
-public:
     // The input ended inside something read whole: the account's text goes to its file as it
     // stands; a page header read at a break, whose account was not read through, is nobody's.
-    void cutShort() {
+    // The files are the run's own, not the master's targets: this run writes them itself
+    // before it reports.
+    [[noreturn]] void endOfInput() {
         writeAccount();
-        if (!split::onlyBlankPages(waiting_)) {
-            waiting_ += kCrLf;
-            files_.writeOwnerless(control_, waiting_);
+        QByteArray waiting = text_.sliced(waitingFrom_ < 0 ? text_.size() : waitingFrom_);
+        text_.clear();
+        waitingFrom_ = -1;
+        if (!split::onlyBlankPages(waiting)) {
+            waiting += kCrLf;
+            files_.writeOwnerless(control_, waiting);
         }
+        throw AppError(err::InputPastEnd);
     }
 
-private:
     // The input ends inside an account's code: the text since that account line is nobody's,
     // never a file of the part of the code that was read.
     [[noreturn]] void endInsideCode() {
         named_ = false;
         headOnly_ = false;
-        throw AppError(err::InputPastEnd);
+        endOfInput();
     }
 
     void setAccount(QByteArrayView code) {
@@ -209,12 +222,14 @@ private:
 
     // The text gathered so far to the current account's file, or to the shared local file when
     // no account owns it; blank text is nobody's and goes nowhere.
+    // A header in waiting at the end of the text is not yet anyone's and stays.
     void writeAccount() {
-        if (split::onlyBlankPages(text_))
+        const QByteArrayView owned = QByteArrayView(text_).first(waitingFrom_ < 0 ? text_.size() : waitingFrom_);
+        if (split::onlyBlankPages(owned))
             return;
         QByteArray body;
-        body.reserve(text_.size() + 2);
-        body += text_;
+        body.reserve(owned.size() + 2);
+        body += owned;
         body += kCrLf;
         if (named_)
             files_.write(code_, control_, body);
@@ -228,7 +243,7 @@ private:
     QByteArray code_;     // as the account line has it, blanks included
     bool named_ = false;  // an account line has named the owner of the text
     QByteArray text_;
-    QByteArray waiting_;  // the header in waiting, read at a page break
+    qsizetype waitingFrom_ = -1;  // where the header in waiting, read at a page break, begins
     // text_ is only a page header read outside a page break, still waiting for its account line
     bool headOnly_ = false;
     bool held_ = false;  // the current line is still to go through a pass
@@ -237,8 +252,7 @@ private:
 }  // namespace
 
 void splitZentrixLedger(split::SplitRun& run) {
-    LedgerSplit split(run);
-    run.cutShortWrites([&] { split.split(); }, [&] { split.cutShort(); });
+    LedgerSplit(run).split();
 }
 
 }  // namespace split_special
