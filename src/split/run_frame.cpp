@@ -346,31 +346,6 @@ void SplitRun::writeUnwritten() {
     u.clear();
 }
 
-void SplitRun::cutShortWrites(const std::function<void()>& work, const std::function<void()>& flush) {
-    try {
-        work();
-    } catch (const AppError& e) {
-        if (e.number != err::InputPastEnd)
-            throw;
-        // A write that fails here (the print file as a target, a full disk, a failure of an
-        // earlier write raised behind the reader) is what the run reports, not the 62.
-        flush();
-        throw;
-    }
-}
-
-void SplitRun::writeGathered(QByteArrayView text, qsizetype openFrom,
-                             const std::function<void(QByteArrayView)>& writePiece) {
-    if (openFrom > 0 && hasClient()) {
-        writePiece(text.first(openFrom));
-        text = text.sliced(openFrom);
-    }
-    if (openFrom >= 0 || !hasClient())
-        ownerUnknown({});
-    if (!text.isEmpty())
-        writePiece(text);
-}
-
 bool onlyBlankLines(QByteArrayView text) {
     for (char c : text)
         if (c != ' ' && c != '\r' && c != '\n')
@@ -416,7 +391,7 @@ void runSplit(RunState& rs, Ui& ui, const SplitterSpec& spec,
         if (beforePrefix && !beforePrefix(*run))
             return;
         ui.showFilePrefixDialog(rs);
-        run->clearTargets();
+        run->disown();
         run->open();
         body(*run);
         run->endWrites();

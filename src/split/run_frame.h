@@ -236,16 +236,6 @@ public:
     // of one that failed.
     void settleWrites();
 
-    // Kept while the bodies move to the owner model above.
-    bool hasTargets() const { return owner_ != Owner::NotYet; }
-    bool hasClient() const { return owner_ != Owner::NotYet; }
-    void ownerUnknown(QByteArrayView code) { nobody(code); }
-    void clearTargets() { disown(); }
-    void writeClaimed(const QByteArray& header, const QByteArray& piece) { write(header, piece); }
-    void cutShortWrites(const std::function<void()>& work, const std::function<void()>& flush);
-    void writeGathered(QByteArrayView text, qsizetype openFrom,
-                       const std::function<void(QByteArrayView)>& writePiece);
-
 private:
     friend void runSplit(RunState&, Ui&, const SplitterSpec&,
                          const std::function<void(SplitRun&)>&,
