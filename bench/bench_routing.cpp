@@ -4,7 +4,8 @@
 // refused and the disk full from every write; a table of the figures per grammar at the end.
 //   bench_routing [inputs per grammar (default 1000)] [first seed (default 1)] [grammar[,grammar]]
 // The input of each finding is written to routing-<grammar>-<seed>-<n>.prn in the current folder,
-// and the smallest input of each kind of problem to routing-<grammar>-smallest-<kind>.prn.
+// and the smallest input of each kind of problem to routing-<grammar>-smallest-<kind>.prn (of
+// the uncut inputs: routing-<grammar>-smallest-whole-<kind>.prn).
 #include "support/routing.h"
 
 #include <QCoreApplication>
@@ -47,14 +48,17 @@ int main(int argc, char** argv) {
             save(file, f.input);
             std::printf("seed %u (%s): %s\n", f.seed, qPrintable(file), qPrintable(f.problem));
         }
-        for (auto [kind, f] : t.smallest.asKeyValueRange()) {
-            QString name = routing::kindName(routing::Kind(kind));
-            name.replace(u' ', u'-');
-            const QString file = QStringLiteral("routing-%1-smallest-%2.prn").arg(g.name, name);
-            save(file, f.input);
-            std::printf("smallest %s, seed %u, %lld bytes (%s): %s\n", qPrintable(routing::kindName(routing::Kind(kind))),
-                        f.seed, qlonglong(f.input.size()), qPrintable(file), qPrintable(f.problem));
-        }
+        for (const bool whole : {false, true})
+            for (auto [kind, f] : (whole ? t.smallestWhole : t.smallest).asKeyValueRange()) {
+                QString name = routing::kindName(routing::Kind(kind));
+                name.replace(u' ', u'-');
+                const QString file =
+                    QStringLiteral("routing-%1-smallest%2-%3.prn").arg(g.name, whole ? QStringLiteral("-whole") : QString(), name);
+                save(file, f.input);
+                std::printf("smallest%s %s, seed %u, %lld bytes (%s): %s\n", whole ? " whole" : "",
+                            qPrintable(routing::kindName(routing::Kind(kind))), f.seed, qlonglong(f.input.size()),
+                            qPrintable(file), qPrintable(f.problem));
+            }
         std::fflush(stdout);
         clean = clean && t.clean();
     }

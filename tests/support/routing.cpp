@@ -87,8 +87,15 @@ bool holdsText(QByteArrayView line) {
 }
 
 QString shown(QByteArrayView line) {
-    QString s = QString::fromLatin1(line.first(qMin<qsizetype>(90, line.size())));
-    s.replace(u'\f', QStringLiteral("<FF>"));
+    QString s;
+    for (char c : line.first(qMin<qsizetype>(100, line.size()))) {
+        if (c == '\f')
+            s += QStringLiteral("<FF>");
+        else if (uchar(c) < 32 || c == 127)
+            s += QStringLiteral("<%1>").arg(uchar(c), 2, 16, QChar(u'0')).toUpper();
+        else
+            s += QChar(uchar(c));
+    }
     return s;
 }
 
@@ -330,7 +337,7 @@ bool Runner::mayRead(const QByteArray& code, const QString& fileName) const {
 
 QStringList Runner::check(const QByteArray& input, const Outcome& o, Tally& t) const {
     Problems p;
-    checkInto(input, o, t, p);
+    checkInto(input, o, t, p, false);
     return p.text;
 }
 
@@ -348,7 +355,41 @@ QStringList Runner::checkMarked(const QByteArray& input, Tally& t) const {
     return problems;
 }
 
-void Runner::checkInto(const QByteArray& input, const Outcome& o, Tally& t, Problems& p) const {
+// The keys of the lines at the end of a cut input whose owner the cut leaves unnamed: the last
+// owner's lines, when his code stands nowhere in them left of a marker (his label cut away or
+// cut inside its code). The splitter cannot know him: they may go to the local file.
+QSet<QByteArrayView> unnamedTail(const QList<Piece>& pieces) {
+    QSet<QByteArrayView> keys;
+    QByteArray owner;
+    qsizetype from = pieces.size();
+    for (qsizetype i = pieces.size() - 1; i >= 0; --i) {
+        const auto m = markOf(pieces[i].text);
+        if (!m)
+            continue;
+        if (owner.isEmpty()) {
+            if (m->codes.contains('+') || m->codes == NoOwner)
+                return {};
+            owner = m->codes;
+        } else if (m->codes != owner) {
+            break;
+        }
+        from = i;
+    }
+    if (owner.isEmpty())
+        return {};
+    for (qsizetype i = from; i < pieces.size(); ++i) {
+        const QByteArrayView text = pieces[i].text;
+        const qsizetype at = text.indexOf('~');
+        if ((at < 0 ? text : text.first(at)).toByteArray().toUpper().contains(owner))
+            return {};
+    }
+    for (qsizetype i = from; i < pieces.size(); ++i)
+        if (const auto m = markOf(pieces[i].text))
+            keys.insert(m->key);
+    return keys;
+}
+
+void Runner::checkInto(const QByteArray& input, const Outcome& o, Tally& t, Problems& p, bool cut) const {
     std::function<bool(QByteArrayView)> dropped = g_.droppedByName;
     if (!dropped)
         dropped = markedDropped;
@@ -394,12 +435,19 @@ void Runner::checkInto(const QByteArray& input, const Outcome& o, Tally& t, Prob
             byKey[m->key] << int(ins.size());
         ins << in;
     }
+    const QSet<QByteArrayView> unnamed = cut ? unnamedTail(pieces) : QSet<QByteArrayView>();
     auto whole = [&](const In& in, QByteArrayView out) {
-        if (out == in.text)
+        // Where a line's form feed went is no matter of routing.
+        QByteArrayView text = in.text;
+        if (text.endsWith('\f'))
+            text.chop(1);
+        if (out.endsWith('\f'))
+            out.chop(1);
+        if (out == text)
             return true;
-        if (in.dropFirst && !in.text.isEmpty() && out == in.text.sliced(1))
+        if (in.dropFirst && !text.isEmpty() && out == text.sliced(1))
             return true;
-        return in.afterBreak && out.size() == in.text.size() + 1 && out[0] == '\n' && out.sliced(1) == in.text;
+        return in.afterBreak && out.size() == text.size() + 1 && out[0] == '\n' && out.sliced(1) == text;
     };
 
     // Where each marker arrived.
@@ -425,7 +473,7 @@ void Runner::checkInto(const QByteArray& input, const Outcome& o, Tally& t, Prob
                     was = QStringLiteral(" (read as: %1)").arg(shown(ins[from->first()].text));
                 count(Kind::NotWhole, QStringLiteral("%1 holds a line not whole: %2%3").arg(fileName, shown(piece.text), was));
             }
-            bool reader = false;
+            bool reader = name == local_ && from != byKey.constEnd() && unnamed.contains(from.key());
             for (const QByteArray& c : m->codes.split('+'))
                 reader = reader || mayRead(c, name);
             if (reader)
@@ -460,6 +508,8 @@ void Runner::checkInto(const QByteArray& input, const Outcome& o, Tally& t, Prob
             continue;
         }
         const Targets want = targetsOf(m->codes);
+        if (unnamed.contains(m->key) && at.contains(local_))
+            continue;
         if (!at.contains(want.mail))
             count(Kind::Lost, how + QStringLiteral(", but not in %1%2: %3")
                                         .arg(want.mail)
@@ -476,16 +526,20 @@ Tally Runner::checkSeeds(quint32 first, qint64 count, int keepFindings) {
 }
 
 void Runner::record(Tally& t, int keep, quint32 seed, const QString& what, const Problems& problems,
-                    const QByteArray& input) const {
+                    const QByteArray& input, bool whole) const {
     if (problems.text.isEmpty())
         return;
     const Finding f{seed, (what.isEmpty() ? QString() : what + QStringLiteral(":\n")) + problems.text.join(u'\n'), input};
     if (t.findings.size() < keep)
         t.findings << f;
     for (Kind k : problems.kinds) {
-        auto it = t.smallest.find(int(k));
-        if (it == t.smallest.end() || input.size() < it->input.size())
-            t.smallest[int(k)] = f;
+        for (QMap<int, Finding>* m : {&t.smallest, whole ? &t.smallestWhole : nullptr}) {
+            if (!m)
+                continue;
+            auto it = m->find(int(k));
+            if (it == m->end() || input.size() < it->input.size())
+                (*m)[int(k)] = f;
+        }
     }
 }
 
@@ -582,7 +636,7 @@ Tally Runner::checkSeeds(quint32 first, qint64 count, const Plan& plan, int keep
             Problems marks;
             for (const QString& s : checkMarked(input, t))
                 marks.add(Kind::Unmarked, s);
-            record(t, keepFindings, seed, QStringLiteral("as generated"), marks, input);
+            record(t, keepFindings, seed, QStringLiteral("as generated"), marks, input, true);
         }
         const Outcome o = run(input);
         ++t.inputs;
@@ -592,12 +646,12 @@ Tally Runner::checkSeeds(quint32 first, qint64 count, const Plan& plan, int keep
         const End whole = endOf(o);
         {
             Problems p;
-            checkInto(input, o, t, p);
-            record(t, keepFindings, seed, {}, p, input);
+            checkInto(input, o, t, p, false);
+            record(t, keepFindings, seed, {}, p, input, true);
         }
 
         // The same input with every flag flipped: routing holds, and the outcome is the same.
-        auto flip = [&](const QByteArray& in, const Outcome& as, const QString& what) {
+        auto flip = [&](const QByteArray& in, const Outcome& as, const QString& what, bool isCut) {
             Runner& f = flippedRunner();
             const Outcome fo = f.run(in);
             ++t.inputs;
@@ -612,11 +666,11 @@ Tally Runner::checkSeeds(quint32 first, qint64 count, const Plan& plan, int keep
                           .arg(as.splitDone)
                           .arg(as.boxes.join(u'|')));
             }
-            f.checkInto(in, fo, t, p);
-            record(t, keepFindings, seed, what + QStringLiteral(" (flags flipped)"), p, in);
+            f.checkInto(in, fo, t, p, isCut);
+            record(t, keepFindings, seed, what + QStringLiteral(" (flags flipped)"), p, in, !isCut);
         };
         if (plan.flipFlags)
-            flip(input, o, QStringLiteral("whole"));
+            flip(input, o, QStringLiteral("whole"), false);
 
         for (qsizetype cut : cutsOf(input, seed, plan)) {
             const QByteArray part = input.first(cut);
@@ -645,10 +699,10 @@ Tally Runner::checkSeeds(quint32 first, qint64 count, const Plan& plan, int keep
                                                                                       : QStringLiteral("none"))
                                              .arg(o.boxes.join(u'|')));
             }
-            checkInto(part, co, t, p);
+            checkInto(part, co, t, p, true);
             record(t, keepFindings, seed, what, p, part);
             if (plan.flipCuts)
-                flip(part, co, what);
+                flip(part, co, what, true);
             // A write that fails while the cut is read is what the run reports, not the 62.
             if (end == End::CutShort)
                 checkWriteFaults(part, co, seed + quint32(cut), plan, t, keepFindings, what);

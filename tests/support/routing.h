@@ -30,7 +30,9 @@
 //     the local file; the print group's file besides for a code with a group; or
 //   - after a success or a 62, a marked line is missing from its owner's own (or local) file
 //     (lost) or from his print group's file (print-group missing); a line of two clients is lost
-//     when none of their files holds it; a dropped line need stand nowhere, or
+//     when none of their files holds it; a dropped line need stand nowhere; in a cut input the
+//     last owner's lines may stand in the local file instead when his code stands in none of
+//     them (the cut took his label away), or
 //   - a marked line arrives changed (not whole), or
 //   - the run's box does not match SplitDone, or a file outside the output folder changed, or
 //   - a cut is unclassed, or ends otherwise than its class says (a wrong format that the whole
@@ -224,8 +226,9 @@ struct Tally {
     qint64 of(Kind k) const { return count[int(k)]; }
     // The first findings of each kind, for the report.
     QList<Finding> findings;
-    // The smallest input of each kind and its problem.
+    // The smallest input of each kind and its problem; of the whole (uncut) inputs only.
     QMap<int, Finding> smallest;
+    QMap<int, Finding> smallestWhole;
 
     bool clean() const;
     QString summary() const;
@@ -273,9 +276,10 @@ private:
                 text << s;
         }
     };
-    void checkInto(const QByteArray& input, const Outcome& o, Tally& t, Problems& p) const;
+    // cut: the input is a cut one, whose last owner the cut may leave unnamed.
+    void checkInto(const QByteArray& input, const Outcome& o, Tally& t, Problems& p, bool cut) const;
     void record(Tally& t, int keep, quint32 seed, const QString& what, const Problems& problems,
-                const QByteArray& input) const;
+                const QByteArray& input, bool whole = false) const;
     // The write-failure runs of one cut input that ended as a 62.
     void checkWriteFaults(const QByteArray& input, const Outcome& clean, quint32 seed, const Plan& plan,
                           Tally& t, int keep, const QString& what);
