@@ -129,8 +129,12 @@ void splitCumulativeReport(SplitRun& run) {
                 throw AppError(err::InputPastEnd);
             }
             // A head whose client line is blank names nobody: the lines under it are no
-            // client's, and go to the local file.
-            if (headClient && !sameCode(current, *headClient)) {
+            // client's, and go to the local file. A head that names the client whose block
+            // ended before it gives him his lines again.
+            const bool named = headClient && (!sameCode(current, *headClient) ||
+                                              (run.owner() != SplitRun::Owner::Client &&
+                                               !text::isBlank(*headClient)));
+            if (named) {
                 run.disown();
                 current = *headClient;
                 run.claim(current);
