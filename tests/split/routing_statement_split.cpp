@@ -35,8 +35,10 @@ public:
         const int clients = 1 + pick(5);
         for (int c = 0; c < clients; ++c)
             client(c == 0, c + 1 == clients);
-        if (!cut_ && chance(20))  // the report's own end, after the last client total: nobody's
-            mark("   End of report", routing::marker(NoOwner, ++serial_));
+        // The report's own end: nobody's after the last client total, the last client's in a
+        // statement without one.
+        if (!cut_ && chance(20))
+            mark("   End of report", routing::marker(open_ ? owner_ : NoOwner, ++serial_));
         return out_;
     }
 
