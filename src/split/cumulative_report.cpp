@@ -49,8 +49,12 @@ void splitCumulativeReport(SplitRun& run) {
                clientLine.size() < kCodeColumn + kCodeWidth - 1 &&
                !text::trimBlanks(clientField(clientLine)).isEmpty();
     };
-    const QByteArray header = run.readHeader(kHeaderLines);
-    QByteArray text;     // the lines since the last write
+    // The lines since the last write live in the run, which writes them when the input ends
+    // inside a client line's code.
+    SplitRun::Unwritten& gathered = run.unwritten();
+    gathered.header = run.readHeader(kHeaderLines);
+    const QByteArray& header = gathered.header;
+    QByteArray& text = gathered.text;
     QByteArray current;  // columns 10-15 of the current client's line, untrimmed
     // Lines are views of the read buffer, each gone at the next read.
     QByteArrayView line;
@@ -63,18 +67,16 @@ void splitCumulativeReport(SplitRun& run) {
             run.writeOwned(header, text);
             text.resize(0);
         }
-        copy(text, clientLine);
         current = clientField(clientLine).toByteArray();
         if (cutInField(clientLine)) {
-            // Nobody can tell whose lines these are: the code was never read whole. The run
-            // writes them as nobody's, the code as far as it was read in the log.
-            SplitRun::Unwritten& open = run.unwritten();
-            open.header = header;
-            open.text = text;
-            open.openFrom = 0;
-            open.openCode = current;
+            // Nobody can tell whose text the line begins: its code was never read whole. What
+            // was gathered before it is still its owner's.
+            gathered.openFrom = text.size();
+            gathered.openCode = current;
+            copy(text, clientLine);
             throw AppError(err::InputPastEnd);
         }
+        copy(text, clientLine);
         run.claim(current);
     };
 
@@ -127,8 +129,12 @@ void splitCumulativeReport(SplitRun& run) {
                 throw AppError(err::InputPastEnd);
             }
             // A head whose client line is blank names nobody: the lines under it are no
-            // client's, and go to the local file.
-            if (headClient && !sameCode(current, *headClient)) {
+            // client's, and go to the local file. A head that names the client whose block
+            // ended before it gives him his lines again.
+            const bool named = headClient && (!sameCode(current, *headClient) ||
+                                              (run.owner() != SplitRun::Owner::Client &&
+                                               !text::isBlank(*headClient)));
+            if (named) {
                 run.disown();
                 current = *headClient;
                 run.claim(current);

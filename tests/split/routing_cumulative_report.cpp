@@ -1,6 +1,6 @@
 // The routing grammar of the cumulative report without new page: the report head (the head
 // of every file), each client's line, his scrip lines (some naming another client) and his
-// total (the client's), page breaks with the next page's head of 12 lines (dropped; printer
+// total (the client's), his name and address above his line now and then, page breaks with the next page's head of 12 lines (dropped; printer
 // control bytes and page counters that start again among them). Mutated as real files go
 // wrong: a blank or missing client line, a client whose line falls in a page head, a page head
 // that repeats the client or names none, a client without his total, a client cut off by the
@@ -46,6 +46,11 @@ private:
     }
     void dropped(const QByteArray& l, const QByteArray& owner) {
         mark(l, routing::droppedMarker(owner, ++serial_));
+    }
+    // A line before the client line that names its owner: cut there, nobody can tell whose
+    // it is.
+    void ahead(const QByteArray& l, const QByteArray& owner) {
+        mark(l, routing::marker(QList<QByteArray>{owner, NoOwner}, ++serial_));
     }
 
     QByteArray clientLine(const QByteArray& code) {
@@ -113,6 +118,11 @@ private:
         if (inHead) {
             pageBreak(NoOwner, code);
         } else if (!missing) {
+            // The client's name and address above his line, after the block before ended.
+            if (totalled_ && !blank && chance(20)) {
+                ahead("   MR RAVI KUMAR", owner);
+                ahead("   12 Dalal Street, Mumbai", owner);
+            }
             mine(clientLine(blank ? QByteArray() : code), owner);
             // Cut off right after his line by the next client's line.
             if (!lastClient && !blank && chance(6)) {

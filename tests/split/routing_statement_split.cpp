@@ -28,15 +28,17 @@ public:
             everyone << c;
         line(QByteArray("CONFIRMATION   Statement as on 02/01/2004").leftJustified(64, ' ') +
              routing::droppedMarker(everyone.join('+'), ++serial_));
-        if (chance(2))
-            mark("-CODE-  -NAME-                -ADDRESS-", NoOwner);  // a block among the first lines
+        if (chance(2))  // a block among the first lines
+            mark("-CODE-  -NAME-                -ADDRESS-", routing::marker(NoOwner, ++serial_));
         else
             ahead_ = true;
         const int clients = 1 + pick(5);
         for (int c = 0; c < clients; ++c)
             client(c == 0, c + 1 == clients);
-        if (!cut_ && chance(20))  // the report's own end, after the last client total: nobody's
-            mark("   End of report", NoOwner);
+        // The report's own end: nobody's after the last client total, the last client's in a
+        // statement without one.
+        if (!cut_ && chance(20))
+            mark("   End of report", routing::marker(open_ ? owner_ : NoOwner, ++serial_));
         return out_;
     }
 
