@@ -4,6 +4,7 @@
 #include "platform/dos_path.h"
 #include "support/converter_suite.h"
 #include "support/golden.h"
+#include "platform/text.h"
 
 #include <QDir>
 #include <QMap>
@@ -128,6 +129,61 @@ QByteArray figure(const QByteArray& owner, int count) {
     return hundredths.chopped(2) + '.' + hundredths.right(2);
 }
 
+void PrintFile::line(const QByteArray& l) {
+    if (l.contains('~') || text::isBlank(l)) {
+        PrintFileBase::line(l);
+        return;
+    }
+    QByteArray marked = l;
+    put(marked, qMax<int>(dropCol_, int(l.size()) + 2), routing::droppedMarker(dropOwner(), ++serial_));
+    PrintFileBase::line(marked);
+}
+
+void PrintFile::decorations(int percent, int blankFrom, int blankTo) {
+    if (!chance(percent))
+        return;
+    for (int n = 1 + pick(3); n > 0; --n) {
+        QByteArray l;
+        switch (pick(7)) {
+        case 0:
+            l = QByteArray(40 + pick(90), chance(50) ? '-' : '=');
+            break;
+        case 1:
+            l = "ABC SECURITIES LTD";
+            break;
+        case 2:
+            l = QByteArray(8 + pick(30), ' ') + "ABC SECURITIES LTD  MEMBER BSE";
+            break;
+        case 3:
+            l = QByteArray(chance(50) ? "\x12" : chance(50) ? "\x1b" "E" : "\x0f") + QByteArray(pick(4), '*');
+            break;
+        case 4:
+            l = QByteArray(60, ' ') + "PAGE NO. : " + QByteArray::number(1 + pick(3));
+            break;
+        case 5:
+            l = "  TRANSFER FROM " + anyCode() + " ACCOUNT";
+            break;
+        default:
+            l = "  ********  ";
+            break;
+        }
+        if (blankTo > 0 && l.size() >= blankFrom)
+            l.replace(blankFrom - 1, qMin<qsizetype>(blankTo, l.size()) - blankFrom + 1,
+                      QByteArray(qMin<qsizetype>(blankTo, l.size()) - blankFrom + 1, ' '));
+        decor(l);
+    }
+}
+
+QByteArray plain(const Generated& gen) {
+    QByteArray out;
+    qsizetype at = 0;
+    for (const auto& [start, size] : gen.decorations) {
+        out += gen.bytes.mid(at, start - at);
+        at = start + size;
+    }
+    return out + gen.bytes.mid(at);
+}
+
 void PrintFile::put(QByteArray& l, int col, QByteArrayView text) {
     if (l.size() < col - 1 + text.size())
         l = l.leftJustified(col - 1 + text.size(), ' ');
@@ -147,13 +203,15 @@ RegisterGrammar::RegisterGrammar(Grammar (*make)()) { registry().push_back(make(
 
 QString Tally::summary() const {
     return QStringLiteral("%1 inputs, %2 runs (%3 converted, %4 cut short with 62), %5 misrouted, %6 lost, "
-                          "%7 other faults")
+                          "%7 wrong outcome, %8 moved, %9 other faults")
         .arg(inputs)
         .arg(runs)
         .arg(succeeded)
         .arg(cutShort)
         .arg(misrouted)
         .arg(lost)
+        .arg(wrongOutcome)
+        .arg(moved)
         .arg(otherFaults);
 }
 
@@ -222,6 +280,17 @@ Runner::Outcome Runner::run(World& world, const QByteArray& input) {
     return o;
 }
 
+QString Runner::expected(const Generated& gen, qsizetype size, bool atCodeCut) {
+    if (!gen.classed)
+        return {};
+    if (atCodeCut)
+        return QStringLiteral("62");
+    for (const auto& [first, last] : gen.whole)
+        if (first < size && size < last)
+            return QStringLiteral("62");
+    return QStringLiteral("converted");
+}
+
 QStringList Runner::check(const World& world, const Generated& gen, const QByteArray& input, const Outcome& o,
                           Tally& t) const {
     QStringList problems;
@@ -238,6 +307,14 @@ QStringList Runner::check(const World& world, const Generated& gen, const QByteA
         ++t.otherFaults;
         note(kind);
     }
+
+    // The codes of a marker: one client, or several joined by "+".
+    auto codesOf = [](const Marker& m) { return m.first.split('+'); };
+    auto droppedAt = [](QByteArrayView text, const Marker& m) {
+        const QByteArray tail = '~' + QByteArray::number(m.second) + '!';
+        const qsizetype at = text.indexOf(QByteArray('~' + m.first + tail));
+        return at >= 0;
+    };
 
     // Markers each client's pages show.
     QSet<Marker> shownOnOwnPage;
@@ -258,7 +335,12 @@ QStringList Runner::check(const World& world, const Generated& gen, const QByteA
         const int place = placeOf(client);
         for (QByteArrayView line : inputLines(bytes)) {
             markersIn(line, [&](const Marker& m) {
-                if (!client.isEmpty() && m.first == client) {
+                const QByteArrayList codes = codesOf(m);
+                if (!client.isEmpty() && codes.contains(client)) {
+                    if (droppedAt(line, m)) {
+                        ++t.otherFaults;
+                        note(QStringLiteral("%1 shows a line its rule passes over: %2").arg(name, shown(line)));
+                    }
                     shownOnOwnPage.insert(m);
                     return;
                 }
@@ -283,23 +365,33 @@ QStringList Runner::check(const World& world, const Generated& gen, const QByteA
         }
     }
 
-    // Whatever the outcome, a flagged client's marked lines stand on his pages.
+    // Whatever the outcome, a flagged client's marked lines stand on his pages; a marker of
+    // several clients on a page of each flagged one.
     QMap<qsizetype, qsizetype> dueAt;
     for (const auto& [start, due] : gen.held)
         dueAt.insert(start, due);
     for (QByteArrayView line : inputLines(input)) {
+        if (gen.classed && !text::isBlank(line) && !line.contains('~')) {
+            ++t.otherFaults;
+            note(QStringLiteral("the grammar left a line unmarked: %1").arg(shown(line)));
+        }
         if (g_.heldOnly && g_.heldOnly(line))
             continue;
         // A head line whose client line the cut file never reaches is nobody's yet.
         if (dueAt.value(line.data() - input.constData(), 0) > input.size())
             continue;
         markersIn(line, [&](const Marker& m) {
-            if (!world.flagged.contains(m.first) || shownOnOwnPage.contains(m))
+            if (droppedAt(line, m) || shownOnOwnPage.contains(m))
                 return;
-            ++t.lost;
-            note(QStringLiteral("%1 (%2), on none of his pages: %3")
-                     .arg(QString::fromLatin1(m.first), kind == u"converted" ? QStringLiteral("converted") : kind,
-                          shown(line)));
+            for (const QByteArray& code : codesOf(m)) {
+                if (!world.flagged.contains(code))
+                    continue;
+                ++t.lost;
+                note(QStringLiteral("%1 (%2), on none of his pages: %3")
+                         .arg(QString::fromLatin1(code), kind == u"converted" ? QStringLiteral("converted") : kind,
+                              shown(line)));
+                return;
+            }
         });
     }
     return problems;
@@ -326,17 +418,41 @@ Tally Runner::checkSeeds(quint32 first, qint64 count, int cuts, int keepFindings
                 chosen << points.takeAt(pickCuts.bounded(int(points.size())));
             points = chosen;
         }
-        QList<QByteArray> inputs{gen.bytes};
-        for (qsizetype p : points)
-            inputs << gen.bytes.left(p);
+        const QSet<qsizetype> codeCuts(gen.codeCuts.cbegin(), gen.codeCuts.cend());
+        QList<qsizetype> sizes{gen.bytes.size()};
+        sizes << points;
+        const QByteArray plainBytes = gen.decorations.isEmpty() ? QByteArray() : plain(gen);
 
-        for (const QByteArray& input : inputs) {
+        for (qsizetype size : std::as_const(sizes)) {
+            const QByteArray input = gen.bytes.left(size);
+            const bool whole = size == gen.bytes.size();
+            const QString want = expected(gen, size, !whole && codeCuts.contains(size));
             QStringList problems;
             QString firstKind;
             for (const auto& world : worlds_) {
                 const Outcome o = run(*world, input);
                 ++t.runs;
                 problems << check(*world, gen, input, o, t);
+                if (!want.isEmpty() && o.kind() != want && (o.kind() == u"converted" || o.kind() == u"62")) {
+                    ++t.wrongOutcome;
+                    problems << QStringLiteral("%1: %2 where the cut is classed %3").arg(world->name, o.kind(), want);
+                }
+                if (whole && !plainBytes.isEmpty()) {
+                    const Outcome p = run(*world, plainBytes);
+                    ++t.runs;
+                    if (p.files != o.files || p.kind() != o.kind()) {
+                        ++t.moved;
+                        QStringList diff;
+                        for (auto it = o.files.cbegin(); it != o.files.cend(); ++it)
+                            if (p.files.value(it.key()) != it.value())
+                                diff << it.key();
+                        for (auto it = p.files.cbegin(); it != p.files.cend(); ++it)
+                            if (!o.files.contains(it.key()))
+                                diff << it.key();
+                        problems << QStringLiteral("%1: the decorations moved something (%2; %3, plain %4)")
+                                            .arg(world->name, diff.join(u' '), o.kind(), p.kind());
+                    }
+                }
                 if (firstKind.isNull()) {
                     firstKind = o.kind();
                 } else if (o.kind() != firstKind) {
