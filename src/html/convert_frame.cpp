@@ -71,6 +71,31 @@ ConvertRun::ConvertRun(split::SplitRun& r, const ConverterSpec& spec, const Temp
     : run(r), rs(r.rs), ui(r.ui), pages(r), spec_(spec), templates_(templates),
       runDay_(r.rs.runDate().toString(QStringLiteral("ddMMyyyy"))) {}
 
+void leadingPrinterBytesOff(QByteArray& line) {
+    qsizetype n = 0;
+    while (n < line.size()) {
+        const char c = line[n];
+        if (c == '\f' || c == '\x12' || c == '\x0f' || c == '\x14') {
+            ++n;
+        } else if (c == '\x1b' && n + 1 < line.size()) {
+            // ESC and its command; "!", "C", "Q", "l" and "W" take one more byte.
+            n += QByteArrayView("!CQlW").contains(line[n + 1]) ? 3 : 2;
+        } else {
+            break;
+        }
+    }
+    if (n > 0)
+        line.remove(0, qMin(n, line.size()));
+}
+
+QByteArray ConvertRun::readLine() {
+    if (!held_.isEmpty())
+        return held_.takeFirst();
+    QByteArray l = run.readLine();
+    leadingPrinterBytesOff(l);
+    return l;
+}
+
 QByteArray ConvertRun::readWhole(const std::function<void()>& beforeEnd) {
     if (atEnd())
         beforeEnd();
@@ -78,10 +103,12 @@ QByteArray ConvertRun::readWhole(const std::function<void()>& beforeEnd) {
 }
 
 void ConvertRun::next(QByteArray& line) {
-    if (held_.isEmpty())
+    if (held_.isEmpty()) {
         run.readNext(line);
-    else
+        leadingPrinterBytesOff(line);
+    } else {
         line = held_.takeFirst();
+    }
 }
 
 void ConvertRun::testReportNo(QByteArrayView line) const {
@@ -144,6 +171,18 @@ void ConvertRun::ownerless() {
 
 void ConvertRun::startClient(QByteArrayView rawCode, QByteArrayView date) {
     startNamed(rawCode, spec_.pageDate == PageDate::RunDay ? std::optional<QString>(runDay_) : pageDateText(date));
+}
+
+void ConvertRun::failIfCodeCutShort(QByteArrayView line, int col, int width) {
+    if (!atEnd() || line.size() < col || line.size() >= col + width - 1)
+        return;
+    const QByteArray read = text::trimBlanks(line.sliced(col - 1));
+    if (read.isEmpty())
+        return;
+    clientSeen_ = true;
+    flagged_ = false;
+    refuse(read);
+    throw AppError(err::InputPastEnd);
 }
 
 void ConvertRun::startUndatedClient(QByteArrayView code) { startNamed(code, QString()); }

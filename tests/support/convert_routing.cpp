@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <memory>
+#include <utility>
 
 namespace convroute {
 
@@ -130,6 +131,7 @@ QByteArray figure(const QByteArray& owner, int count) {
 }
 
 void PrintFile::line(const QByteArray& l) {
+    quiet_ = false;
     if (l.contains('~') || text::isBlank(l)) {
         PrintFileBase::line(l);
         return;
@@ -140,7 +142,7 @@ void PrintFile::line(const QByteArray& l) {
 }
 
 void PrintFile::decorations(int percent, int blankFrom, int blankTo) {
-    if (!chance(percent))
+    if (quiet_ || !chance(percent))
         return;
     for (int n = 1 + pick(3); n > 0; --n) {
         QByteArray l;
@@ -280,11 +282,15 @@ Runner::Outcome Runner::run(World& world, const QByteArray& input) {
     return o;
 }
 
-QString Runner::expected(const Generated& gen, qsizetype size, bool atCodeCut) {
+QString Runner::expected(const Generated& gen, qsizetype size) {
     if (!gen.classed)
         return {};
-    if (atCodeCut)
+    if (size == gen.bytes.size())
+        ;  // the whole file: by its stretches
+    else if (gen.codeShort.contains(size))
         return QStringLiteral("62");
+    else if (gen.codeNoLabel.contains(size))
+        return QStringLiteral("converted");
     for (const auto& [first, last] : gen.whole)
         if (first < size && size < last)
             return QStringLiteral("62");
@@ -371,7 +377,8 @@ QStringList Runner::check(const World& world, const Generated& gen, const QByteA
     for (const auto& [start, due] : gen.held)
         dueAt.insert(start, due);
     for (QByteArrayView line : inputLines(input)) {
-        if (gen.classed && !text::isBlank(line) && !line.contains('~')) {
+        if (gen.classed && input.size() == gen.bytes.size() && !text::isBlank(line) && !line.contains('~') &&
+            !(g_.unmarked && g_.unmarked(line))) {
             ++t.otherFaults;
             note(QStringLiteral("the grammar left a line unmarked: %1").arg(shown(line)));
         }
@@ -418,7 +425,6 @@ Tally Runner::checkSeeds(quint32 first, qint64 count, int cuts, int keepFindings
                 chosen << points.takeAt(pickCuts.bounded(int(points.size())));
             points = chosen;
         }
-        const QSet<qsizetype> codeCuts(gen.codeCuts.cbegin(), gen.codeCuts.cend());
         QList<qsizetype> sizes{gen.bytes.size()};
         sizes << points;
         const QByteArray plainBytes = gen.decorations.isEmpty() ? QByteArray() : plain(gen);
@@ -426,7 +432,7 @@ Tally Runner::checkSeeds(quint32 first, qint64 count, int cuts, int keepFindings
         for (qsizetype size : std::as_const(sizes)) {
             const QByteArray input = gen.bytes.left(size);
             const bool whole = size == gen.bytes.size();
-            const QString want = expected(gen, size, !whole && codeCuts.contains(size));
+            const QString want = expected(gen, size);
             QStringList problems;
             QString firstKind;
             for (const auto& world : worlds_) {

@@ -58,6 +58,10 @@ struct Generated {
     // Whether the grammar classes its cuts (whole is meaningful); an unclassed file accepts
     // success or 62.
     bool classed = false;
+    // Cuts inside a code field that end in 62 whatever the stretches say (a code cut short
+    // after its label), and cuts in a line whose label stands right of the code, which is no
+    // client line once cut: success.
+    QList<qsizetype> codeShort, codeNoLabel;
 };
 
 // An amount whose digits name its owner: the count (1 to 9) in the digit of the owner's own
@@ -72,13 +76,26 @@ protected:
     // Text of n columns holding the owner's marker (blanks after it).
     QByteArray marked(const QByteArray& owner, int n) { return routing::marker(owner, ++serial_).leftJustified(n, ' '); }
     // The next line begins here, its code field at column col (from 1): cuts before the field
-    // and after its first character (a code cut short).
-    void codeCutAt(int col) { cuts_ << out_.size() + col - 1 << out_.size() + col; }
+    // and after its first character (a code cut short, 62). NoLabel: the line's label stands
+    // right of the code, so that once cut it is no client line (success); ByStretch: as any
+    // other cut, by the stretches read whole.
+    enum class CodeCut { Short, NoLabel, ByStretch };
+    void codeCutAt(int col, CodeCut c = CodeCut::Short) {
+        const qsizetype before = out_.size() + col - 1, inside = before + 1;
+        cuts_ << before << inside;
+        if (c == CodeCut::NoLabel)
+            codeNoLabel_ << before << inside;
+        else if (c == CodeCut::Short)
+            codeShort_ << inside;
+    }
     // A line of the file. A non-blank line without a marker gets a dropped marker of
     // dropOwner() at column dropCol_ (or after its text when that is longer).
     void line(const QByteArray& l);
     // A line that stays as it is (its end is read: a report number as its last characters).
-    void bareLine(const QByteArray& l) { PrintFileBase::line(l); }
+    void bareLine(const QByteArray& l) {
+        quiet_ = false;
+        PrintFileBase::line(l);
+    }
     // Printer control bytes before the next line's text (an ESC sequence, DC2, SI), left out of
     // the plain file.
     void controlBytes() {
@@ -97,8 +114,12 @@ protected:
     // the firm's heading again or inside a line, printer control bytes, page counters, a
     // line naming another client's code); none of their columns from blankFrom to blankTo
     // (from 1) holds anything but blanks.
+    // None when quiet_ is set (the next line is read ahead by the line before): the next line clears it.
     void decorations(int percent, int blankFrom = 0, int blankTo = 0);
     // Something read whole starts before the next line / ends after the last line.
+    // Something read whole from the next line through n lines (the line itself included): a
+    // line read only has to begin, so a cut inside the n-th line is past the stretch.
+    void whole(int n) { wholeLines_ << qMakePair(out_.size(), n); }
     void wholeFrom() {
         if (wholeStart_ < 0)
             wholeStart_ = out_.size();
@@ -158,7 +179,18 @@ protected:
         if (wholeStart_ >= 0)
             whole_ << qMakePair(wholeStart_, std::numeric_limits<qsizetype>::max());
         wholeStart_ = -1;
-        return {out_, cuts_, held_, whole_, decorations_, true};
+        for (const auto& [start, n] : std::as_const(wholeLines_)) {
+            qsizetype end = start;
+            for (int i = 0; i < n - 1 && end >= 0; ++i) {
+                end = out_.indexOf("\r\n", end);
+                if (end >= 0)
+                    end += 2;
+            }
+            whole_ << qMakePair(start, end < 0 || end >= out_.size() ? std::numeric_limits<qsizetype>::max() : end + 1);
+        }
+        // A blank code field is no code cut short.
+        codeShort_.removeIf([this](qsizetype at) { return at > out_.size() || out_[at - 1] == ' '; });
+        return {out_, cuts_, held_, whole_, decorations_, true, codeShort_, codeNoLabel_};
     }
 
     QByteArray owner_;  // the client of the block being made, routing::NoOwner for nobody
@@ -169,9 +201,12 @@ protected:
     QList<qsizetype> pendingHeld_;
     QList<QPair<qsizetype, qsizetype>> held_;
     QList<QPair<qsizetype, qsizetype>> whole_, decorations_;
+    QList<qsizetype> codeShort_, codeNoLabel_;
     qsizetype wholeStart_ = -1;
+    QList<QPair<qsizetype, int>> wholeLines_;
     int dropCol_ = 140;
     QByteArray dropFor_;
+    bool quiet_ = false;
 };
 
 // The plain file: the generated one without its decoration lines.
@@ -186,6 +221,9 @@ struct Grammar {
     // Lines whose text the converter only holds for the rows after them (a script heading):
     // no loss when no such row follows.
     std::function<bool(QByteArrayView line)> heldOnly;
+    // Lines the grammar leaves unmarked: a page head's line whose text any page started after
+    // it may show, read in every column to its last two characters (the report number).
+    std::function<bool(QByteArrayView line)> unmarked;
 };
 
 const std::vector<Grammar>& grammars();
@@ -232,7 +270,7 @@ private:
     Outcome run(World& w, const QByteArray& input);
     QStringList check(const World& w, const Generated& gen, const QByteArray& input, const Outcome& o, Tally& t) const;
     // The outcome the grammar classes a run of the input (gen cut to size bytes) as.
-    static QString expected(const Generated& gen, qsizetype size, bool atCodeCut);
+    static QString expected(const Generated& gen, qsizetype size);
 
     const Grammar& g_;
     std::vector<std::unique_ptr<World>> worlds_;  // the usual master, then every flag flipped
