@@ -260,6 +260,41 @@ void ConvertRun::showStatus() {
 
 // ---- the course of a run ---------------------------------------------------------------
 
+namespace {
+
+// The reading loop of a run, in the form its settings name.
+void readLines(ConvertRun& cr, const ConverterSpec& spec, const Pass& pass) {
+    split::SplitRun& run = cr.run;
+    run.readLine();  // the first line is never used
+    // One line buffer for the run: each line is read into the storage of the last.
+    QByteArray line;
+    if (spec.loop == Loop::ReadThenTest) {
+        run.readLine();
+        while (!cr.atEnd()) {
+            cr.next(line);
+            run.testFormat(line);
+            pass(cr, line);
+        }
+        cr.pages.flush();
+        return;
+    }
+    cr.next(line);
+    for (;;) {
+        // The line that ends the file is not held to the format tests, but what it
+        // carries is still converted.
+        if (!cr.atEnd())
+            run.testFormat(line);
+        pass(cr, line);
+        // A file read to its end in a pass is complete.
+        if (cr.atEnd())
+            break;
+        cr.next(line);
+    }
+    cr.pages.flush();
+}
+
+}  // namespace
+
 void runConverter(RunState& rs, Ui& ui, const ConverterSpec& spec, const Pass& pass) {
     if (!spec.prefix.isEmpty())
         rs.FilePrefix = spec.prefix;
@@ -275,32 +310,13 @@ void runConverter(RunState& rs, Ui& ui, const ConverterSpec& spec, const Pass& p
         if (spec.templatesAt == TemplatesAt::AfterPrefix)
             loadTemplates(run.rs, run.ui, spec, templates);
         ConvertRun cr(run, spec, templates);
-        run.readLine();  // the first line is never used
-        // One line buffer for the run: each line is read into the storage of the last.
-        QByteArray line;
-        if (spec.loop == Loop::ReadThenTest) {
-            run.readLine();
-            while (!cr.atEnd()) {
-                cr.next(line);
-                run.testFormat(line);
-                pass(cr, line);
-            }
-            cr.pages.flush();
-            return;
-        }
-        cr.next(line);
-        for (;;) {
-            // The line that ends the file is not held to the format tests, but what it
-            // carries is still converted.
-            if (!cr.atEnd())
-                run.testFormat(line);
-            pass(cr, line);
-            // A file read to its end in a pass is complete.
-            if (cr.atEnd())
-                break;
-            cr.next(line);
-        }
-        cr.pages.flush();
+        // Cut short, what was read is on its page before the 62; a write of it that fails is
+        // the run's failure instead.
+        run.cutShortWrites([&] { readLines(cr, spec, pass); },
+                           [&] {
+                               cr.pages.flush();
+                               run.settleWrites();
+                           });
     };
     split::runSplit(rs, ui, frame, body, before);
 }

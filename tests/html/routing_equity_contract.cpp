@@ -118,6 +118,8 @@ private:
             // Without its due line the next note's first line is read in its place.
             if (chance(90))
                 line("DUE TO YOU RS. " + convroute::figure(owner_, 1 + pick(9)) + ' ' + marked(owner_, 12));
+            else
+                quiet_ = true;
         }
         if (chance(70))
             line("\f");

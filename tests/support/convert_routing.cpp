@@ -205,7 +205,7 @@ RegisterGrammar::RegisterGrammar(Grammar (*make)()) { registry().push_back(make(
 
 QString Tally::summary() const {
     return QStringLiteral("%1 inputs, %2 runs (%3 converted, %4 cut short with 62), %5 misrouted, %6 lost, "
-                          "%7 wrong outcome, %8 moved, %9 other faults")
+                          "%7 wrong outcome, %8 moved, %9 of %10 write failures unreported, %11 other faults")
         .arg(inputs)
         .arg(runs)
         .arg(succeeded)
@@ -214,6 +214,8 @@ QString Tally::summary() const {
         .arg(lost)
         .arg(wrongOutcome)
         .arg(moved)
+        .arg(unreported)
+        .arg(faultRuns)
         .arg(otherFaults);
 }
 
@@ -257,6 +259,60 @@ Runner::Runner(const Grammar& g) : g_(g) {
 }
 
 Runner::~Runner() = default;
+
+Runner::Outcome Runner::runFaulted(World& world, const QByteArray& input, const seq::WriteFault& fault,
+                                  qint64* writes) {
+    seq::setWriteFault(fault);
+    Outcome o;
+    try {
+        o = run(world, input);
+    } catch (...) {
+        seq::clearWriteFault();
+        throw;
+    }
+    if (writes)
+        *writes = seq::faultCountedWrites();
+    seq::clearWriteFault();
+    return o;
+}
+
+QStringList Runner::checkWriteFaults(World& world, const QByteArray& input, const Outcome& clean, quint32 seed,
+                                     Tally& t) {
+    QStringList problems;
+    if (writeFaults_ == 0)
+        return problems;
+    qint64 writes = 0;
+    runFaulted(world, input, seq::WriteFault{}, &writes);
+    ++t.runs;
+    struct Try {
+        seq::WriteFault fault;
+        int error;
+        QString what;
+    };
+    QList<Try> tries;
+    for (const QString& name : clean.files.keys())
+        tries << Try{{u'/' + name, -1}, 70, name + QStringLiteral(" refused")};
+    for (qint64 i = 0; i < writes; ++i)
+        tries << Try{{{}, i}, 61, QStringLiteral("disk full from write %1 of %2").arg(i + 1).arg(writes)};
+    QRandomGenerator r(seed ^ 0x51ed2701u ^ quint32(input.size()));
+    while (writeFaults_ >= 0 && tries.size() > writeFaults_)
+        tries.removeAt(qsizetype(r.bounded(quint32(tries.size()))));
+    for (const Try& x : std::as_const(tries)) {
+        const Outcome fo = runFaulted(world, input, x.fault);
+        ++t.runs;
+        ++t.faultRuns;
+        const QString number = QString::number(x.error);
+        if (fo.boxes.size() == 1 && fo.splitDone == 0 && fo.boxes[0].startsWith(number + u' '))
+            continue;
+        ++t.unreported;
+        if (problems.size() < 4)
+            problems << QStringLiteral("%1, %2: SplitDone %3, %4")
+                                .arg(world.name, x.what)
+                                .arg(fo.splitDone)
+                                .arg(boxesText(fo.boxes));
+    }
+    return problems;
+}
 
 Runner::Outcome Runner::run(World& world, const QByteArray& input) {
     SplitWorld& w = world.w;
@@ -439,6 +495,9 @@ Tally Runner::checkSeeds(quint32 first, qint64 count, int cuts, int keepFindings
                 const Outcome o = run(*world, input);
                 ++t.runs;
                 problems << check(*world, gen, input, o, t);
+                // A write that fails while a cut file is read is what the run reports, not the 62.
+                if (o.kind() == u"62" && world == worlds_.front())
+                    problems << checkWriteFaults(*world, input, o, seed + quint32(size), t);
                 if (!want.isEmpty() && o.kind() != want && (o.kind() == u"converted" || o.kind() == u"62")) {
                     ++t.wrongOutcome;
                     problems << QStringLiteral("%1: %2 where the cut is classed %3").arg(world->name, o.kind(), want);

@@ -24,11 +24,14 @@
 //   - the outcome is not the one the grammar classes the cut as: success at a block end (or
 //     the whole file), 62 inside something read whole; the box disagrees with SplitDone; or
 //     the outcome differs between the two masters,
+//   - a write that fails in a run cut short (a page or the missing-code log refused, the disk
+//     full from one of its writes on) is not what the run reports (its error, SplitDone 0),
 //   - the output of the whole file differs from the output of the same file without its
 //     decoration lines (rulers, repeated headings, control bytes, page counters, lines that
 //     name another client: lines the converter's rule passes over), byte for byte.
 // Each converter adds its grammar in tests/html/routing_<converter>.cpp with a
 // RegisterGrammar object.
+#include "platform/seq_file.h"
 #include "support/routing.h"
 
 #include <QByteArray>
@@ -248,10 +251,13 @@ struct Tally {
     qint64 lost = 0;       // marked lines of a flagged client on none of his pages
     qint64 wrongOutcome = 0;  // an outcome the grammar's class of the cut does not allow
     qint64 moved = 0;      // whole files whose output differs from their plain file's
+    qint64 faultRuns = 0;  // runs with a write failure injected
+    qint64 unreported = 0; // of those, runs that did not report the failure
     qint64 otherFaults = 0;
     QList<Finding> findings;
 
-    bool clean() const { return misrouted == 0 && lost == 0 && wrongOutcome == 0 && moved == 0 && otherFaults == 0; }
+    bool clean() const { return misrouted == 0 && lost == 0 && wrongOutcome == 0 && moved == 0 && unreported == 0 &&
+                                 otherFaults == 0; }
     QString summary() const;
 };
 
@@ -263,6 +269,9 @@ public:
     // Runs seeds [first, first + count); cuts: how many cut points of each file are tried
     // (the line ends and the code fields, spread over the file), -1 for every one.
     Tally checkSeeds(quint32 first, qint64 count, int cuts, int keepFindings = 3);
+    // How many write failures each run cut short gets (every page and the log refused in
+    // turn count one each, as does each write the disk fills at); -1 for every one.
+    void setWriteFaults(int n) { writeFaults_ = n; }
 
 private:
     struct World;
@@ -271,6 +280,9 @@ private:
     QStringList check(const World& w, const Generated& gen, const QByteArray& input, const Outcome& o, Tally& t) const;
     // The outcome the grammar classes a run of the input (gen cut to size bytes) as.
     static QString expected(const Generated& gen, qsizetype size);
+    Outcome runFaulted(World& w, const QByteArray& input, const seq::WriteFault& fault, qint64* writes = nullptr);
+    QStringList checkWriteFaults(World& w, const QByteArray& input, const Outcome& clean, quint32 seed, Tally& t);
+    int writeFaults_ = 2;
 
     const Grammar& g_;
     std::vector<std::unique_ptr<World>> worlds_;  // the usual master, then every flag flipped
