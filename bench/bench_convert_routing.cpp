@@ -2,6 +2,7 @@
 // files per converter grammar, every cut of each, with the figures of the run.
 //   bench_convert_routing [inputs per grammar (default 5000)] [first seed (default 1)] [grammar]
 //                         [cuts per input (default -1: every one)] [findings kept (default 5)]
+//                         [write failures per run cut short (default 2; -1: every one)]
 // The input of each finding is written to convroute-<grammar>-<seed>.prn in the current folder.
 #include "support/convert_routing.h"
 
@@ -19,11 +20,13 @@ int main(int argc, char** argv) {
     const QString only = args.value(3);
     const int cuts = args.size() > 4 ? args[4].toInt() : -1;
     const int keep = args.size() > 5 ? args[5].toInt() : 5;
+    const int writeFaults = args.size() > 6 ? args[6].toInt() : 2;
     bool clean = true;
     for (const convroute::Grammar& g : convroute::grammars()) {
         if (!only.isEmpty() && only != u"-" && g.name != only)
             continue;
         convroute::Runner runner(g);
+        runner.setWriteFaults(writeFaults);
         QElapsedTimer timer;
         timer.start();
         const convroute::Tally t = runner.checkSeeds(first, count, cuts, keep);

@@ -71,6 +71,31 @@ ConvertRun::ConvertRun(split::SplitRun& r, const ConverterSpec& spec, const Temp
     : run(r), rs(r.rs), ui(r.ui), pages(r), spec_(spec), templates_(templates),
       runDay_(r.rs.runDate().toString(QStringLiteral("ddMMyyyy"))) {}
 
+void leadingPrinterBytesOff(QByteArray& line) {
+    qsizetype n = 0;
+    while (n < line.size()) {
+        const char c = line[n];
+        if (c == '\f' || c == '\x12' || c == '\x0f' || c == '\x14') {
+            ++n;
+        } else if (c == '\x1b' && n + 1 < line.size()) {
+            // ESC and its command; "!", "C", "Q", "l" and "W" take one more byte.
+            n += QByteArrayView("!CQlW").contains(line[n + 1]) ? 3 : 2;
+        } else {
+            break;
+        }
+    }
+    if (n > 0)
+        line.remove(0, qMin(n, line.size()));
+}
+
+QByteArray ConvertRun::readLine() {
+    if (!held_.isEmpty())
+        return held_.takeFirst();
+    QByteArray l = run.readLine();
+    leadingPrinterBytesOff(l);
+    return l;
+}
+
 QByteArray ConvertRun::readWhole(const std::function<void()>& beforeEnd) {
     if (atEnd())
         beforeEnd();
@@ -78,10 +103,12 @@ QByteArray ConvertRun::readWhole(const std::function<void()>& beforeEnd) {
 }
 
 void ConvertRun::next(QByteArray& line) {
-    if (held_.isEmpty())
+    if (held_.isEmpty()) {
         run.readNext(line);
-    else
+        leadingPrinterBytesOff(line);
+    } else {
         line = held_.takeFirst();
+    }
 }
 
 void ConvertRun::testReportNo(QByteArrayView line) const {
@@ -144,6 +171,18 @@ void ConvertRun::ownerless() {
 
 void ConvertRun::startClient(QByteArrayView rawCode, QByteArrayView date) {
     startNamed(rawCode, spec_.pageDate == PageDate::RunDay ? std::optional<QString>(runDay_) : pageDateText(date));
+}
+
+void ConvertRun::failIfCodeCutShort(QByteArrayView line, int col, int width) {
+    if (!atEnd() || line.size() < col || line.size() >= col + width - 1)
+        return;
+    const QByteArray read = text::trimBlanks(line.sliced(col - 1));
+    if (read.isEmpty())
+        return;
+    clientSeen_ = true;
+    flagged_ = false;
+    refuse(read);
+    throw AppError(err::InputPastEnd);
 }
 
 void ConvertRun::startUndatedClient(QByteArrayView code) { startNamed(code, QString()); }
@@ -221,6 +260,41 @@ void ConvertRun::showStatus() {
 
 // ---- the course of a run ---------------------------------------------------------------
 
+namespace {
+
+// The reading loop of a run, in the form its settings name.
+void readLines(ConvertRun& cr, const ConverterSpec& spec, const Pass& pass) {
+    split::SplitRun& run = cr.run;
+    run.readLine();  // the first line is never used
+    // One line buffer for the run: each line is read into the storage of the last.
+    QByteArray line;
+    if (spec.loop == Loop::ReadThenTest) {
+        run.readLine();
+        while (!cr.atEnd()) {
+            cr.next(line);
+            run.testFormat(line);
+            pass(cr, line);
+        }
+        cr.pages.flush();
+        return;
+    }
+    cr.next(line);
+    for (;;) {
+        // The line that ends the file is not held to the format tests, but what it
+        // carries is still converted.
+        if (!cr.atEnd())
+            run.testFormat(line);
+        pass(cr, line);
+        // A file read to its end in a pass is complete.
+        if (cr.atEnd())
+            break;
+        cr.next(line);
+    }
+    cr.pages.flush();
+}
+
+}  // namespace
+
 void runConverter(RunState& rs, Ui& ui, const ConverterSpec& spec, const Pass& pass) {
     if (!spec.prefix.isEmpty())
         rs.FilePrefix = spec.prefix;
@@ -236,32 +310,13 @@ void runConverter(RunState& rs, Ui& ui, const ConverterSpec& spec, const Pass& p
         if (spec.templatesAt == TemplatesAt::AfterPrefix)
             loadTemplates(run.rs, run.ui, spec, templates);
         ConvertRun cr(run, spec, templates);
-        run.readLine();  // the first line is never used
-        // One line buffer for the run: each line is read into the storage of the last.
-        QByteArray line;
-        if (spec.loop == Loop::ReadThenTest) {
-            run.readLine();
-            while (!cr.atEnd()) {
-                cr.next(line);
-                run.testFormat(line);
-                pass(cr, line);
-            }
-            cr.pages.flush();
-            return;
-        }
-        cr.next(line);
-        for (;;) {
-            // The line that ends the file is not held to the format tests, but what it
-            // carries is still converted.
-            if (!cr.atEnd())
-                run.testFormat(line);
-            pass(cr, line);
-            // A file read to its end in a pass is complete.
-            if (cr.atEnd())
-                break;
-            cr.next(line);
-        }
-        cr.pages.flush();
+        // Cut short, what was read is on its page before the 62; a write of it that fails is
+        // the run's failure instead.
+        run.cutShortWrites([&] { readLines(cr, spec, pass); },
+                           [&] {
+                               cr.pages.flush();
+                               run.settleWrites();
+                           });
     };
     split::runSplit(rs, ui, frame, body, before);
 }

@@ -71,7 +71,7 @@ public:
 
     // Further lines inside a pass (62 past the end); lines handed back come first.
     bool atEnd() { return held_.isEmpty() && run.atEnd(); }
-    QByteArray readLine() { return held_.isEmpty() ? run.readLine() : held_.takeFirst(); }
+    QByteArray readLine();
     // The next line of something read whole: when the input has ended before it, beforeEnd
     // first writes what was read of it; then the read fails (62).
     QByteArray readWhole(const std::function<void()>& beforeEnd);
@@ -103,6 +103,10 @@ public:
     // At a client line: the lookup with the trimmed code, and for a client with the e-mail
     // flag his page's name; date is the report's date text (PageDate::FromReport).
     void startClient(QByteArrayView code, QByteArrayView date = {});
+    // A client line that ends the input inside its code field (columns col to col + width - 1,
+    // something in them): the code was never read whole. What was read of it goes to the
+    // missing-code log, trimmed, and the run fails (62).
+    void failIfCodeCutShort(QByteArrayView line, int col, int width);
     // As startClient, for a client line after which the input ended before his date was read:
     // his page is named without one.
     void startUndatedClient(QByteArrayView code);
@@ -150,6 +154,10 @@ private:
 // Reads the print file's lines in the form its settings name; pass gets each line to test (a test that
 // reads further lines leaves the last one read in line).
 using Pass = std::function<void(ConvertRun&, QByteArray& line)>;
+
+// Takes the printer's control bytes off the start of a line (form feed, DC2, SI, an ESC
+// sequence): a page that begins with them begins with its first line all the same.
+void leadingPrinterBytesOff(QByteArray& line);
 
 // One conversion run.
 void runConverter(RunState& rs, Ui& ui, const ConverterSpec& spec, const Pass& pass);

@@ -99,6 +99,7 @@ public:
 
 private:
     void startAccount(ConvertRun& run, QByteArrayView line) {
+        run.failIfCodeCutShort(line, 11, 6);
         const QByteArray code = field(line, 11, 6);
         const QByteArray name = field(line, 17, 40);
         // Sums belong to one client: another client's account starts from nothing, the same

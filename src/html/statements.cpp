@@ -277,6 +277,7 @@ public:
 private:
     void client(ConvertRun& run, QByteArrayView line) {
         const bool labelled = text::fieldIs(line, 1, "CLIENT");
+        run.failIfCodeCutShort(line, labelled ? 10 : 1, 6);
         const QByteArrayView code = text::fieldView(line, labelled ? 10 : 1, 6);
         const QByteArrayView name = labelled ? text::fieldView(line, 17, 40) : text::fieldView(line, 8, 40);
         // Sums belong to one client: another client's code starts them again.
@@ -361,6 +362,7 @@ public:
         if (text::fieldIs(line, 7, "SCRIPT")) {
             for (int i = 0; i < 4; ++i)
                 line = run.readLine();
+            run.failIfCodeCutShort(line, 1, 6);
             startStatementClient(run, head_, text::fieldView(line, 1, 6), text::fieldView(line, 7, 40),
                                  " of Client Code=", " Name=", Head45);
         }

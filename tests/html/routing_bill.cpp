@@ -9,6 +9,8 @@
 // total.
 #include "support/convert_routing.h"
 
+#include <utility>
+
 namespace {
 
 class NormalBill : convroute::PrintFile {
@@ -16,6 +18,7 @@ public:
     explicit NormalBill(quint32 seed) : PrintFile(seed) {}
 
     convroute::Generated make() {
+        whole(2);
         return blocks({"NORMAL BILL", ""}, [this] { bill(); });
     }
 
@@ -28,6 +31,9 @@ private:
     }
 
     void clientLines(const QByteArray& field) {
+        if (chance(10))
+            controlBytes();
+        whole(2);  // the bill date names his page
         codeCutAt(8);
         line(nameLine(field));
         QByteArray l;
@@ -36,6 +42,8 @@ private:
     }
 
     void detailRow() {
+        if (chance(5))
+            controlBytes();
         QByteArray l;
         amountAt(l, 9, convroute::figure(owner_, 1 + pick(9)));
         put(l, 12, "  10:15");
@@ -50,13 +58,21 @@ private:
     }
 
     void netDelivery() {
+        // Made the bold row of the line before: it reads nothing further.
+        const bool asBold = std::exchange(quiet_, false);
+        if (!asBold)
+            whole(2);
         QByteArray l;
         put(l, 35, "* NET DEL. *");
         amountAt(l, 56, convroute::figure(owner_, 1 + pick(9)));
         line(l + ' ' + routing::marker(routing::NoOwner, ++serial_));
-        // The bold row is made of the next line, also when it is the bill's total.
-        if (chance(10))
+        if (asBold)
             return;
+        // The bold row is made of the next line, also when it is the bill's total.
+        if (chance(10)) {
+            quiet_ = true;
+            return;
+        }
         QByteArray b;
         amountAt(b, 9, convroute::figure(owner_, 1 + pick(9)));
         put(b, 35, marked(owner_, 12));
@@ -76,7 +92,13 @@ private:
         first_ = false;
         if (inside == 3 && !settBlock)
             inside = 0;
+        decorations(15);
         if (billBlock) {
+            // Through the line after its look-ahead line, or through the client line read
+            // ahead in its place.
+            whole(inside == 1 && !settBlock ? 2 : 3);
+            if (chance(10))
+                controlBytes();
             QByteArray l = "ABC SECURITIES LTD";
             put(l, 58, "Bill No.  : B/000123");
             line(l);
@@ -89,6 +111,9 @@ private:
                 clientLines(field);
         }
         if (settBlock) {
+            // Through the line after its three look-ahead lines, or through the client line
+            // read ahead among them.
+            whole(inside == 1 ? 2 : inside == 2 ? 4 : 5);
             QByteArray l = "MEMBER BSE";
             put(l, 58, "Sett No.  : 2005001");
             line(l);
@@ -120,6 +145,7 @@ private:
 
         for (int r = 1 + pick(4); r > 0; --r) {
             const int kind = pick(10);
+            decorations(10);
             if (kind < 6) {
                 detailRow();
             } else if (kind < 8) {
@@ -130,7 +156,11 @@ private:
                 line(l);
             }
         }
-        if (chance(85)) {
+        const bool total = chance(85);
+        if (quiet_ && !total)  // the bold row the last "* NET DEL. *" awaits
+            detailRow();
+        if (total) {
+            whole(4);  // the total, two lines dropped and the balance line
             QByteArray l;
             amountAt(l, 9, convroute::figure(owner_, 1 + pick(9)));
             put(l, 35, "** TOTAL **");

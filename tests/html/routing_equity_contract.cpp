@@ -15,6 +15,7 @@ public:
     explicit EquityNote(quint32 seed) : PrintFile(seed) {}
 
     convroute::Generated make() {
+        whole(2);
         return blocks({"VANTRELL BACK OFFICE  EQUITY CONTRACT NOTES  63 REPORT"}, [this] { note(); });
     }
 
@@ -25,9 +26,13 @@ private:
         return convroute::figure(owner_);
     }
 
-    void clientLine(const QByteArray& field, bool newPage) {
+    void clientLine(const QByteArray& field, bool newPage, bool readAhead) {
+        if (chance(10))
+            controlBytes();
         QByteArray l = "Code :";
-        codeCutAt(8);
+        // Read ahead in the settlement line's first slot, a cut client line is no client
+        // line, and the slot after it is still awaited.
+        codeCutAt(8, readAhead ? CodeCut::ByStretch : CodeCut::NoLabel);
         put(l, 8, field);
         put(l, 16, headText(owner_, newPage, 40));
         put(l, 59, "Date : 01/04/2003");
@@ -35,6 +40,8 @@ private:
     }
 
     void trade() {
+        if (chance(5))
+            controlBytes();
         QByteArray l = marked(owner_, 12);
         put(l, 14, "000001 000011 10:30");
         const bool buy = chance(60);
@@ -56,17 +63,24 @@ private:
         const QByteArray field = nextClient();
         const bool newPage = newPage_;
 
+        decorations(15);
+        if (chance(10))
+            controlBytes();
         QByteArray l;
         put(l, 55, "FORM - A : 000123");
         line(l);
         l.clear();
         put(l, 55, "SETT NO. : 2003045");
+        const bool readAhead = chance(6);
+        // The head is read whole, from the settlement line through the line after the
+        // address block (the PAN line, or the first trade in its place).
+        whole(readAhead ? 8 : 9);
         line(l);
-        if (chance(6)) {  // the client line read ahead with the settlement line
-            clientLine(field, newPage);  // the line after it is his first address line
+        if (readAhead) {  // the client line read ahead with the settlement line
+            clientLine(field, newPage, true);  // the line after it is his first address line
         } else {
             line("");
-            clientLine(field, newPage);  // the last line of the look-ahead
+            clientLine(field, newPage, false);  // the last line of the look-ahead
         }
         line(headText(owner_, newPage, 52));
         l = headText(owner_, newPage, 52);
@@ -87,6 +101,7 @@ private:
         // else the first trade ends the look-ahead.
 
         for (int r = 1 + pick(5); r > 0 && summed_ < 8; --r) {
+            decorations(8);
             if (chance(75))
                 trade();
             else
@@ -103,6 +118,8 @@ private:
             // Without its due line the next note's first line is read in its place.
             if (chance(90))
                 line("DUE TO YOU RS. " + convroute::figure(owner_, 1 + pick(9)) + ' ' + marked(owner_, 12));
+            else
+                quiet_ = true;
         }
         if (chance(70))
             line("\f");

@@ -12,13 +12,20 @@ class FoBill : convroute::PrintFile {
 public:
     explicit FoBill(quint32 seed) : PrintFile(seed) {}
 
-    convroute::Generated make() { return blocks({"F&O BILL", ""}, [this] { bill(); }); }
+    convroute::Generated make() {
+        whole(2);
+        return blocks({"F&O BILL", ""}, [this] { bill(); });
+    }
 
 private:
     void bill() {
         const QByteArray field = nextClient();
         const bool newPage = newPage_;
 
+        decorations(15);
+        whole(4);  // the bill date's line and two more
+        if (chance(10))
+            controlBytes();
         QByteArray l = "ABC SECURITIES LTD";
         put(l, 99, "BILL NO.: FB/000045");
         line(l);
@@ -27,6 +34,9 @@ private:
         line(l);
         line("");
         line("");
+        whole(9);  // the eight head lines after it
+        if (chance(10))
+            controlBytes();
         l = "To,";
         codeCutAt(5);
         put(l, 5, field);
@@ -43,6 +53,7 @@ private:
         line("Contract                                      Particulars");
 
         for (int r = 1 + pick(4); r > 0; --r) {
+            decorations(8);
             l = "          1";
             if (chance(80)) {
                 amountAt(l, 24, convroute::figure(owner_, 1 + pick(9)));
@@ -65,6 +76,7 @@ private:
             l.clear();
             amountAt(l, 24, convroute::figure(owner_, 1 + pick(9)));
             put(l, 51, "*** GRAND TOTAL ***");
+            whole(3);  // a line dropped and the balance line
             amountAt(l, 112, convroute::figure(owner_, 1 + pick(9)));
             line(l);
             line("");

@@ -17,6 +17,7 @@ public:
     FoNote(quint32 seed, bool closingShown) : PrintFile(seed), closingShown_(closingShown) {}
 
     convroute::Generated make() {
+        whole(2);
         return blocks({"VANTRELL BACK OFFICE  F&O CONTRACT NOTES  54 REPORT"}, [this] { note(); });
     }
 
@@ -36,7 +37,9 @@ private:
         put(l, 98, "Date :  01/04/2003");
         line(l);
         l.clear();
-        codeCutAt(5);
+        if (chance(10))
+            controlBytes();
+        codeCutAt(5, CodeCut::NoLabel);
         put(l, 5, field);
         put(l, 16, headText(owner_, newPage, 40));
         put(l, 94, "Sett. No.:2003045");
@@ -44,6 +47,7 @@ private:
         heldDue();
         l = headText(owner_, newPage, 52);
         put(l, 91, "Sett. Period:01/04/2003 - 07/04/2003");
+        whole(2);  // the second address line after it
         line(l);
         // A note of nothing but its head: the next note's first line follows.
         if (empty)
@@ -82,8 +86,10 @@ private:
         if (empty)
             return;
         for (int page = chance(20) ? 2 : 1; page > 0; --page) {
-            for (int r = 1 + pick(4); r > 0 && summed_ < 9; --r)
+            for (int r = 1 + pick(4); r > 0 && summed_ < 9; --r) {
                 trade();
+                decorations(8);
+            }
             if (page > 1) {
                 line("\f");
                 head(field, false, true);

@@ -16,6 +16,7 @@ public:
     Statement(quint32 seed, QByteArray reportNo) : PrintFile(seed), reportNo_(std::move(reportNo)) {}
 
     convroute::Generated make() {
+        whole(2);
         line("STATEMENT " + reportNo_);
         line("");
         const int clients = 1 + pick(5);
@@ -31,21 +32,28 @@ public:
 
 private:
     void page() {
+        whole(2);  // the report-number line after it
+        if (chance(10))
+            controlBytes();
         line("DATE : 01/04/2005             ABC SECURITIES & CO LTD");
         QByteArray l = "CONFIRMATION OF TRADES    SETT 2005001 <BSE>";
         put(l, 120, "REPORT NO.:" + reportNo_);
-        line(l);
+        bareLine(l);
     }
 
     // The heading and the client line at the end of its look-ahead.
     void heading(const QByteArray& field) {
         const bool labelled = chance(50);
+        if (chance(10))
+            controlBytes();
         if (chance(50)) {
+            whole(5);  // the client line the fourth after it
             line("TRANS. SCRIP         DATE    QTY     RATE    BROK. NET RATE      AMOUNT  CHARGES");
             line("--------------------------------------------------------------------------------");
             line("");
             line("--------------------------------------------------------------------------------");
         } else {
+            whole(4);
             line("-CODE- -NAME-");
             line("--------------------------------------------------------------------------------");
             line("");
@@ -96,6 +104,7 @@ private:
     void rows() {
         const int n = 1 + pick(3);
         for (int i = 0; i < n && summed_ < 9; ++i) {
+            decorations(10);
             if (chance(60)) {
                 column24Row();
                 ++summed_;
@@ -147,6 +156,7 @@ convroute::Grammar statement(const char* reportNo, const char* entry) {
     const QByteArray no(reportNo);
     g.generate = [no](quint32 seed) { return Statement(seed, no).make(); };
     g.heldOnly = [](QByteArrayView line) { return line.startsWith("SCRIPT "); };
+    g.unmarked = [](QByteArrayView line) { return line.startsWith("CONFIRMATION OF TRADES"); };
     return g;
 }
 

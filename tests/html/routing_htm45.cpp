@@ -16,6 +16,7 @@ public:
     explicit Sauda(quint32 seed) : PrintFile(seed) {}
 
     convroute::Generated make() {
+        whole(2);
         line("SAUDA SUMMARY");
         line("");
         const int clients = 1 + pick(5);
@@ -26,8 +27,13 @@ public:
 
 private:
     void page(const QByteArray& field) {
+        decorations(15);
+        whole(2);  // the report-number line after it
+        if (chance(10))
+            controlBytes();
         line("DATE : 01/04/2005             ABC SECURITIES & CO LTD                SAUDA SUMMARY");
-        line("SAUDA SUMMARY              SETT 2005001                         REPORT NO.:45");
+        bareLine("SAUDA SUMMARY              SETT 2005001                         REPORT NO.:45");
+        whole(5);  // the client line the fourth after it
         line("CODE  SCRIPT NAME");
         line("------------------------------------------------------------------------------------------------------------");
         line("");
@@ -68,8 +74,10 @@ private:
         const QByteArray field = owner_ == routing::NoOwner ? QByteArray() : code;
         page(field);
         for (int p = pick(3) == 0 ? 1 + pick(2) : 1; p > 0; --p) {
-            for (int r = 1 + pick(3); r > 0; --r)
+            for (int r = 1 + pick(3); r > 0; --r) {
+                decorations(8);
                 row();
+            }
             if (p > 1)
                 page(field);
         }
@@ -93,6 +101,7 @@ private:
                 line(next);
             } else {
                 line("* NET TURNOVER *   (ALL EXCHANGES)");
+                whole(3);  // once its figures begin, through the market turnover
                 QByteArray net;
                 amountAt(net, 24, convroute::figure(owner_, 1 + pick(9)));
                 put(net, 30, marked(owner_, 14));
@@ -116,6 +125,7 @@ convroute::Grammar sauda() {
     g.entry = QStringLiteral("MnuSplitfiles45");
     g.layout = QStringLiteral(VANTRELL_FIXTURES "/html/htm45/sauda_summary/contract.txt");
     g.generate = [](quint32 seed) { return Sauda(seed).make(); };
+    g.unmarked = [](QByteArrayView line) { return line.startsWith("SAUDA SUMMARY   "); };
     return g;
 }
 

@@ -16,6 +16,7 @@ public:
     explicit Ledger(quint32 seed) : PrintFile(seed) {}
 
     convroute::Generated make() {
+        whole(2);
         line("PARTY LEDGER");
         line("");
         page();
@@ -36,8 +37,13 @@ private:
     }
 
     void page() {
+        decorations(15, 22, 50);
+        whole(2);  // the report-number line after it
+        if (chance(10))
+            controlBytes();
         line("DATE : 01/04/2005       ABC SECURITIES LTD");
-        line("PARTY LEDGER             01/04/2005 TO 31/03/2006                     FA NO.: 42");
+        // Every column is read, its last two characters the report number: unmarked.
+        bareLine("PARTY LEDGER             01/04/2005 TO 31/03/2006                     FA NO.: 42");
     }
 
     void account(const QByteArray& field) {
@@ -46,6 +52,8 @@ private:
         QByteArray l = "ACCOUNT :";
         codeCutAt(11);
         put(l, 11, field);
+        if (chance(10))
+            put(l, 60, "TRANSFERS TO " + anyCode());
         put(l, 17, nameOwner.isEmpty() ? QByteArray("SAME ACCOUNT AGAIN") : marked(nameOwner, 30));
         line(l);
     }
@@ -56,6 +64,7 @@ private:
             put(l, 22, marked(owner_, 29));
             amountAt(l, chance(50) ? 65 : 80, convroute::figure(owner_));
             line(l);
+            decorations(5, 22, 50);
             if (chance(30)) {
                 QByteArray more;
                 put(more, 22, marked(owner_, 29));
@@ -108,6 +117,7 @@ convroute::Grammar ledger() {
     g.entry = QStringLiteral("MnuSplitfilesPL42");
     g.layout = QStringLiteral(VANTRELL_FIXTURES "/html/HtmPtyLed/pages_per_flagged_client/contract.txt");
     g.generate = [](quint32 seed) { return Ledger(seed).make(); };
+    g.unmarked = [](QByteArrayView l) { return l.startsWith("PARTY LEDGER   "); };
     return g;
 }
 

@@ -1,7 +1,9 @@
 // Every registered converter grammar, a few hundred generated print files each, whole and cut
 // short, with the usual e-mail flags and with every flag flipped: no page shows another
-// client's text or figures, no flagged client's text is missing from his pages, and the run
-// ends in success or 62 alike for both masters. The long run is bench_convert_routing.
+// client's text or figures, no flagged client's text is missing from his pages, each run ends
+// as the grammar classes its cut (success or 62) alike for both masters, the decorations of
+// a page move nothing, and a write failure in a run cut short is what it reports. The long
+// run is bench_convert_routing.
 #include "support/convert_routing.h"
 
 #include <QTest>
@@ -53,7 +55,7 @@ private slots:
         QVERIFY2(t.clean(), qPrintable(report));
         // The generator gives the converter something to do: many runs convert (most cut
         // files end inside something read as a whole).
-        QVERIFY2(t.succeeded > t.runs / 3, qPrintable(report));
+        QVERIFY2(t.succeeded > (t.succeeded + t.cutShort) / 3, qPrintable(report));
     }
 
     // The smallest files of each shape the generated ones found wrong, whole and cut at none
@@ -81,6 +83,32 @@ private slots:
                 << lines({at({{1, "F&O BILL"}}), none, at({{99, "BILL NO.: FB/000045"}}),
                           at({{99, "DATE    : 08/04/2005"}}), none, none,
                           at({{1, "To,"}, {5, "K17"}, {17, "~K17~1"}, {99, "SETT NO.: 2005001"}})});
+        // Two flagged clients' bills, then an unflagged client's head that the file ends inside:
+        // a failure of a page write still under way (a page refused, the disk full) is what
+        // the run reports, not the 62.
+        {
+            // Amounts in the client's own decimal place (K17 0.0x, B22 0.x0).
+            auto bill = [&](const char* code, const char* name, bool whole, QByteArrayView a, QByteArrayView b) {
+                QList<QByteArray> ls{at({{99, "BILL NO.: FB/000045"}}), at({{99, "DATE    : 08/04/2005"}}), none, none,
+                                     at({{1, "To,"}, {5, code}, {17, name}, {99, "SETT NO.: 2005001"}})};
+                for (int a = 0; a < 4; ++a)
+                    ls << at({{17, name}});
+                ls << none << none << at({{1, "Contract"}});
+                if (whole)
+                    ls << at({{11, "1"}, {47, "["}, {48, name}, {111, a}})
+                       << at({{23, b}, {51, "*** GRAND TOTAL ***"}, {111, a}}) << none
+                       << at({{40, "BALANCE AMOUNT DUE FROM YOU :"}, {70, b}, {75, name}});
+                QByteArray out;
+                for (const QByteArray& l : ls)
+                    out += l;
+                return out;
+            };
+            const QByteArray input = lines({at({{1, "F&O BILL"}}), none}) + bill("B22", "~B22~1", true, "0.10", "0.30") +
+                                     bill("K17", "~K17~2", true, "0.01", "0.03") +
+                                     bill("A05", "~A05~3", false, "1.00", "3.00");
+            QTest::newRow("FObill: pages written, file ends in an unflagged head") << QStringLiteral("FObill")
+                                                                                  << input.chopped(2);
+        }
         QTest::newRow("CONT: client line read with the settlement line")
                 << QStringLiteral("CONT_NSE")
                 << lines({at({{1, "63 REPORT"}}), at({{1, "Code : C31"}, {16, "~C31~1"}, {59, "Date : 01/04/2003"}}),
@@ -140,6 +168,9 @@ private slots:
         convroute::Grammar fixed = *g;
         fixed.generate = [input](quint32) { return convroute::Generated{input, {}, {}}; };
         convroute::Runner runner(fixed);
+        // A file that ends in 62 gets every write failure: each page and the log refused, the
+        // disk full from each write on.
+        runner.setWriteFaults(-1);
         const convroute::Tally t = runner.checkSeeds(1, 1, 0, 1);
         QString report = t.summary();
         for (const convroute::Finding& f : t.findings)

@@ -4,12 +4,14 @@
 #include "platform/dos_path.h"
 #include "support/converter_suite.h"
 #include "support/golden.h"
+#include "platform/text.h"
 
 #include <QDir>
 #include <QMap>
 #include <QSet>
 
 #include <memory>
+#include <utility>
 
 namespace convroute {
 
@@ -128,6 +130,62 @@ QByteArray figure(const QByteArray& owner, int count) {
     return hundredths.chopped(2) + '.' + hundredths.right(2);
 }
 
+void PrintFile::line(const QByteArray& l) {
+    quiet_ = false;
+    if (l.contains('~') || text::isBlank(l)) {
+        PrintFileBase::line(l);
+        return;
+    }
+    QByteArray marked = l;
+    put(marked, qMax<int>(dropCol_, int(l.size()) + 2), routing::droppedMarker(dropOwner(), ++serial_));
+    PrintFileBase::line(marked);
+}
+
+void PrintFile::decorations(int percent, int blankFrom, int blankTo) {
+    if (quiet_ || !chance(percent))
+        return;
+    for (int n = 1 + pick(3); n > 0; --n) {
+        QByteArray l;
+        switch (pick(7)) {
+        case 0:
+            l = QByteArray(40 + pick(90), chance(50) ? '-' : '=');
+            break;
+        case 1:
+            l = "ABC SECURITIES LTD";
+            break;
+        case 2:
+            l = QByteArray(8 + pick(30), ' ') + "ABC SECURITIES LTD  MEMBER BSE";
+            break;
+        case 3:
+            l = QByteArray(chance(50) ? "\x12" : chance(50) ? "\x1b" "E" : "\x0f") + QByteArray(pick(4), '*');
+            break;
+        case 4:
+            l = QByteArray(60, ' ') + "PAGE NO. : " + QByteArray::number(1 + pick(3));
+            break;
+        case 5:
+            l = "  TRANSFER FROM " + anyCode() + " ACCOUNT";
+            break;
+        default:
+            l = "  ********  ";
+            break;
+        }
+        if (blankTo > 0 && l.size() >= blankFrom)
+            l.replace(blankFrom - 1, qMin<qsizetype>(blankTo, l.size()) - blankFrom + 1,
+                      QByteArray(qMin<qsizetype>(blankTo, l.size()) - blankFrom + 1, ' '));
+        decor(l);
+    }
+}
+
+QByteArray plain(const Generated& gen) {
+    QByteArray out;
+    qsizetype at = 0;
+    for (const auto& [start, size] : gen.decorations) {
+        out += gen.bytes.mid(at, start - at);
+        at = start + size;
+    }
+    return out + gen.bytes.mid(at);
+}
+
 void PrintFile::put(QByteArray& l, int col, QByteArrayView text) {
     if (l.size() < col - 1 + text.size())
         l = l.leftJustified(col - 1 + text.size(), ' ');
@@ -147,13 +205,17 @@ RegisterGrammar::RegisterGrammar(Grammar (*make)()) { registry().push_back(make(
 
 QString Tally::summary() const {
     return QStringLiteral("%1 inputs, %2 runs (%3 converted, %4 cut short with 62), %5 misrouted, %6 lost, "
-                          "%7 other faults")
+                          "%7 wrong outcome, %8 moved, %9 of %10 write failures unreported, %11 other faults")
         .arg(inputs)
         .arg(runs)
         .arg(succeeded)
         .arg(cutShort)
         .arg(misrouted)
         .arg(lost)
+        .arg(wrongOutcome)
+        .arg(moved)
+        .arg(unreported)
+        .arg(faultRuns)
         .arg(otherFaults);
 }
 
@@ -198,6 +260,60 @@ Runner::Runner(const Grammar& g) : g_(g) {
 
 Runner::~Runner() = default;
 
+Runner::Outcome Runner::runFaulted(World& world, const QByteArray& input, const seq::WriteFault& fault,
+                                  qint64* writes) {
+    seq::setWriteFault(fault);
+    Outcome o;
+    try {
+        o = run(world, input);
+    } catch (...) {
+        seq::clearWriteFault();
+        throw;
+    }
+    if (writes)
+        *writes = seq::faultCountedWrites();
+    seq::clearWriteFault();
+    return o;
+}
+
+QStringList Runner::checkWriteFaults(World& world, const QByteArray& input, const Outcome& clean, quint32 seed,
+                                     Tally& t) {
+    QStringList problems;
+    if (writeFaults_ == 0)
+        return problems;
+    qint64 writes = 0;
+    runFaulted(world, input, seq::WriteFault{}, &writes);
+    ++t.runs;
+    struct Try {
+        seq::WriteFault fault;
+        int error;
+        QString what;
+    };
+    QList<Try> tries;
+    for (const QString& name : clean.files.keys())
+        tries << Try{{u'/' + name, -1}, 70, name + QStringLiteral(" refused")};
+    for (qint64 i = 0; i < writes; ++i)
+        tries << Try{{{}, i}, 61, QStringLiteral("disk full from write %1 of %2").arg(i + 1).arg(writes)};
+    QRandomGenerator r(seed ^ 0x51ed2701u ^ quint32(input.size()));
+    while (writeFaults_ >= 0 && tries.size() > writeFaults_)
+        tries.removeAt(qsizetype(r.bounded(quint32(tries.size()))));
+    for (const Try& x : std::as_const(tries)) {
+        const Outcome fo = runFaulted(world, input, x.fault);
+        ++t.runs;
+        ++t.faultRuns;
+        const QString number = QString::number(x.error);
+        if (fo.boxes.size() == 1 && fo.splitDone == 0 && fo.boxes[0].startsWith(number + u' '))
+            continue;
+        ++t.unreported;
+        if (problems.size() < 4)
+            problems << QStringLiteral("%1, %2: SplitDone %3, %4")
+                                .arg(world.name, x.what)
+                                .arg(fo.splitDone)
+                                .arg(boxesText(fo.boxes));
+    }
+    return problems;
+}
+
 Runner::Outcome Runner::run(World& world, const QByteArray& input) {
     SplitWorld& w = world.w;
     QDir dir(w.rs.FileSys().toNativeFolder(w.rs.OutFolder));
@@ -222,6 +338,21 @@ Runner::Outcome Runner::run(World& world, const QByteArray& input) {
     return o;
 }
 
+QString Runner::expected(const Generated& gen, qsizetype size) {
+    if (!gen.classed)
+        return {};
+    if (size == gen.bytes.size())
+        ;  // the whole file: by its stretches
+    else if (gen.codeShort.contains(size))
+        return QStringLiteral("62");
+    else if (gen.codeNoLabel.contains(size))
+        return QStringLiteral("converted");
+    for (const auto& [first, last] : gen.whole)
+        if (first < size && size < last)
+            return QStringLiteral("62");
+    return QStringLiteral("converted");
+}
+
 QStringList Runner::check(const World& world, const Generated& gen, const QByteArray& input, const Outcome& o,
                           Tally& t) const {
     QStringList problems;
@@ -238,6 +369,14 @@ QStringList Runner::check(const World& world, const Generated& gen, const QByteA
         ++t.otherFaults;
         note(kind);
     }
+
+    // The codes of a marker: one client, or several joined by "+".
+    auto codesOf = [](const Marker& m) { return m.first.split('+'); };
+    auto droppedAt = [](QByteArrayView text, const Marker& m) {
+        const QByteArray tail = '~' + QByteArray::number(m.second) + '!';
+        const qsizetype at = text.indexOf(QByteArray('~' + m.first + tail));
+        return at >= 0;
+    };
 
     // Markers each client's pages show.
     QSet<Marker> shownOnOwnPage;
@@ -258,7 +397,12 @@ QStringList Runner::check(const World& world, const Generated& gen, const QByteA
         const int place = placeOf(client);
         for (QByteArrayView line : inputLines(bytes)) {
             markersIn(line, [&](const Marker& m) {
-                if (!client.isEmpty() && m.first == client) {
+                const QByteArrayList codes = codesOf(m);
+                if (!client.isEmpty() && codes.contains(client)) {
+                    if (droppedAt(line, m)) {
+                        ++t.otherFaults;
+                        note(QStringLiteral("%1 shows a line its rule passes over: %2").arg(name, shown(line)));
+                    }
                     shownOnOwnPage.insert(m);
                     return;
                 }
@@ -283,23 +427,34 @@ QStringList Runner::check(const World& world, const Generated& gen, const QByteA
         }
     }
 
-    // Whatever the outcome, a flagged client's marked lines stand on his pages.
+    // Whatever the outcome, a flagged client's marked lines stand on his pages; a marker of
+    // several clients on a page of each flagged one.
     QMap<qsizetype, qsizetype> dueAt;
     for (const auto& [start, due] : gen.held)
         dueAt.insert(start, due);
     for (QByteArrayView line : inputLines(input)) {
+        if (gen.classed && input.size() == gen.bytes.size() && !text::isBlank(line) && !line.contains('~') &&
+            !(g_.unmarked && g_.unmarked(line))) {
+            ++t.otherFaults;
+            note(QStringLiteral("the grammar left a line unmarked: %1").arg(shown(line)));
+        }
         if (g_.heldOnly && g_.heldOnly(line))
             continue;
         // A head line whose client line the cut file never reaches is nobody's yet.
         if (dueAt.value(line.data() - input.constData(), 0) > input.size())
             continue;
         markersIn(line, [&](const Marker& m) {
-            if (!world.flagged.contains(m.first) || shownOnOwnPage.contains(m))
+            if (droppedAt(line, m) || shownOnOwnPage.contains(m))
                 return;
-            ++t.lost;
-            note(QStringLiteral("%1 (%2), on none of his pages: %3")
-                     .arg(QString::fromLatin1(m.first), kind == u"converted" ? QStringLiteral("converted") : kind,
-                          shown(line)));
+            for (const QByteArray& code : codesOf(m)) {
+                if (!world.flagged.contains(code))
+                    continue;
+                ++t.lost;
+                note(QStringLiteral("%1 (%2), on none of his pages: %3")
+                         .arg(QString::fromLatin1(code), kind == u"converted" ? QStringLiteral("converted") : kind,
+                              shown(line)));
+                return;
+            }
         });
     }
     return problems;
@@ -326,17 +481,43 @@ Tally Runner::checkSeeds(quint32 first, qint64 count, int cuts, int keepFindings
                 chosen << points.takeAt(pickCuts.bounded(int(points.size())));
             points = chosen;
         }
-        QList<QByteArray> inputs{gen.bytes};
-        for (qsizetype p : points)
-            inputs << gen.bytes.left(p);
+        QList<qsizetype> sizes{gen.bytes.size()};
+        sizes << points;
+        const QByteArray plainBytes = gen.decorations.isEmpty() ? QByteArray() : plain(gen);
 
-        for (const QByteArray& input : inputs) {
+        for (qsizetype size : std::as_const(sizes)) {
+            const QByteArray input = gen.bytes.left(size);
+            const bool whole = size == gen.bytes.size();
+            const QString want = expected(gen, size);
             QStringList problems;
             QString firstKind;
             for (const auto& world : worlds_) {
                 const Outcome o = run(*world, input);
                 ++t.runs;
                 problems << check(*world, gen, input, o, t);
+                // A write that fails while a cut file is read is what the run reports, not the 62.
+                if (o.kind() == u"62" && world == worlds_.front())
+                    problems << checkWriteFaults(*world, input, o, seed + quint32(size), t);
+                if (!want.isEmpty() && o.kind() != want && (o.kind() == u"converted" || o.kind() == u"62")) {
+                    ++t.wrongOutcome;
+                    problems << QStringLiteral("%1: %2 where the cut is classed %3").arg(world->name, o.kind(), want);
+                }
+                if (whole && !plainBytes.isEmpty()) {
+                    const Outcome p = run(*world, plainBytes);
+                    ++t.runs;
+                    if (p.files != o.files || p.kind() != o.kind()) {
+                        ++t.moved;
+                        QStringList diff;
+                        for (auto it = o.files.cbegin(); it != o.files.cend(); ++it)
+                            if (p.files.value(it.key()) != it.value())
+                                diff << it.key();
+                        for (auto it = p.files.cbegin(); it != p.files.cend(); ++it)
+                            if (!o.files.contains(it.key()))
+                                diff << it.key();
+                        problems << QStringLiteral("%1: the decorations moved something (%2; %3, plain %4)")
+                                            .arg(world->name, diff.join(u' '), o.kind(), p.kind());
+                    }
+                }
                 if (firstKind.isNull()) {
                     firstKind = o.kind();
                 } else if (o.kind() != firstKind) {

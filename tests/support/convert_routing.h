@@ -8,16 +8,30 @@
 // shows on the wrong page. Lines of nobody (a blank code) carry the marker routing::NoOwner:
 // a converter has no shared local file, so they may stand on no page at all.
 //
+// Every line of a generated file but a blank one carries its owner's marker: in a cell the
+// converter shows when its rule shows that text, else as a dropped marker
+// (routing::droppedMarker) in columns it never reads. A marker of several clients ("K17+B22")
+// belongs to each of them.
+//
 // Each input runs with the usual master and with every e-mail flag flipped, whole and cut
 // short (at line ends, and inside a label's code field). The checker fails when
 //   - a page shows a marker or a figure of anybody but its own client, or a client without
-//     the flag has a page, or another file of the output folder shows a marker,
-//   - a marked line of a flagged client does not stand on one of his pages (whatever the
-//     outcome: what was read is written, also when the input is cut short),
-//   - the outcome is anything but success or error 62, the box disagrees with SplitDone, or
-//     the outcome differs between the two masters.
+//     the flag has a page, or another file of the output folder shows a marker, or any page
+//     shows a dropped marker (a line the converter's rule never shows),
+//   - a marked line of a flagged client does not stand whole on one of his pages (whatever
+//     the outcome: what was read is written, also when the input is cut short),
+//   - a non-blank line carries no marker (a fault of the grammar),
+//   - the outcome is not the one the grammar classes the cut as: success at a block end (or
+//     the whole file), 62 inside something read whole; the box disagrees with SplitDone; or
+//     the outcome differs between the two masters,
+//   - a write that fails in a run cut short (a page or the missing-code log refused, the disk
+//     full from one of its writes on) is not what the run reports (its error, SplitDone 0),
+//   - the output of the whole file differs from the output of the same file without its
+//     decoration lines (rulers, repeated headings, control bytes, page counters, lines that
+//     name another client: lines the converter's rule passes over), byte for byte.
 // Each converter adds its grammar in tests/html/routing_<converter>.cpp with a
 // RegisterGrammar object.
+#include "platform/seq_file.h"
 #include "support/routing.h"
 
 #include <QByteArray>
@@ -39,6 +53,18 @@ struct Generated {
     // Lines held for a client line that follows them (a note's head line before its client
     // line): line start, and where the file must reach before the line is owed to a page.
     QList<QPair<qsizetype, qsizetype>> held;
+    // Stretches read whole: a cut c with first < c < last ends in 62, every other cut (and the
+    // whole file, unless a stretch runs to its end) in success.
+    QList<QPair<qsizetype, qsizetype>> whole;
+    // Decoration lines (start, length): the file without them gives the same output.
+    QList<QPair<qsizetype, qsizetype>> decorations;
+    // Whether the grammar classes its cuts (whole is meaningful); an unclassed file accepts
+    // success or 62.
+    bool classed = false;
+    // Cuts inside a code field that end in 62 whatever the stretches say (a code cut short
+    // after its label), and cuts in a line whose label stands right of the code, which is no
+    // client line once cut: success.
+    QList<qsizetype> codeShort, codeNoLabel;
 };
 
 // An amount whose digits name its owner: the count (1 to 9) in the digit of the owner's own
@@ -52,8 +78,65 @@ protected:
     explicit PrintFile(quint32 seed) : PrintFileBase(seed) {}
     // Text of n columns holding the owner's marker (blanks after it).
     QByteArray marked(const QByteArray& owner, int n) { return routing::marker(owner, ++serial_).leftJustified(n, ' '); }
-    // The next line begins here: a cut at column col (from 1) falls inside its code field.
-    void codeCutAt(int col) { cuts_ << out_.size() + col - 1; }
+    // The next line begins here, its code field at column col (from 1): cuts before the field
+    // and after its first character (a code cut short, 62). NoLabel: the line's label stands
+    // right of the code, so that once cut it is no client line (success); ByStretch: as any
+    // other cut, by the stretches read whole.
+    enum class CodeCut { Short, NoLabel, ByStretch };
+    void codeCutAt(int col, CodeCut c = CodeCut::Short) {
+        const qsizetype before = out_.size() + col - 1, inside = before + 1;
+        cuts_ << before << inside;
+        if (c == CodeCut::NoLabel)
+            codeNoLabel_ << before << inside;
+        else if (c == CodeCut::Short)
+            codeShort_ << inside;
+    }
+    // A line of the file. A non-blank line without a marker gets a dropped marker of
+    // dropOwner() at column dropCol_ (or after its text when that is longer).
+    void line(const QByteArray& l);
+    // A line that stays as it is (its end is read: a report number as its last characters).
+    void bareLine(const QByteArray& l) {
+        quiet_ = false;
+        PrintFileBase::line(l);
+    }
+    // Printer control bytes before the next line's text (an ESC sequence, DC2, SI), left out of
+    // the plain file.
+    void controlBytes() {
+        static const char* const kinds[] = {"\x12", "\x1b" "E", "\x0f", "\x1b" "@" "\x12"};
+        const QByteArray bytes = kinds[pick(4)];
+        decorations_ << qMakePair(out_.size(), bytes.size());
+        out_ += bytes;
+    }
+    // A decoration line: a line the converter's rule passes over, left out of the plain file.
+    void decor(const QByteArray& l) {
+        const qsizetype start = out_.size();
+        line(l);
+        decorations_ << qMakePair(start, out_.size() - start);
+    }
+    // Now and then (percent) one to three decoration lines of a real page's shapes (rulers,
+    // the firm's heading again or inside a line, printer control bytes, page counters, a
+    // line naming another client's code); none of their columns from blankFrom to blankTo
+    // (from 1) holds anything but blanks.
+    // None when quiet_ is set (the next line is read ahead by the line before): the next line clears it.
+    void decorations(int percent, int blankFrom = 0, int blankTo = 0);
+    // Something read whole starts before the next line / ends after the last line.
+    // Something read whole from the next line through n lines (the line itself included): a
+    // line read only has to begin, so a cut inside the n-th line is past the stretch.
+    void whole(int n) { wholeLines_ << qMakePair(out_.size(), n); }
+    void wholeFrom() {
+        if (wholeStart_ < 0)
+            wholeStart_ = out_.size();
+    }
+    void wholeTo() {
+        if (wholeStart_ >= 0 && out_.size() > wholeStart_)
+            whole_ << qMakePair(wholeStart_, out_.size());
+        wholeStart_ = -1;
+    }
+    // The owner of the dropped markers of unmarked lines: dropFor_ when set (a page head that
+    // belongs to the client after it), else the block's client.
+    QByteArray dropOwner() const {
+        return !dropFor_.isEmpty() ? dropFor_ : owner_.isEmpty() ? routing::NoOwner : owner_;
+    }
     // Puts text at column col (from 1) of l, padding l with blanks.
     static void put(QByteArray& l, int col, QByteArrayView text);
     // Puts the amount with its decimal point at column dot.
@@ -96,7 +179,21 @@ protected:
         for (qsizetype start : std::as_const(pendingHeld_))
             held_ << qMakePair(start, std::numeric_limits<qsizetype>::max());
         pendingHeld_.clear();
-        return {out_, cuts_, held_};
+        if (wholeStart_ >= 0)
+            whole_ << qMakePair(wholeStart_, std::numeric_limits<qsizetype>::max());
+        wholeStart_ = -1;
+        for (const auto& [start, n] : std::as_const(wholeLines_)) {
+            qsizetype end = start;
+            for (int i = 0; i < n - 1 && end >= 0; ++i) {
+                end = out_.indexOf("\r\n", end);
+                if (end >= 0)
+                    end += 2;
+            }
+            whole_ << qMakePair(start, end < 0 || end >= out_.size() ? std::numeric_limits<qsizetype>::max() : end + 1);
+        }
+        // A blank code field is no code cut short.
+        codeShort_.removeIf([this](qsizetype at) { return at > out_.size() || out_[at - 1] == ' '; });
+        return {out_, cuts_, held_, whole_, decorations_, true, codeShort_, codeNoLabel_};
     }
 
     QByteArray owner_;  // the client of the block being made, routing::NoOwner for nobody
@@ -106,7 +203,17 @@ protected:
     QList<qsizetype> cuts_;
     QList<qsizetype> pendingHeld_;
     QList<QPair<qsizetype, qsizetype>> held_;
+    QList<QPair<qsizetype, qsizetype>> whole_, decorations_;
+    QList<qsizetype> codeShort_, codeNoLabel_;
+    qsizetype wholeStart_ = -1;
+    QList<QPair<qsizetype, int>> wholeLines_;
+    int dropCol_ = 140;
+    QByteArray dropFor_;
+    bool quiet_ = false;
 };
+
+// The plain file: the generated one without its decoration lines.
+QByteArray plain(const Generated& gen);
 
 struct Grammar {
     QString name;
@@ -117,6 +224,9 @@ struct Grammar {
     // Lines whose text the converter only holds for the rows after them (a script heading):
     // no loss when no such row follows.
     std::function<bool(QByteArrayView line)> heldOnly;
+    // Lines the grammar leaves unmarked: a page head's line whose text any page started after
+    // it may show, read in every column to its last two characters (the report number).
+    std::function<bool(QByteArrayView line)> unmarked;
 };
 
 const std::vector<Grammar>& grammars();
@@ -139,10 +249,15 @@ struct Tally {
     qint64 cutShort = 0;   // runs that ended in 62
     qint64 misrouted = 0;  // markers or figures on another client's page or outside any page
     qint64 lost = 0;       // marked lines of a flagged client on none of his pages
+    qint64 wrongOutcome = 0;  // an outcome the grammar's class of the cut does not allow
+    qint64 moved = 0;      // whole files whose output differs from their plain file's
+    qint64 faultRuns = 0;  // runs with a write failure injected
+    qint64 unreported = 0; // of those, runs that did not report the failure
     qint64 otherFaults = 0;
     QList<Finding> findings;
 
-    bool clean() const { return misrouted == 0 && lost == 0 && otherFaults == 0; }
+    bool clean() const { return misrouted == 0 && lost == 0 && wrongOutcome == 0 && moved == 0 && unreported == 0 &&
+                                 otherFaults == 0; }
     QString summary() const;
 };
 
@@ -154,12 +269,20 @@ public:
     // Runs seeds [first, first + count); cuts: how many cut points of each file are tried
     // (the line ends and the code fields, spread over the file), -1 for every one.
     Tally checkSeeds(quint32 first, qint64 count, int cuts, int keepFindings = 3);
+    // How many write failures each run cut short gets (every page and the log refused in
+    // turn count one each, as does each write the disk fills at); -1 for every one.
+    void setWriteFaults(int n) { writeFaults_ = n; }
 
 private:
     struct World;
     struct Outcome;
     Outcome run(World& w, const QByteArray& input);
     QStringList check(const World& w, const Generated& gen, const QByteArray& input, const Outcome& o, Tally& t) const;
+    // The outcome the grammar classes a run of the input (gen cut to size bytes) as.
+    static QString expected(const Generated& gen, qsizetype size);
+    Outcome runFaulted(World& w, const QByteArray& input, const seq::WriteFault& fault, qint64* writes = nullptr);
+    QStringList checkWriteFaults(World& w, const QByteArray& input, const Outcome& clean, quint32 seed, Tally& t);
+    int writeFaults_ = 2;
 
     const Grammar& g_;
     std::vector<std::unique_ptr<World>> worlds_;  // the usual master, then every flag flipped
