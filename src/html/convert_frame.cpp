@@ -88,9 +88,8 @@ void leadingPrinterBytesOff(QByteArray& line) {
         line.remove(0, qMin(n, line.size()));
 }
 
+// A line handed back was read here already: taking its printer bytes off again changes nothing.
 QByteArray ConvertRun::readLine() {
-    if (!held_.isEmpty())
-        return held_.takeFirst();
     QByteArray l = run.readLine();
     leadingPrinterBytesOff(l);
     return l;
@@ -103,12 +102,15 @@ QByteArray ConvertRun::readWhole(const std::function<void()>& beforeEnd) {
 }
 
 void ConvertRun::next(QByteArray& line) {
-    if (held_.isEmpty()) {
-        run.readNext(line);
-        leadingPrinterBytesOff(line);
-    } else {
-        line = held_.takeFirst();
-    }
+    run.readNext(line);
+    leadingPrinterBytesOff(line);
+}
+
+void ConvertRun::handBack(const QList<QByteArray>& lines) {
+    QByteArray back;
+    for (const QByteArray& l : lines)
+        text::appendLine(back, l);
+    run.giveBack(back);
 }
 
 void ConvertRun::testReportNo(QByteArrayView line) const {
@@ -312,11 +314,15 @@ void runConverter(RunState& rs, Ui& ui, const ConverterSpec& spec, const Pass& p
         ConvertRun cr(run, spec, templates);
         // Cut short, what was read is on its page before the 62; a write of it that fails is
         // the run's failure instead.
-        run.cutShortWrites([&] { readLines(cr, spec, pass); },
-                           [&] {
-                               cr.pages.flush();
-                               run.settleWrites();
-                           });
+        try {
+            readLines(cr, spec, pass);
+        } catch (const AppError& e) {
+            if (e.number != err::InputPastEnd)
+                throw;
+            cr.pages.flush();
+            run.settleWrites();
+            throw;
+        }
     };
     split::runSplit(rs, ui, frame, body, before);
 }

@@ -70,14 +70,15 @@ public:
     PageFiles pages;
 
     // Further lines inside a pass (62 past the end); lines handed back come first.
-    bool atEnd() { return held_.isEmpty() && run.atEnd(); }
+    bool atEnd() { return run.atEnd(); }
     QByteArray readLine();
     // The next line of something read whole: when the input has ended before it, beforeEnd
     // first writes what was read of it; then the read fails (62).
     QByteArray readWhole(const std::function<void()>& beforeEnd);
     // Lines read ahead that the block did not need, the last ones read, in their order: they
-    // are examined from the next pass on as any other line, before anything further is read.
-    void handBack(QList<QByteArray> lines) { held_ = std::move(lines) + held_; }
+    // are examined from the next pass on as any other line (the format tests included), before
+    // anything further is read. They go back to the run's line source.
+    void handBack(const QList<QByteArray>& lines);
     // The next line for the reading loop: a line handed back, else one read into line's
     // storage (62 past the end).
     void next(QByteArray& line);
@@ -142,7 +143,6 @@ private:
     const Templates& templates_;
     // The day of the run, read once: a run that passes midnight keeps naming its pages by it.
     const QString runDay_;
-    QList<QByteArray> held_;
     QString page_;
     QString status_, statusPage_;
     bool flagged_ = false;
