@@ -45,12 +45,16 @@ public:
     explicit NsePrintFile(quint32 seed) : PrintFileBase(seed) {}
 
     QByteArray make() {
-        // The report's first line heads every file the run creates: it is nobody's and
-        // everybody's, so it carries no marker.
+        // The report's first line heads every file the run creates: anyone's, and no file's
+        // when the run writes none.
+        QList<QByteArray> everyone{NoOwner};
+        for (const char* c : routing::Codes)
+            everyone << c;
+        const QByteArray anyone = routing::droppedMarker(everyone.join('+'), ++serial_);
         if (chance(2))
-            line("To,  K17    MR RAVI KUMAR");  // a client line as the report's first line
+            line("To,  K17    MR RAVI KUMAR " + anyone);  // a client line as the report's first line
         else
-            line("\x1b@NSE CONTRACT NOTES 02/01/2004");
+            line("\x1b@NSE CONTRACT NOTES 02/01/2004 " + anyone);
         const int clients = 1 + pick(5);
         for (int c = 0; c < clients; ++c)
             client();
