@@ -402,11 +402,12 @@ QSet<QByteArrayView> unnamedHeads(const QList<Piece>& pieces) {
     QSet<QByteArrayView> keys;
     for (qsizetype i = pieces.size() - 1; i >= 0; --i) {
         const auto m = markOf(pieces[i].text);
-        if (!m || m->dropped)
+        if (!m)
             continue;
-        if (!m->namedBelow)
-            break;
-        keys.insert(m->key);
+        if (m->namedBelow)
+            keys.insert(m->key);
+        else if (!m->dropped)
+            break;  // a dropped line (a name line) leaves the naming line below it to come
     }
     return keys;
 }
