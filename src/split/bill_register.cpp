@@ -36,12 +36,13 @@ void splitBillRegister(SplitRun& run) {
     QByteArrayView line = first;
     QByteArray key = clientKey(line).toByteArray();  // columns 17-22, untrimmed
     run.claim(key);
-    // The lines since the last write are the run's unwritten text: a file that ends after the
-    // first row still gives that row to its owner.
-    run.unwritten().header = header;
-    QByteArray& text = run.unwritten().text;
-    text = first + "\r\n";
-    run.readLine();
+    QByteArray text = first + "\r\n";  // the lines since the last write
+    // The line under the first row is read only to be dropped: the register may end before it,
+    // its first row written to its owner.
+    if (!run.readLine(line)) {
+        run.writeOwned(header, text);
+        return;
+    }
 
     enum class Search { NetLine, Other, End };
     // Reads up to n lines for the net line; the line where it stops is held. A client row

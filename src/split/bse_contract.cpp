@@ -130,13 +130,15 @@ void splitBseContract(SplitRun& run) {
                 contract += ahead;
                 continue;
             }
-            if (pageEndedAhead)
+            // A name line read where the input ends inside the look-ahead names the note.
+            const bool endedInNote = namedAhead && !pageEndedAhead && run.atEnd();
+            if (pageEndedAhead || endedInNote)
                 nextKey.swap(namedKey);
             if (nextKey != key) {
                 flush();
                 contract.swap(ahead);  // ahead's storage is reused by the next look-ahead
                 newClient();
-                owner = onCodeLine || pageEndedAhead ? Owner::Named : Owner::Guessed;
+                owner = onCodeLine || pageEndedAhead || endedInNote ? Owner::Named : Owner::Guessed;
                 guessedUpTo = contract.size();
             } else {
                 contract += ahead;

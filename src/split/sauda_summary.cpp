@@ -124,7 +124,9 @@ void splitSaudaSummary(SplitRun& run) {
         }
         u.openFrom = -1;
         run.claim(code);
-        run.readNext(line);  // dropped
+        // The line under the client line is read only to be dropped: the report may end
+        // before it (the line is empty then).
+        run.readLine(line);
     };
 
     run.readNext(line);

@@ -1,7 +1,7 @@
 // The routing grammar of the BSE contract note: every page's lines are its client's, from the
 // head (rulers, the firm's heading, printer control bytes, his address) through its trades
 // (among them lines that name another client) to its page line; the first line of the file
-// heads every file and carries no marker. Mutated as real files go wrong: joined pages, blank
+// heads every file and is anyone's. Mutated as real files go wrong: joined pages, blank
 // codes, missing name lines, name lines past the look-ahead, short notes whose whole page
 // stands inside the look-ahead.
 #include "split/bse_contract.h"
@@ -33,7 +33,12 @@ public:
     explicit BsePrintFile(quint32 seed) : r_(seed) {}
 
     QByteArray make() {
-        line(kHeading);  // heads every file the run creates: nobody's own
+        // The first line heads every file the run creates: anyone's, and no file's when the run
+        // writes none.
+        QList<QByteArray> everyone{routing::NoOwner};
+        for (const char* c : kCodes)
+            everyone << c;
+        line(kHeading.leftJustified(80, ' ') + routing::droppedMarker(everyone.join('+'), ++serial_));
         const int clients = 1 + int(r_.bounded(5u));
         for (int c = 0; c < clients; ++c)
             client();
@@ -58,6 +63,10 @@ private:
     void dropped(const QByteArray& l, const QList<QByteArray>& owners) {
         line(l.leftJustified(80, ' ') + marker(owners, ++serial_) + '!');
     }
+    // A dropped line of a head (a SEBI or form line).
+    void droppedHead(const QByteArray& l, const QList<QByteArray>& owners) {
+        line(l.leftJustified(80, ' ') + marker(owners, ++serial_) + "!^");
+    }
     QByteArray otherCode(const QByteArray& code) {
         QByteArray other;
         do
@@ -68,13 +77,27 @@ private:
 
     // A page's head, eight lines and extraLines before its name line. Owners: whose the lines
     // are (after a joined page, where they go to the client before, they may be either's).
-    void head(int extraLines, const QList<QByteArray>& owners, const QByteArray& code) {
-        auto put = [&](const QByteArray& l) { owned(l, owners); };
+    // Only the code line below names the owner: a cut above it, or inside its code, leaves
+    // the head nobody's (the name and address in it are no label).
+    // A head so long that the look-ahead after a page end stops three lines or more above
+    // its name line is read as the look-ahead reads it: it goes to the key guessed from the
+    // look-ahead's last line, no client's (left to the report's reading).
+    void head(int extraLines, QList<QByteArray> owners, const QByteArray& code) {
+        constexpr int kPastLookAhead = 3;
+        const bool first = out_.count("\r\n") == 1;
+        if (extraLines >= kPastLookAhead && !first && !joined_)
+            owners << routing::NoOwner;
+        auto put = [&](const QByteArray& l) {
+            QByteArray codes;
+            for (const QByteArray& c : owners)
+                codes += (codes.isEmpty() ? "" : "+") + c;
+            line(l.leftJustified(80, ' ') + routing::headMarker(codes, ++serial_));
+        };
         // Printer control bytes before the heading, on its line.
         put(chance(30) ? "\x1b@\x12" + kHeading.mid(3) : kHeading);
         // The SEBI line is dropped in the main loop, copied inside the look-ahead.
-        dropped("   Member : The Stock Exchange, Mumbai          SEBI Reg.No.: INB010101010", owners);
-        dropped("                      CONTRACT NOTE CUM BILL (FORM A)", owners);
+        droppedHead("   Member : The Stock Exchange, Mumbai          SEBI Reg.No.: INB010101010", owners);
+        droppedHead("                      CONTRACT NOTE CUM BILL (FORM A)", owners);
         if (chance(30)) {  // the client's name and address above his label
             put("   To : CLIENT " + code);
         } else {
@@ -130,24 +153,36 @@ private:
             // A page of the same client without its head, name and code, longer than the
             // look-ahead.
             const bool continuation = p > 0 && chance(25);
+            // After a page end the look-ahead takes the key of such a page from its tenth
+            // line, a trade: it names no client, and the page goes to the local file (left to
+            // the report's reading).
+            QByteArray pageOwner =
+                continuation && !joined_ && owner != routing::NoOwner ? owner + '+' + routing::NoOwner : owner;
             bool named = false;
             if (!continuation) {
+                const int extraLines = chance(20) ? 1 + int(r_.bounded(4u)) : 0;
+                // Only a name line tells a joined client: without one no layout rule can.
+                named = joined_ || !chance(10);
+                // Without a name line only the look-ahead after a page end can read the code
+                // line, where it is the look-ahead's last line (one extra head line); otherwise
+                // the key it takes names nobody (left to the report's reading).
+                const bool first = out_.count("\r\n") == 1;
+                if (!named && (first || extraLines != 1) && owner != routing::NoOwner)
+                    pageOwner = owner + '+' + routing::NoOwner;
                 // A client joined to the page before may come without a head of its own; the
                 // head of one joined goes to the client before (the name line below it is the
                 // first sign of another client), or to his own where the codes agree.
                 const QList<QByteArray> owners =
-                    joined_ ? QList<QByteArray>{previous_, owner} : QList<QByteArray>{owner};
+                    joined_ ? QList<QByteArray>{previous_, owner} : QList<QByteArray>{pageOwner};
                 if (!(joined_ && chance(50)))
-                    head(chance(20) ? 1 + int(r_.bounded(4u)) : 0, owners, code);
-                // Only a name line tells a joined client: without one no layout rule can.
-                named = joined_ || !chance(10);
+                    head(extraLines, owners, code);
                 if (named)
                     dropped("Name : CLIENT " + code, owner);
-                owned(codeLine, owner);
+                owned(codeLine, pageOwner);
             }
             const int trades = continuation ? 11 + int(r_.bounded(4u)) : 1 + int(r_.bounded(5u));
             for (int t = 0; t < trades; ++t)
-                trade(owner, code, named);
+                trade(pageOwner, code, named);
             // A page without its name line, but not one past the look-ahead, ends: a client
             // joined to it could not be told from its own lines.
             const bool mayJoin = named || continuation;
@@ -158,8 +193,8 @@ private:
                 end += "  ";  // blanks after the form feed: no page end either
             joined_ = !end.endsWith('\f');
             owned("                                                  Page " + QByteArray::number(p + 1),
-                  owner, end);
-            previous_ = owner;
+                  pageOwner, end);
+            previous_ = pageOwner;
         }
     }
 
