@@ -60,10 +60,11 @@ void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray 
         if (layout.isHeading(line)) {
             QByteArray block;
             text::appendLine(block, line);
-            const int read = readLines(run, block, layout.linesToCodeLine, last);
-            const QByteArray newField = read == layout.linesToCodeLine ? codeOf(last) : QByteArray();
-            if (read == layout.linesToCodeLine && cutInField(last)) {
-                // The text before goes to its client; with none named yet, it is the cut one's.
+            const bool codeLineRead = readLines(run, block, layout.linesToCodeLine, last) == layout.linesToCodeLine;
+            const QByteArray newField = codeLineRead ? codeOf(last) : QByteArray();
+            // The input ends under the heading before its code field is whole. The text before
+            // goes to its client; with none named yet, it is the cut one's.
+            if (!codeLineRead || cutInField(last)) {
                 if (named)
                     handOver();
                 text += block;
@@ -78,7 +79,7 @@ void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray 
             named = true;
             hooks.takeClient(field, false);
             // The line after the code line is never copied; it is the current line.
-            if (read < layout.linesToCodeLine || !run.readLine(line))
+            if (!run.readLine(line))
                 break;
         } else {
             text += line;
@@ -94,17 +95,22 @@ void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray 
         last = line;
         int read = 0;
         int want = layout.lookAheadLines;
+        bool headingAhead = false;
         for (; read < want && run.readLine(last); ++read) {
             ahead += last;
             ahead += "\r\n";
-            if (layout.isHeading(last))
+            if (layout.isHeading(last)) {
                 want = read + layout.linesToCodeLine + 1;
+                headingAhead = true;
+            }
         }
         const QByteArray next = codeOf(last);
-        if (read == want && cutInField(last)) {
+        // The input ends under a heading read ahead, or inside the code field: whose page
+        // this is was never read.
+        if ((headingAhead && read < want) || (read == want && cutInField(last))) {
             handOver();
             text.swap(ahead);
-            failCut(next);
+            failCut(read == want ? next : QByteArray());
         }
         if (next != field) {
             handOver();
