@@ -113,10 +113,6 @@ inline routing::Grammar::CutEnd cutEnd(const QByteArray& input, qsizetype cut, c
 }
 
 // Cuts inside the code field of every label the reading takes.
-// A marked line that need stand in no file whole: one the report drops by its name, or one
-// holding a form feed (the first line of a page, which the page rule may cut by a character).
-inline bool needNotArriveWhole(QByteArrayView line) { return line.contains('\f') || routing::markedDropped(line); }
-
 inline QList<qsizetype> codeFields(const QByteArray& input, const Layout& l) {
     QList<qsizetype> cuts;
     for (const ReadLabel& r : readLabels(input, l))
@@ -211,16 +207,11 @@ public:
         }
         for (qsizetype p = 0; p < pages.size(); ++p)
             render(pages[p], p == 0 && !lead);
-        if (damaged_ && out_.endsWith('\f') && l_.labelWindow == 0) {
-            // Text after the last page is its client's; cut inside its code, a page nobody can
-            // tell the owner of.
-            if (chance(10)) {
-                out_ += chance(50) ? "\r\n" : "END OF REPORT\r\n";
-                out_ += "TOTAL PAGES 9" + mark(lastOwner_) + "\r\n";
-            } else if (chance(5)) {
-                out_ += kFirm + " " + marker(QList<QByteArray>{lastOwner_, routing::NoOwner}, ++serial_) + "\r\n";
-                out_ += l_.beforeLabel + l_.label + l_.fieldBefore.first(qMin<qsizetype>(2, l_.fieldBefore.size()));
-            }
+        // Text after the last page is its client's (a page cut inside its code is one of the
+        // check's cuts).
+        if (damaged_ && out_.endsWith('\f') && l_.labelWindow == 0 && chance(10)) {
+            out_ += chance(50) ? QByteArray("\r\n") : "END OF REPORT" + mark(lastOwner_) + "\r\n";
+            out_ += "TOTAL PAGES 9" + mark(lastOwner_) + "\r\n";
         }
         return out_;
     }

@@ -137,7 +137,7 @@ routing::Grammar grammar(const char* name, Kind kind, golden::Command command) {
     g.generate = [kind](quint32 seed) { return DepositoryPrintFile(kind, seed).make(); };
     g.command = std::move(command);
     g.codeFields = [](const QByteArray& input) { return page_report::codeFields(input, page_report::holdingLayout()); };
-    g.droppedByName = page_report::needNotArriveWhole;
+    g.pageStartDrop = true;
     g.cutEnd = [](const QByteArray& input, qsizetype cut) {
         return page_report::cutEnd(input, cut, page_report::holdingLayout());
     };
@@ -156,7 +156,7 @@ routing::Grammar pageGrammar(const char* name, page_report::Layout (*layout)(), 
     g.generate = [layout, codes](quint32 seed) { return page_report::PrintFile(layout(), seed, codes, true).make(); };
     g.command = std::move(command);
     g.codeFields = [layout](const QByteArray& input) { return page_report::codeFields(input, layout()); };
-    g.droppedByName = page_report::needNotArriveWhole;
+    g.pageStartDrop = !layout().wholePages;
     g.cutEnd = [layout](const QByteArray& input, qsizetype cut) { return page_report::cutEnd(input, cut, layout()); };
     return g;
 }
