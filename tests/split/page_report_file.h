@@ -234,15 +234,23 @@ private:
             qsizetype j = u;
             while (j <= e && !pages[j].labelled)
                 ++j;
+            // Where the label heads lines of the page too, the first of those lines on a page
+            // without a label is read as its label, with no client's code: nobody's.
+            const bool lineAsLabel = l_.second == Layout::Second::OfPage;
             for (qsizetype p = u; p <= e; ++p) {
                 Page& page = pages[p];
                 const QByteArray owner = ownerOf(page);
                 page.headOwner = page.bodyOwner = cur;
-                if (j > e)  // no label: the pages go on with the client before
+                if (j > e) {  // no label: the pages go on with the client before
+                    if (lineAsLabel)
+                        page.bodyEither = page.headEither = {cur, routing::NoOwner};
                     continue;
+                }
                 if (p < j) {
                     page.headOwner = page.bodyOwner = ownerOf(pages[j]);
                     page.bodyEither = page.headEither = {cur, page.headOwner};
+                    if (lineAsLabel)
+                        page.bodyEither = page.headEither = {cur, page.headOwner, routing::NoOwner};
                 } else if (p == j || (page.labelled && owner != cur && l_.second != Layout::Second::OfPage)) {
                     page.headEither = {cur, owner};
                     page.headOwner = page.bodyOwner = cur = owner;
