@@ -39,11 +39,12 @@ public:
         const int pages = 1 + int(r_.bounded(7u));
         for (int p = 0; p < pages; ++p)
             page(p == 0, p == pages - 1);
-        if (chance(10)) {  // text after the last page
+        // Text after the last page (a last page cut inside its label's code is one of the
+        // check's cuts).
+        if (chance(10)) {
             out_ += key() + " END " + marker(owner_, ++serial_) + "\r\n";
             out_ += "  CARRIED " + marker(owner_, ++serial_) + "\r\n";
-        } else if (out_.endsWith('\f') && chance(5))
-            cutInsideCode();
+        }
         return out_;
     }
 
@@ -107,19 +108,6 @@ private:
         // Now and then the form feed is missing, and the next page is glued to this one.
         if (last ? !chance(30) : !chance(5))
             text += "\f";
-        out_ += text;
-    }
-
-    // A last page cut inside its label's code: whose it is cannot be told. Cut before its
-    // label, it is a page without one, which continues the client before.
-    void cutInsideCode() {
-        const QList<QByteArray> either{owner_, routing::NoOwner};
-        QByteArray text = key() + " DEPOSITORY PARTICIPANT STATEMENT " + marker(either, ++serial_) + "\r\n";
-        text += "  BROUGHT FORWARD " + marker(either, ++serial_) + "\r\n";
-        const QByteArray m = marker(either, ++serial_);
-        text += QByteArray(579 - text.size() - m.size() - 3, '-') + " " + m + "\r\n";
-        const QByteArray whole = label("B00002");
-        text += whole.first(whole.indexOf(':') + 3);
         out_ += text;
     }
 
