@@ -210,8 +210,11 @@ public:
         // Text after the last page is its client's (a page cut inside its code is one of the
         // check's cuts).
         if (damaged_ && out_.endsWith('\f') && l_.labelWindow == 0 && chance(10)) {
-            out_ += chance(50) ? QByteArray("\r\n") : "END OF REPORT" + mark(lastOwner_) + "\r\n";
-            out_ += "TOTAL PAGES 9" + mark(lastOwner_) + "\r\n";
+            // Whoever the last page went to.
+            const QList<QByteArray>& either = pages.last().bodyEither;
+            auto markLast = [&] { return either.isEmpty() || !marked_ ? mark(lastOwner_) : " " + marker(either, ++serial_); };
+            out_ += chance(50) ? QByteArray("\r\n") : "END OF REPORT" + markLast() + "\r\n";
+            out_ += "TOTAL PAGES 9" + markLast() + "\r\n";
         }
         return out_;
     }
@@ -254,6 +257,12 @@ private:
                 } else if (p == j || (page.labelled && owner != cur && l_.second != Layout::Second::OfPage)) {
                     page.headEither = {cur, owner};
                     page.headOwner = page.bodyOwner = cur = owner;
+                }
+                // The pages glued after an unlabelled one stay with the label read there.
+                if (lineAsLabel && j > u && p >= j) {
+                    page.headEither = (page.headEither.isEmpty() ? QList<QByteArray>{page.headOwner} : page.headEither)
+                                      << routing::NoOwner;
+                    page.bodyEither = {page.bodyOwner, routing::NoOwner};
                 }
             }
             u = e + 1;
