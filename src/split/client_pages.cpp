@@ -8,6 +8,10 @@ namespace split {
 
 namespace {
 
+// A head boxed with the client's name and address may run this many lines past the look-ahead
+// before its heading.
+constexpr int kMostHeadLinesPastLookAhead = 8;
+
 // Up to n lines, stopping at the end of the input, each appended with CR LF to text; last
 // becomes the last line read. Returns how many were read.
 int readLines(SplitRun& run, QByteArray& text, int n, QByteArrayView& last) {
@@ -104,7 +108,37 @@ void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray 
                 headingAhead = true;
             }
         }
-        const QByteArray next = codeOf(last);
+        QByteArray next = codeOf(last);
+        // A head longer than the look-ahead (a box with the client's name and address): a
+        // heading in the lines after it, before the page ends, names the client at its code
+        // line. Without one there, those lines are read again as the page's.
+        if (!headingAhead && read == want) {
+            const qsizetype lookedAhead = ahead.size();
+            const int lookAheadRead = read;
+            for (int more = 0; more < kMostHeadLinesPastLookAhead && run.readLine(last); ++more) {
+                ahead += last;
+                ahead += "\r\n";
+                ++read;
+                if (layout.isHeading(last)) {
+                    headingAhead = true;
+                    want = read + layout.linesToCodeLine;
+                    break;
+                }
+                if (text::isPageEnd(last))
+                    break;
+            }
+            if (headingAhead) {
+                for (; read < want && run.readLine(last); ++read) {
+                    ahead += last;
+                    ahead += "\r\n";
+                }
+                next = codeOf(last);
+            } else {
+                run.giveBack(QByteArrayView(ahead).sliced(lookedAhead));
+                ahead.truncate(lookedAhead);
+                read = lookAheadRead;
+            }
+        }
         // The input ends under a heading read ahead, or inside the code field: whose page
         // this is was never read.
         if ((headingAhead && read < want) || (read == want && cutInField(last))) {
