@@ -8,6 +8,10 @@ namespace split {
 
 namespace {
 
+// A head boxed with the client's name and address may run this many lines past the look-ahead
+// before its heading.
+constexpr int kMostHeadLinesPastLookAhead = 8;
+
 // Up to n lines, stopping at the end of the input, each appended with CR LF to text; last
 // becomes the last line read. Returns how many were read.
 int readLines(SplitRun& run, QByteArray& text, int n, QByteArrayView& last) {
@@ -60,10 +64,11 @@ void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray 
         if (layout.isHeading(line)) {
             QByteArray block;
             text::appendLine(block, line);
-            const int read = readLines(run, block, layout.linesToCodeLine, last);
-            const QByteArray newField = read == layout.linesToCodeLine ? codeOf(last) : QByteArray();
-            if (read == layout.linesToCodeLine && cutInField(last)) {
-                // The text before goes to its client; with none named yet, it is the cut one's.
+            const bool codeLineRead = readLines(run, block, layout.linesToCodeLine, last) == layout.linesToCodeLine;
+            const QByteArray newField = codeLineRead ? codeOf(last) : QByteArray();
+            // The input ends under the heading before its code field is whole. The text before
+            // goes to its client; with none named yet, it is the cut one's.
+            if (!codeLineRead || cutInField(last)) {
                 if (named)
                     handOver();
                 text += block;
@@ -78,7 +83,7 @@ void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray 
             named = true;
             hooks.takeClient(field, false);
             // The line after the code line is never copied; it is the current line.
-            if (read < layout.linesToCodeLine || !run.readLine(line))
+            if (!run.readLine(line))
                 break;
         } else {
             text += line;
@@ -94,17 +99,52 @@ void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray 
         last = line;
         int read = 0;
         int want = layout.lookAheadLines;
+        bool headingAhead = false;
         for (; read < want && run.readLine(last); ++read) {
             ahead += last;
             ahead += "\r\n";
-            if (layout.isHeading(last))
+            if (layout.isHeading(last)) {
                 want = read + layout.linesToCodeLine + 1;
+                headingAhead = true;
+            }
         }
-        const QByteArray next = codeOf(last);
-        if (read == want && cutInField(last)) {
+        QByteArray next = codeOf(last);
+        // A head longer than the look-ahead (a box with the client's name and address): a
+        // heading in the lines after it, before the page ends, names the client at its code
+        // line. Without one there, those lines are read again as the page's.
+        if (!headingAhead && read == want) {
+            const qsizetype lookedAhead = ahead.size();
+            const int lookAheadRead = read;
+            for (int more = 0; more < kMostHeadLinesPastLookAhead && run.readLine(last); ++more) {
+                ahead += last;
+                ahead += "\r\n";
+                ++read;
+                if (layout.isHeading(last)) {
+                    headingAhead = true;
+                    want = read + layout.linesToCodeLine;
+                    break;
+                }
+                if (text::isPageEnd(last))
+                    break;
+            }
+            if (headingAhead) {
+                for (; read < want && run.readLine(last); ++read) {
+                    ahead += last;
+                    ahead += "\r\n";
+                }
+                next = codeOf(last);
+            } else {
+                run.giveBack(QByteArrayView(ahead).sliced(lookedAhead));
+                ahead.truncate(lookedAhead);
+                read = lookAheadRead;
+            }
+        }
+        // The input ends under a heading read ahead, or inside the code field: whose page
+        // this is was never read.
+        if ((headingAhead && read < want) || (read == want && cutInField(last))) {
             handOver();
             text.swap(ahead);
-            failCut(next);
+            failCut(read == want ? next : QByteArray());
         }
         if (next != field) {
             handOver();

@@ -31,8 +31,8 @@ struct ClientPageHooks {
 
 // Reads the print file to its end from where the splitter left it; text holds what the
 // splitter gathered before. A heading of another client while one's text is gathered hands
-// that text over first. A file that ends inside a heading's lines is read to its end. One that
-// ends inside a code field fails with 62: the text under that field has no owner, and the run
+// that text over first. A file that ends under a heading (one read ahead included) before its
+// code field is whole fails with 62: the text under that heading has no owner, and the run
 // writes it as nobody's (the text being gathered is the run's unwritten text, whose header the
 // splitter sets).
 void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray text,

@@ -1,5 +1,6 @@
 #include "split/preprinted_contract.h"
 
+#include "platform/errors.h"
 #include "platform/text.h"
 #include "split/page_scan.h"
 #include "split/run_frame.h"
@@ -86,11 +87,13 @@ void splitPreprintedContract(SplitRun& run) {
         const std::optional<QByteArray> field = scanCodeWord(run, next, false);
         if (!field) {
             // The input ends before the next page's code is complete: whose text this is
-            // cannot be told.
-            if (!onlyBlankLines(next))
-                run.nobody(text::trimBlanks(QByteArrayView(next).last(qMin<qsizetype>(6, next.size()))));
+            // cannot be told, and the run fails with 62. Blank lines after the last page are
+            // no page.
+            if (onlyBlankLines(next))
+                break;
+            run.nobody(text::trimBlanks(QByteArrayView(next).last(qMin<qsizetype>(6, next.size()))));
             s.writeRest(next);
-            break;
+            throw AppError(err::InputPastEnd);
         }
         if (text::trimBlanks(QByteArrayView(*field)) == text::trimBlanks(QByteArrayView(current))) {
             page.swap(next);

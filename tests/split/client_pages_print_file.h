@@ -34,16 +34,60 @@ inline QList<qsizetype> codeFields(const Layout& l, const QByteArray& input) {
     return cuts;
 }
 
+// How the input cut at cut ends, as the report is read: under a heading before its code line,
+// or inside a code field with some of the code read, a 62; anywhere else a success (the line
+// under the code line is read only to be dropped).
+inline routing::Grammar::CutEnd cutEnd(const Layout& l, const QByteArray& input, qsizetype cut) {
+    using CutEnd = routing::Grammar::CutEnd;
+    if (cut <= 0)
+        return CutEnd::CutShort;  // not even the report's first line
+    const QByteArrayView in = QByteArrayView(input).first(cut);
+    // The last heading line the input holds whole.
+    qsizetype heading = -1;
+    for (qsizetype at = 0; at < in.size();) {
+        const qsizetype end = in.indexOf('\n', at);
+        if (end < 0)
+            break;
+        if (in.sliced(at).startsWith(l.heading))
+            heading = end + 1;
+        at = end + 1;
+    }
+    if (heading < 0)
+        return CutEnd::Split;
+    // The code line: the last of the lines under the heading.
+    qsizetype codeLine = heading;
+    for (qsizetype n = 0; n < l.underHeading.size(); ++n) {
+        const qsizetype end = in.indexOf('\n', codeLine);
+        if (end < 0)
+            return CutEnd::CutShort;
+        codeLine = end + 1;
+    }
+    if (codeLine >= in.size())
+        return CutEnd::CutShort;
+    const QByteArrayView code = in.sliced(codeLine);
+    if (code.contains('\n'))
+        return CutEnd::Split;
+    const qsizetype field = l.codeColumn - 1;
+    if (code.size() <= field || code.size() >= field + 5 + 1)
+        return CutEnd::Split;
+    return code.sliced(field).trimmed().isEmpty() ? CutEnd::Split : CutEnd::CutShort;
+}
+
 class PrintFile : routing::PrintFileBase {
 public:
     PrintFile(const Layout& l, quint32 seed) : PrintFileBase(seed), l_(l) {}
 
     QByteArray make() {
-        line(l_.firstLine);
+        // The report's first line is the header of every file the run creates: anyone's.
+        QList<QByteArray> everyone = l_.codes;
+        everyone << routing::NoOwner;
+        line(l_.firstLine.leftJustified(64, ' ') + routing::droppedMarker(everyone.join('+'), ++serial_));
         const int clients = 1 + pick(5);
         for (int c = 0; c < clients; ++c)
             client();
-        reportEnd(8, 6, "   End of statement", owner_, 64);
+        // Lines after the last page: its client's when they follow it on its page; read ahead
+        // after its form feed, their last line names no client, and they are nobody's.
+        reportEnd(8, 6, "   End of statement", joined_ ? owner_ : routing::NoOwner, 64);
         return out_;
     }
 
@@ -62,19 +106,26 @@ private:
             field.prepend(' ');  // the code off by a blank
         const int pages = 1 + pick(3);
         for (int p = 0; p < pages; ++p) {
-            // A page joined to the one before may come without its head.
+            // A page joined to the one before may come without its head. A head is its page's
+            // client's; one glued to the page before may stay with that page's client.
             if (!(joined_ && chance(40))) {
                 int headLines = int(l_.pageHead.size());
                 if (chance(10))  // a head longer or shorter than the look-ahead
                     headLines += chance(50) ? -1 - pick(headLines) : 1 + pick(3);
+                // The report's second line is read as text, never as a heading.
+                if (out_.count('\n') == 1)
+                    headLines = qMax(headLines, 1);
+                const QByteArray headOwner = joined_ && before_ != owner_
+                                                 ? QList<QByteArray>{before_, owner_}.join('+')
+                                                 : owner_;
                 for (int i = 0; i < headLines; ++i)
-                    line(i < l_.pageHead.size() ? l_.pageHead[i] : QByteArray("   Segment : Capital Market"));
+                    owned(i < l_.pageHead.size() ? l_.pageHead[i] : QByteArray("   Segment : Capital Market"), headOwner);
             }
             owned(l_.heading, owner_);
             for (const QByteArray& u : l_.underHeading)
                 owned(u, owner_);
             owned(QByteArray(l_.codeColumn - 1, ' ') + field.leftJustified(6, ' ') + "   CLIENT " + code, owner_);
-            line(l_.afterCode);
+            PrintFileBase::line(l_.afterCode.leftJustified(64, ' ') + routing::droppedMarker(owner_, ++serial_));
             const int rows = pick(5);
             for (int i = 0; i < rows; ++i)
                 owned("  RELIANCE INDUSTRIES       100     512.50", owner_);
@@ -84,6 +135,7 @@ private:
             else if (chance(5))
                 end += "  ";  // blanks after the form feed: no page end either
             joined_ = !end.endsWith('\f');
+            before_ = owner_;
             owned("                                                  Page " + QByteArray::number(p + 1), owner_, end);
         }
     }
@@ -91,6 +143,7 @@ private:
     const Layout& l_;
     QByteArray owner_ = routing::NoOwner;
     bool joined_ = false;
+    QByteArray before_;  // the owner of the page before
 };
 
 }  // namespace routing_pages

@@ -113,10 +113,6 @@ inline routing::Grammar::CutEnd cutEnd(const QByteArray& input, qsizetype cut, c
 }
 
 // Cuts inside the code field of every label the reading takes.
-// A marked line that need stand in no file whole: one the report drops by its name, or one
-// holding a form feed (the first line of a page, which the page rule may cut by a character).
-inline bool needNotArriveWhole(QByteArrayView line) { return line.contains('\f') || routing::markedDropped(line); }
-
 inline QList<qsizetype> codeFields(const QByteArray& input, const Layout& l) {
     QList<qsizetype> cuts;
     for (const ReadLabel& r : readLabels(input, l))
@@ -211,16 +207,14 @@ public:
         }
         for (qsizetype p = 0; p < pages.size(); ++p)
             render(pages[p], p == 0 && !lead);
-        if (damaged_ && out_.endsWith('\f') && l_.labelWindow == 0) {
-            // Text after the last page is its client's; cut inside its code, a page nobody can
-            // tell the owner of.
-            if (chance(10)) {
-                out_ += chance(50) ? "\r\n" : "END OF REPORT\r\n";
-                out_ += "TOTAL PAGES 9" + mark(lastOwner_) + "\r\n";
-            } else if (chance(5)) {
-                out_ += kFirm + " " + marker(QList<QByteArray>{lastOwner_, routing::NoOwner}, ++serial_) + "\r\n";
-                out_ += l_.beforeLabel + l_.label + l_.fieldBefore.first(qMin<qsizetype>(2, l_.fieldBefore.size()));
-            }
+        // Text after the last page is its client's (a page cut inside its code is one of the
+        // check's cuts).
+        if (damaged_ && out_.endsWith('\f') && l_.labelWindow == 0 && chance(10)) {
+            // Whoever the last page went to.
+            const QList<QByteArray>& either = pages.last().bodyEither;
+            auto markLast = [&] { return either.isEmpty() || !marked_ ? mark(lastOwner_) : " " + marker(either, ++serial_); };
+            out_ += chance(50) ? QByteArray("\r\n") : "END OF REPORT" + markLast() + "\r\n";
+            out_ += "TOTAL PAGES 9" + markLast() + "\r\n";
         }
         return out_;
     }
@@ -243,18 +237,32 @@ private:
             qsizetype j = u;
             while (j <= e && !pages[j].labelled)
                 ++j;
+            // Where the label heads lines of the page too, the first of those lines on a page
+            // without a label is read as its label, with no client's code: nobody's.
+            const bool lineAsLabel = l_.second == Layout::Second::OfPage;
             for (qsizetype p = u; p <= e; ++p) {
                 Page& page = pages[p];
                 const QByteArray owner = ownerOf(page);
                 page.headOwner = page.bodyOwner = cur;
-                if (j > e)  // no label: the pages go on with the client before
+                if (j > e) {  // no label: the pages go on with the client before
+                    if (lineAsLabel)
+                        page.bodyEither = page.headEither = {cur, routing::NoOwner};
                     continue;
+                }
                 if (p < j) {
                     page.headOwner = page.bodyOwner = ownerOf(pages[j]);
                     page.bodyEither = page.headEither = {cur, page.headOwner};
+                    if (lineAsLabel)
+                        page.bodyEither = page.headEither = {cur, page.headOwner, routing::NoOwner};
                 } else if (p == j || (page.labelled && owner != cur && l_.second != Layout::Second::OfPage)) {
                     page.headEither = {cur, owner};
                     page.headOwner = page.bodyOwner = cur = owner;
+                }
+                // The pages glued after an unlabelled one stay with the label read there.
+                if (lineAsLabel && j > u && p >= j) {
+                    page.headEither = (page.headEither.isEmpty() ? QList<QByteArray>{page.headOwner} : page.headEither)
+                                      << routing::NoOwner;
+                    page.bodyEither = {page.bodyOwner, routing::NoOwner};
                 }
             }
             u = e + 1;

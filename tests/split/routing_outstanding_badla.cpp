@@ -30,6 +30,7 @@ routing::Grammar outstandingBadla() {
     g.master = routing::usualMaster();
     g.generate = [](quint32 seed) { return routing_pages::PrintFile(layout(), seed).make(); };
     g.codeFields = [](const QByteArray& in) { return routing_pages::codeFields(layout(), in); };
+    g.cutEnd = [](const QByteArray& in, qsizetype cut) { return routing_pages::cutEnd(layout(), in, cut); };
     g.command = MnuSplitfilesOutstandingBadla;
     return g;
 }

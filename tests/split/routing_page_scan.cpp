@@ -15,7 +15,7 @@ routing::Grammar labelGrammar(const char* name, page_report::Layout (*layout)(),
         [layout, codes](quint32 seed) { return page_report::PrintFile(layout(), seed, codes, true).make(); },
         std::move(command));
     g.codeFields = [layout](const QByteArray& input) { return page_report::codeFields(input, layout()); };
-    g.droppedByName = page_report::needNotArriveWhole;
+    g.pageStartDrop = !layout().wholePages;
     g.cutEnd = [layout](const QByteArray& input, qsizetype cut) { return page_report::cutEnd(input, cut, layout()); };
     return g;
 }

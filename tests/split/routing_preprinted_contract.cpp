@@ -2,7 +2,8 @@
 // line holds the client's code as the first word from its 20th character, then the trades (the
 // client's), mutated as real files go wrong: a blank code field (the next word is taken for the
 // code), the same client on several pages, pages starting with a line end, no form feed at the
-// end, text after the last form feed, a file cut inside the next page's code.
+// end. A new client's first page loses its first character to the report and may lose one
+// more to the page rule: its code line need not arrive whole.
 #include "split/preprinted_contract.h"
 #include "support/routing.h"
 
@@ -24,7 +25,6 @@ public:
         const int pages = 1 + pick(8);
         for (int p = 0; p < pages; ++p)
             page(p == pages - 1);
-        afterLastPage(owner_, "CT0001 CONTRACT    K1");
         return out_;
     }
 
@@ -40,12 +40,13 @@ private:
             owner_ = code_.isEmpty() ? routing::NoOwner : code_;
         }
         // Columns 1-19, then the code field from column 20.
-        out_ += "CT0001 CONTRACT    " + code_.leftJustified(6) + "   DATE : 02/01/2004\r\n";
+        out_ += "CT0001 CONTRACT    " + code_.leftJustified(6) + "   DATE : 02/01/2004 " +
+                routing::droppedMarker(owner_, ++serial_) + "\r\n";
         out_ += "SETTLEMENT 2004001 " + marker(owner_, ++serial_) + "\r\n";
         const int rows = 1 + pick(4);
         for (int i = 0; i < rows; ++i)
             out_ += QByteArray(kTrades[pick(3)]) + " " + marker(owner_, ++serial_) + "\r\n";
-        out_ += "                    Page 1";
+        out_ += "                    Page 1 " + marker(owner_, ++serial_);
         if (!last || !chance(30))
             out_ += "\f";
     }
@@ -54,10 +55,48 @@ private:
     QByteArray owner_;
 };
 
+// How the input cut at cut ends: inside a page's code word (the word from the page's 20th
+// character, ended by a blank once it has 2 characters) a 62, once the page holds more than
+// blanks and line ends; anywhere else a success.
+routing::Grammar::CutEnd cutEnd(const QByteArray& input, qsizetype cut) {
+    using CutEnd = routing::Grammar::CutEnd;
+    constexpr qsizetype kWordFrom = 19;
+    for (qsizetype page = 0; page < cut;) {
+        qsizetype first = -1;
+        qsizetype last = -1;
+        qsizetype end = page;
+        for (; end < input.size(); ++end) {
+            if (input[end] == ' ' && first >= 0 && last - first + 1 >= 2)
+                break;
+            if (input[end] != ' ' && end - page >= kWordFrom) {
+                if (first < 0)
+                    first = end;
+                last = end;
+            }
+        }
+        // The word's ending blank is read: the page's code is whole.
+        if (cut <= end) {
+            const bool firstPage = page == 0;
+            const QByteArrayView read = QByteArrayView(input).sliced(page, cut - page);
+            bool blank = true;
+            for (char c : read)
+                blank = blank && (c == ' ' || c == '\r' || c == '\n');
+            return firstPage || !blank ? CutEnd::CutShort : CutEnd::Split;
+        }
+        const qsizetype feed = input.indexOf('\f', end);
+        if (feed < 0 || feed + 1 >= cut)
+            return CutEnd::Split;
+        page = feed + 1;
+    }
+    return CutEnd::Split;
+}
+
 routing::Grammar preprinted(const char* name, void (*command)(RunState&, Ui&)) {
     routing::Grammar g = routing::standardGrammar(
         QString::fromLatin1(name), [](quint32 seed) { return PreprintedFile(seed).make(); }, command);
     g.codeFields = [](const QByteArray& in) { return routing::labelCuts(in, "CT0001 CONTRACT    ", 6); };
+    g.cutEnd = cutEnd;
+    g.pageStartDrop = true;
     return g;
 }
 

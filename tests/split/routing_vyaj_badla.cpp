@@ -26,6 +26,7 @@ routing::Grammar vyajBadla() {
         g.master << routing::MasterClient{QString::fromLatin1(c), true, {}};
     g.generate = [](quint32 seed) { return routing_pages::PrintFile(layout(), seed).make(); };
     g.codeFields = [](const QByteArray& in) { return routing_pages::codeFields(layout(), in); };
+    g.cutEnd = [](const QByteArray& in, qsizetype cut) { return routing_pages::cutEnd(layout(), in, cut); };
     g.command = MnuVyajBadla;
     g.flagsMatter = false;
     return g;

@@ -39,11 +39,12 @@ public:
         const int pages = 1 + int(r_.bounded(7u));
         for (int p = 0; p < pages; ++p)
             page(p == 0, p == pages - 1);
-        if (chance(10)) {  // text after the last page
+        // Text after the last page (a last page cut inside its label's code is one of the
+        // check's cuts).
+        if (chance(10)) {
             out_ += key() + " END " + marker(owner_, ++serial_) + "\r\n";
             out_ += "  CARRIED " + marker(owner_, ++serial_) + "\r\n";
-        } else if (out_.endsWith('\f') && chance(5))
-            cutInsideCode();
+        }
         return out_;
     }
 
@@ -110,19 +111,6 @@ private:
         out_ += text;
     }
 
-    // A last page cut inside its label's code: whose it is cannot be told. Cut before its
-    // label, it is a page without one, which continues the client before.
-    void cutInsideCode() {
-        const QList<QByteArray> either{owner_, routing::NoOwner};
-        QByteArray text = key() + " DEPOSITORY PARTICIPANT STATEMENT " + marker(either, ++serial_) + "\r\n";
-        text += "  BROUGHT FORWARD " + marker(either, ++serial_) + "\r\n";
-        const QByteArray m = marker(either, ++serial_);
-        text += QByteArray(579 - text.size() - m.size() - 3, '-') + " " + m + "\r\n";
-        const QByteArray whole = label("B00002");
-        text += whole.first(whole.indexOf(':') + 3);
-        out_ += text;
-    }
-
     Kind kind_;
     QRandomGenerator r_;
     QByteArray out_;
@@ -137,7 +125,7 @@ routing::Grammar grammar(const char* name, Kind kind, golden::Command command) {
     g.generate = [kind](quint32 seed) { return DepositoryPrintFile(kind, seed).make(); };
     g.command = std::move(command);
     g.codeFields = [](const QByteArray& input) { return page_report::codeFields(input, page_report::holdingLayout()); };
-    g.droppedByName = page_report::needNotArriveWhole;
+    g.pageStartDrop = true;
     g.cutEnd = [](const QByteArray& input, qsizetype cut) {
         return page_report::cutEnd(input, cut, page_report::holdingLayout());
     };
@@ -156,7 +144,7 @@ routing::Grammar pageGrammar(const char* name, page_report::Layout (*layout)(), 
     g.generate = [layout, codes](quint32 seed) { return page_report::PrintFile(layout(), seed, codes, true).make(); };
     g.command = std::move(command);
     g.codeFields = [layout](const QByteArray& input) { return page_report::codeFields(input, layout()); };
-    g.droppedByName = page_report::needNotArriveWhole;
+    g.pageStartDrop = !layout().wholePages;
     g.cutEnd = [layout](const QByteArray& input, qsizetype cut) { return page_report::cutEnd(input, cut, layout()); };
     return g;
 }
