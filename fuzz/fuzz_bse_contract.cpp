@@ -21,9 +21,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
     const routing::Runner::Outcome o = runner->run(input);
-    qint64 leaks = 0, lost = 0, other = 0;
-    const QStringList problems = runner->check(input, o, &leaks, &lost, &other);
-    if (other > 0) {
+    routing::Tally t;
+    const QStringList problems = runner->check(input, o, t);
+    if (t.of(routing::Kind::Other) > 0) {
         std::fprintf(stderr, "%s\n", qPrintable(problems.join(u'\n')));
         std::abort();
     }
