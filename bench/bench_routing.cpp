@@ -1,8 +1,11 @@
 // The long run of the routing check, outside the tests: many generated print files per
 // grammar, each cut at every line end and inside every code field, and each run again with the
-// e-mail flags flipped; a table of the figures per grammar at the end.
+// e-mail flags flipped, and each cut that ends as a 62 with every client file and the local file
+// refused and the disk full from every write; a table of the figures per grammar at the end.
 //   bench_routing [inputs per grammar (default 1000)] [first seed (default 1)] [grammar[,grammar]]
-// The input of each finding is written to routing-<grammar>-<seed>-<n>.prn in the current folder.
+// The input of each finding is written to routing-<grammar>-<seed>-<n>.prn in the current folder,
+// and the smallest input of each kind of problem to routing-<grammar>-smallest-<kind>.prn (of
+// the uncut inputs: routing-<grammar>-smallest-whole-<kind>.prn).
 #include "support/routing.h"
 
 #include <QCoreApplication>
@@ -34,22 +37,41 @@ int main(int argc, char** argv) {
         rows << Row{g.name, t, timer.elapsed() / 1000.0};
         std::printf("%s: %s in %.1f s\n", qPrintable(g.name), qPrintable(t.summary()), rows.last().seconds);
         int n = 0;
+        auto save = [&](const QString& file, const QByteArray& bytes) {
+            QFile out(file);
+            if (out.open(QIODevice::WriteOnly))
+                out.write(bytes);
+        };
         for (const routing::Finding& f : t.findings) {
             // The input beside the report, to make a test case of it.
             const QString file = QStringLiteral("routing-%1-%2-%3.prn").arg(g.name).arg(f.seed).arg(++n);
-            QFile out(file);
-            if (out.open(QIODevice::WriteOnly))
-                out.write(f.input);
+            save(file, f.input);
             std::printf("seed %u (%s): %s\n", f.seed, qPrintable(file), qPrintable(f.problem));
         }
+        for (const bool whole : {false, true})
+            for (auto [kind, f] : (whole ? t.smallestWhole : t.smallest).asKeyValueRange()) {
+                QString name = routing::kindName(routing::Kind(kind));
+                name.replace(u' ', u'-');
+                const QString file =
+                    QStringLiteral("routing-%1-smallest%2-%3.prn").arg(g.name, whole ? QStringLiteral("-whole") : QString(), name);
+                save(file, f.input);
+                std::printf("smallest%s %s, seed %u, %lld bytes (%s): %s\n", whole ? " whole" : "",
+                            qPrintable(routing::kindName(routing::Kind(kind))), f.seed, qlonglong(f.input.size()),
+                            qPrintable(file), qPrintable(f.problem));
+            }
         std::fflush(stdout);
         clean = clean && t.clean();
     }
-    std::printf("\n%-22s %9s %9s %9s %9s %7s %9s %6s %6s %6s %6s %8s\n", "grammar", "inputs", "generated", "cut",
-                "flipped", "split", "misrouted", "lost", "other", "ends", "flags", "seconds");
-    for (const Row& r : rows)
-        std::printf("%-22s %9lld %9lld %9lld %9lld %7lld %9lld %6lld %6lld %6lld %6lld %8.1f\n", qPrintable(r.name),
-                    r.t.inputs, r.t.generated, r.t.cuts, r.t.flipped, r.t.succeeded, r.t.leaks, r.t.lost,
-                    r.t.otherFaults, r.t.outcomeFaults, r.t.flagFaults, r.seconds);
+    const char* heads[] = {"unmarked", "misrouted", "local", "lost", "group", "notwhole", "unclassed", "cutend", "flags", "wrfault", "other"};
+    std::printf("\n%-22s %8s %6s", "grammar", "runs", "split");
+    for (const char* h : heads)
+        std::printf(" %9s", h);
+    std::printf(" %8s\n", "seconds");
+    for (const Row& r : rows) {
+        std::printf("%-22s %8lld %6lld", qPrintable(r.name), r.t.inputs, r.t.succeeded);
+        for (int k = 0; k < routing::KindCount; ++k)
+            std::printf(" %9lld", r.t.count[k]);
+        std::printf(" %8.1f\n", r.seconds);
+    }
     return clean ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -218,11 +219,60 @@ qint64 SeqReader::size() const {
 
 qint64 SeqReader::pos() const { return file_->taken - (end_ - cur_); }
 
+// ---- Write fault seam -----------------------------------------------------------------
+
+namespace detail {
+std::atomic<bool> writeFaultSet{false};
+}
+
+namespace {
+
+std::mutex faultLock;
+WriteFault fault;
+qint64 faultWrites = 0;
+
+// Raises the refusal of a file the seam refuses.
+void faultAtOpen(const QString& nativePath) {
+    std::lock_guard l(faultLock);
+    if (!fault.refusePath.isEmpty() && nativePath.contains(fault.refusePath, Qt::CaseInsensitive))
+        throw dos::fileError(EACCES, nativePath);
+}
+
+// Counts one system write, and raises a full disk from the seam's write on.
+void faultAtWrite(const QString& nativePath) {
+    std::lock_guard l(faultLock);
+    const qint64 n = faultWrites++;
+    if (fault.fullFrom >= 0 && n >= fault.fullFrom)
+        throw dos::fileError(ENOSPC, nativePath);
+}
+
+}  // namespace
+
+void setWriteFault(const WriteFault& f) {
+    std::lock_guard l(faultLock);
+    fault = f;
+    faultWrites = 0;
+    detail::writeFaultSet.store(true, std::memory_order_relaxed);
+}
+
+void clearWriteFault() {
+    std::lock_guard l(faultLock);
+    detail::writeFaultSet.store(false, std::memory_order_relaxed);
+    fault = {};
+}
+
+qint64 faultCountedWrites() {
+    std::lock_guard l(faultLock);
+    return faultWrites;
+}
+
 // ---- SeqWriter ----------------------------------------------------------------------
 
 SeqWriter::SeqWriter(const QString& nativePath, Mode mode) : path_(nativePath) {
     if (nativePath.isEmpty() || nativePath.contains(QChar(0)))
         throw AppError(err::BadFileNumber);
+    if (detail::writeFaultSet.load(std::memory_order_relaxed)) [[unlikely]]
+        faultAtOpen(nativePath);
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::Append ? O_APPEND : O_TRUNC);
     const int fd = ::open(QFile::encodeName(nativePath).constData(), flags, 0600);
     if (fd < 0)
@@ -271,6 +321,8 @@ void SeqWriter::flush() {
 
 void SeqWriter::writeOut(const char* p, qsizetype n) {
     while (n > 0) {
+        if (detail::writeFaultSet.load(std::memory_order_relaxed)) [[unlikely]]
+            faultAtWrite(path_);
         const ssize_t w = ::write(fd_, p, size_t(n));
         if (w < 0) {
             if (errno == EINTR)
@@ -308,6 +360,8 @@ void SeqWriter::writeGathered(std::span<const QByteArrayView> pieces) {
             if (have == 0)
                 return;
         }
+        if (detail::writeFaultSet.load(std::memory_order_relaxed)) [[unlikely]]
+            faultAtWrite(path_);
         ssize_t w = ::writev(fd_, vec + first, have - first);
         if (w < 0) {
             if (errno == EINTR)

@@ -8,6 +8,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -118,6 +119,22 @@ private:
     const char* end_ = nullptr;
     std::unique_ptr<File, FileDeleter> file_;
 };
+
+// Test seam, off unless a test sets it: a writer's file whose native path holds refusePath
+// (case ignored) is refused at its opening (70), and the system writes of every writer from
+// the fullFrom-th on, counted from 0 since the seam was set, fail as on a full disk (61).
+// fullFrom -1: the writes are only counted.
+struct WriteFault {
+    QString refusePath;
+    qint64 fullFrom = -1;
+};
+void setWriteFault(const WriteFault& fault);
+void clearWriteFault();
+// The system writes since the seam was set.
+qint64 faultCountedWrites();
+namespace detail {
+extern std::atomic<bool> writeFaultSet;
+}
 
 class SeqWriter {
 public:

@@ -1,6 +1,7 @@
 // Every registered splitter grammar, a few hundred generated print files each, with cuts of
-// them and the flags flipped: no client's line in another client's file, nothing lost on a
-// success or a 62, no third outcome. The long run is bench_routing.
+// them, the flags flipped and writes failing: every line marked and arriving whole in its
+// owners' files and nowhere else, nothing lost on a success or a 62, every cut classed and
+// ending as its class says, a failed write reported. The long run is bench_routing.
 //   VANTRELL_ROUTING_GRAMMARS=bse_contract,zentrix_bill  runs only those grammars (or give the
 //   data tag: split_tst_routing grammars:bse_contract);
 //   VANTRELL_ROUTING_INPUTS=n  generates n inputs per grammar in place of the usual number.
@@ -8,6 +9,7 @@
 #include "platform/dos_path.h"
 #include "platform/seq_file.h"
 #include "split/bse_contract.h"
+#include "split/client_files.h"
 #include "support/routing.h"
 
 #include <QDir>
@@ -19,56 +21,121 @@
 
 namespace {
 
+using routing::Kind;
+
 int inputsPerGrammar() {
     const int n = qEnvironmentVariableIntValue("VANTRELL_ROUTING_INPUTS");
     return n > 0 ? n : 150;
 }
 
-// A splitter that puts the whole print file into one client's file and reports success.
-void everythingToK17(RunState& rs, Ui& ui) {
-    ui.showOpen();
-    rs.FilePrefix = QStringLiteral("BC");
-    const QByteArray all = [&] {
-        seq::SeqReader in(rs.FileSys().toNativeExisting(ui.CmDialog1.FileName));
-        QByteArray b, line;
-        while (in.readLine(line))
-            b += line + "\r\n";
-        return b;
-    }();
-    seq::SeqWriter out(rs.FileSys().toNativeForCreate(rs.OutFolder + QStringLiteral("BC_K17.PRN")),
-                       seq::SeqWriter::Mode::Output);
-    out.write(all);
-    out.close();
-    rs.SplitDone = 1;
-    ui.msgBox(QStringLiteral("Your file is split"));
+// A report of the checker's own: blocks of "CLIENT <code>", lines of his, "END", every line
+// marked; now and then a block of nobody (a blank code).
+QByteArray blocks(quint32 seed) {
+    struct File : routing::PrintFileBase {
+        explicit File(quint32 s) : PrintFileBase(s) {}
+        QByteArray make() {
+            for (int b = 1 + pick(4); b > 0; --b) {
+                const bool nobody = chance(10);
+                const QByteArray code = nobody ? QByteArray("   ") : anyCode();
+                const QByteArray owner = nobody ? routing::NoOwner : code;
+                owned("CLIENT " + code, owner, 30);
+                for (int n = pick(4); n > 0; --n)
+                    owned(" TEXT " + QByteArray::number(pick(1000)), owner, 30);
+                if (!nobody && chance(20))
+                    owned(" SEE ALSO", {owner, "C31"}, 30);
+                owned("END", owner, 30);
+            }
+            return out_;
+        }
+        void owned(const QByteArray& l, const QList<QByteArray>& owners, int width) {
+            line(l.leftJustified(width, ' ') + routing::marker(owners, ++serial_));
+        }
+        using PrintFileBase::owned;
+    };
+    return File(seed).make();
 }
 
-// One that writes nothing and reports success.
-void nothingWritten(RunState& rs, Ui& ui) {
-    ui.showOpen();
-    rs.FilePrefix = QStringLiteral("BC");
-    rs.SplitDone = 1;
-    ui.msgBox(QStringLiteral("Your file is split"));
+routing::Grammar::CutEnd blocksCutEnd(const QByteArray& input, qsizetype cut) {
+    const QByteArray part = input.first(cut);
+    const qsizetype last = part.lastIndexOf("\r\nEND ");
+    const bool open = part.lastIndexOf("CLIENT ") > last;
+    return open ? routing::Grammar::CutEnd::CutShort : routing::Grammar::CutEnd::Split;
 }
 
-// One that writes nothing and reports the end of the input.
-void nothingWrittenCutShort(RunState& rs, Ui& ui) {
-    ui.showOpen();
-    rs.FilePrefix = QStringLiteral("BC");
-    rs.SplitDone = 0;
-    ui.msgBox(QStringLiteral("62 Input past end of file"));
-}
+// What the checker's splitter does wrong, one fault a row.
+enum class Fault { None, AllToK17, NothingWritten, FirstByteLost, KnownToLocal, NoGroup, SwallowWrite, CutsEndInNine };
 
-// One that splits the whole input and ends the cuts of it neither way (for each input the
-// whole comes first, then its two cuts).
-golden::Command cutsEndInNine() {
-    return [runs = std::make_shared<int>(0)](RunState& rs, Ui& ui) {
+// The splitter of those blocks, with the targets of lookupClient; fault makes it go wrong.
+golden::Command blocksSplitter(Fault fault) {
+    return [fault](RunState& rs, Ui& ui) {
         ui.showOpen();
         rs.FilePrefix = QStringLiteral("BC");
-        const bool whole = (*runs)++ % 3 == 0;
-        rs.SplitDone = whole ? 1 : 0;
-        ui.msgBox(whole ? QStringLiteral("Your file is split") : QStringLiteral("9 Subscript out of range"));
+        struct Target {
+            QString mail, group;
+        };
+        auto targetsOf = [&](const QByteArray& code) -> Target {
+            const QString p = rs.OutFolder + QStringLiteral("BC");
+            const QString local = p + QStringLiteral("_LOCAL.PRN");
+            const QString c = QString::fromLatin1(code.trimmed());
+            if (fault == Fault::AllToK17)
+                return {p + QStringLiteral("_K17.PRN"), {}};
+            const bool own = c == u"K17" || c == u"B22" || c == u"C31";
+            const bool group = (c == u"B22" || c == u"A05") && fault != Fault::NoGroup;
+            if (fault == Fault::KnownToLocal && c == u"K17")
+                return {local, {}};
+            return {own ? p + u'_' + c + QStringLiteral(".PRN") : local, group ? p + QStringLiteral("G1.PRN") : QString()};
+        };
+        int failure = 0;
+        bool open = false;
+        try {
+            seq::SeqReader in(rs.FileSys().toNativeExisting(ui.CmDialog1.FileName));
+            QMap<QString, std::shared_ptr<seq::SeqWriter>> out;
+            auto put = [&](const QString& dos, const QByteArray& line) {
+                if (dos.isEmpty())
+                    return;
+                std::shared_ptr<seq::SeqWriter> w = out.value(dos);
+                if (!w)
+                    w = out[dos] = std::make_shared<seq::SeqWriter>(rs.FileSys().toNativeForCreate(dos),
+                                                                    seq::SeqWriter::Mode::Append);
+                w->print(line);
+                w->flush();
+            };
+            Target to;
+            QByteArray line;
+            while (in.readLine(line)) {
+                if (line.startsWith("CLIENT ")) {
+                    to = targetsOf(line.mid(7, 3));
+                    open = true;
+                } else if (line.startsWith("END")) {
+                    open = false;
+                }
+                if (fault == Fault::NothingWritten)
+                    continue;
+                const QByteArray written = fault == Fault::FirstByteLost ? line.mid(1) : line;
+                try {
+                    put(to.mail, written);
+                    put(to.group, written);
+                } catch (const AppError&) {
+                    if (fault != Fault::SwallowWrite)
+                        throw;
+                }
+            }
+            for (auto& w : out)
+                w->close();
+        } catch (const AppError& e) {
+            failure = e.number;
+        }
+        if (!failure && open)
+            failure = fault == Fault::CutsEndInNine ? 9 : 62;
+        rs.SplitDone = failure ? 0 : 1;
+        ui.msgBox(failure ? QString::number(failure) + QStringLiteral(" failed") : QStringLiteral("Your file is split"));
     };
+}
+
+routing::Grammar blocksGrammar(Fault fault) {
+    routing::Grammar g = routing::standardGrammar(QStringLiteral("blocks"), blocks, blocksSplitter(fault));
+    g.cutEnd = blocksCutEnd;
+    return g;
 }
 
 }  // namespace
@@ -99,46 +166,58 @@ private slots:
         QVERIFY2(t.succeeded > inputs / 2, qPrintable(report));
     }
 
-    // The checker itself sees a leak, a loss on either end, and a third outcome.
+    // The checker itself: a sound splitter of its own blocks passes, and each fault of it is
+    // seen as its kind, and only as that.
     void checkerSeesFaults_data() {
-        QTest::addColumn<golden::Command>("command");
-        QTest::addColumn<bool>("leaks");
-        QTest::addColumn<bool>("lost");
-        QTest::addColumn<bool>("outcomes");
-        QTest::newRow("all in one client's file") << golden::Command(everythingToK17) << true << false << false;
-        QTest::newRow("nothing written") << golden::Command(nothingWritten) << false << true << false;
-        QTest::newRow("nothing written, cut short")
-            << golden::Command(nothingWrittenCutShort) << false << true << false;
-        QTest::newRow("cuts end a third way") << cutsEndInNine() << false << true << true;
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QList<int>>("kinds");
+        auto row = [](const char* name, Fault f, QList<Kind> kinds) {
+            QList<int> k;
+            for (Kind x : kinds)
+                k << int(x);
+            QTest::newRow(name) << int(f) << k;
+        };
+        row("sound", Fault::None, {});
+        row("all in one client's file", Fault::AllToK17, {Kind::Misrouted, Kind::Lost, Kind::GroupMissing});
+        row("nothing written", Fault::NothingWritten, {Kind::Lost, Kind::GroupMissing});
+        row("first byte lost", Fault::FirstByteLost, {Kind::NotWhole});
+        row("known owner in the local file", Fault::KnownToLocal, {Kind::LocalMisroute, Kind::Lost});
+        row("no print group", Fault::NoGroup, {Kind::GroupMissing});
+        row("failed write swallowed", Fault::SwallowWrite, {Kind::WriteFault, Kind::Lost, Kind::GroupMissing});
+        row("cuts end a third way", Fault::CutsEndInNine, {Kind::WrongCutEnd});
     }
     void checkerSeesFaults() {
-        QFETCH(golden::Command, command);
-        QFETCH(bool, leaks);
-        QFETCH(bool, lost);
-        QFETCH(bool, outcomes);
-        routing::Grammar g = *routing::grammar(QStringLiteral("bse_contract"));
-        g.command = command;
-        g.cutEnd = {};  // the faulty commands may end their cuts either way: only the rows' faults count
+        QFETCH(int, fault);
+        QFETCH(QList<int>, kinds);
+        const routing::Grammar g = blocksGrammar(Fault(fault));
         routing::Runner runner(g);
-        const routing::Tally t = runner.checkSeeds(1, 20, routing::Plan{2, 0, false, false});
-        QCOMPARE(t.leaks > 0, leaks);
-        QCOMPARE(t.lost > 0, lost);
-        QCOMPARE(t.outcomeFaults > 0, outcomes);
-        QCOMPARE(t.otherFaults, t.outcomeFaults);
-        QCOMPARE(t.flagFaults, 0);
+        const routing::Tally t = runner.checkSeeds(1, 30, routing::Plan{3, 0, false, false, 1});
+        QString report = t.summary();
+        for (const routing::Finding& f : t.findings)
+            report += QStringLiteral("\nseed %1: %2").arg(f.seed).arg(f.problem);
+        for (int k = 0; k < routing::KindCount; ++k) {
+            // A swallowed write loses lines only in the runs that fail it.
+            if (Fault(fault) == Fault::SwallowWrite && kinds.contains(k) && k != int(Kind::WriteFault))
+                continue;
+            QVERIFY2((t.count[k] > 0) == kinds.contains(k),
+                     qPrintable(routing::kindName(Kind(k)) + QStringLiteral(": ") + report));
+        }
+        QVERIFY(t.faultRuns > 0 || Fault(fault) == Fault::CutsEndInNine);
     }
 
-    // A cut the grammar says must split, ending in 62, is a fault; so is an outcome that
-    // follows the flags.
-    void checkerSeesCutAndFlagFaults() {
-        routing::Grammar g = *routing::grammar(QStringLiteral("bse_contract"));
-        g.command = nothingWrittenCutShort;
-        g.cutEnd = [](const QByteArray&, qsizetype) { return routing::Grammar::CutEnd::Split; };
-        routing::Runner cuts(g);
-        const routing::Tally t = cuts.checkSeeds(1, 5, routing::Plan{2, 0, false, false});
-        QCOMPARE(t.cuts, 10);
-        QCOMPARE(t.outcomeFaults, 10);
+    // A grammar that leaves a line unmarked, or a cut unclassed, is at fault itself.
+    void checkerSeesGrammarFaults() {
+        routing::Grammar g = blocksGrammar(Fault::None);
+        g.generate = [](quint32 seed) { return "REPORT HEAD\r\n" + blocks(seed); };
+        g.cutEnd = {};
+        routing::Runner runner(g);
+        const routing::Tally t = runner.checkSeeds(1, 5, routing::Plan{2, 0, false, false, 0});
+        QCOMPARE(t.of(Kind::Unmarked), 5);
+        QCOMPARE(t.of(Kind::Unclassed), 10);
+    }
 
+    // An outcome that follows the flags is a fault.
+    void checkerSeesFlagFaults() {
         routing::Grammar h = *routing::grammar(QStringLiteral("bse_contract"));
         h.command = [](RunState& rs, Ui& ui) {
             // Reports success only when the output folder gets K17's own file.
@@ -147,8 +226,31 @@ private slots:
                 rs.SplitDone = 0;
         };
         routing::Runner flags(h);
-        const routing::Tally f = flags.checkSeeds(1, 40, routing::Plan{0, 0, true, false});
-        QVERIFY2(f.flagFaults > 0, qPrintable(f.summary()));
+        const routing::Tally f = flags.checkSeeds(1, 40, routing::Plan{0, 0, true, false, 0});
+        QVERIFY2(f.of(Kind::FlagDepends) > 0, qPrintable(f.summary()));
+    }
+
+    // The write seam: a refused file and a full disk fail as the system's own errors would.
+    void writeFaultSeam() {
+        const QString dir = QDir::tempPath() + QStringLiteral("/vantrell-seam-") + QString::number(QCoreApplication::applicationPid());
+        QDir().mkpath(dir);
+        seq::setWriteFault({QStringLiteral("/REFUSED.PRN"), 1});
+        auto errorOf = [](auto f) {
+            try {
+                f();
+            } catch (const AppError& e) {
+                return e.number;
+            }
+            return 0;
+        };
+        QCOMPARE(errorOf([&] { seq::SeqWriter(dir + QStringLiteral("/refused.prn"), seq::SeqWriter::Mode::Output); }), 70);
+        seq::SeqWriter w(dir + QStringLiteral("/ok.prn"), seq::SeqWriter::Mode::Output);
+        QCOMPARE(errorOf([&] { w.print("first"); w.flush(); }), 0);
+        QCOMPARE(errorOf([&] { w.print("second"); w.flush(); }), 61);
+        QCOMPARE(seq::faultCountedWrites(), 2);
+        seq::clearWriteFault();
+        QCOMPARE(errorOf([&] { w.print("third"); w.close(); }), 0);
+        QDir(dir).removeRecursively();
     }
 };
 

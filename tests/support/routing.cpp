@@ -5,7 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QHash>
 #include <QSet>
+
+#include <optional>
 
 namespace routing {
 
@@ -18,28 +21,81 @@ std::vector<Grammar>& registry() {
 
 const QString kInput = QStringLiteral("C:\\PRN\\INPUT.PRN");
 
-QList<QByteArrayView> linesOf(const QByteArray& bytes, bool crAlone) {
-    QList<QByteArrayView> out;
+// The pieces of a file: lines at CR LF or a lone CR, and a form feed ends the piece it stands
+// in (a page's form feed may end the page before in one file and the next line may begin the
+// page after in another).
+struct Piece {
+    QByteArrayView text;
+    qsizetype at;   // where it begins in the file
+    bool ended;     // a line end or a form feed ends it (not the end of the file)
+};
+
+QList<Piece> piecesOf(const QByteArray& bytes) {
+    QList<Piece> out;
     const QByteArrayView all(bytes);
     qsizetype start = 0;
     for (qsizetype i = 0; i < all.size(); ++i) {
+        if (all[i] == '\f') {
+            out << Piece{all.sliced(start, i + 1 - start), start, true};
+            start = i + 1;
+            continue;
+        }
         if (all[i] != '\r')
             continue;
         const bool crlf = i + 1 < all.size() && all[i + 1] == '\n';
-        if (!crlf && !crAlone)
-            continue;
-        out << all.sliced(start, i - start);
+        out << Piece{all.sliced(start, i - start), start, true};
         start = i + (crlf ? 2 : 1);
         i = start - 1;
     }
     if (start < all.size())
-        out << all.sliced(start);
+        out << Piece{all.sliced(start), start, false};
     return out;
 }
 
+// A line's marker: "~" codes "~" serial, "!" after it when the report drops the line.
+struct Mark {
+    QByteArrayView key;  // the marker itself, unique in the file
+    QByteArray codes;    // upper-cased, "+"-joined
+    bool dropped = false;
+};
+
+std::optional<Mark> markOf(QByteArrayView line) {
+    const qsizetype at = line.indexOf('~');
+    if (at < 0)
+        return std::nullopt;
+    const qsizetype end = line.indexOf('~', at + 1);
+    if (end < 0 || end == at + 1)
+        return std::nullopt;
+    qsizetype i = end + 1;
+    while (i < line.size() && line[i] >= '0' && line[i] <= '9')
+        ++i;
+    if (i == end + 1)
+        return std::nullopt;
+    Mark m;
+    m.dropped = i < line.size() && line[i] == '!';
+    m.key = line.sliced(at, i + (m.dropped ? 1 : 0) - at);
+    m.codes = line.sliced(at + 1, end - at - 1).toByteArray().toUpper();
+    return m;
+}
+
+// Text that needs an owner: anything but blanks and form feeds.
+bool holdsText(QByteArrayView line) {
+    for (char c : line)
+        if (c != ' ' && c != '\f')
+            return true;
+    return false;
+}
+
 QString shown(QByteArrayView line) {
-    QString s = QString::fromLatin1(line.first(qMin<qsizetype>(90, line.size())));
-    s.replace(u'\f', QStringLiteral("<FF>"));
+    QString s;
+    for (char c : line.first(qMin<qsizetype>(100, line.size()))) {
+        if (c == '\f')
+            s += QStringLiteral("<FF>");
+        else if (uchar(c) < 32 || c == 127)
+            s += QStringLiteral("<%1>").arg(uchar(c), 2, 16, QChar(u'0')).toUpper();
+        else
+            s += QChar(uchar(c));
+    }
     return s;
 }
 
@@ -90,7 +146,7 @@ QList<qsizetype> labelCuts(const QByteArray& input, QByteArrayView label, int wi
     return cuts;
 }
 
-Plan everyCut() { return Plan{-1, -1, true, true}; }
+Plan everyCut() { return Plan{-1, -1, true, true, -1}; }
 
 QList<MasterClient> usualMaster() {
     return {{QStringLiteral("K17"), true, {}},
@@ -121,19 +177,44 @@ Grammar standardGrammar(const QString& name, std::function<QByteArray(quint32)> 
 
 RegisterGrammar::RegisterGrammar(Grammar (*make)()) { registry().push_back(make()); }
 
+QString kindName(Kind k) {
+    switch (k) {
+    case Kind::Unmarked: return QStringLiteral("unmarked lines");
+    case Kind::Misrouted: return QStringLiteral("misrouted");
+    case Kind::LocalMisroute: return QStringLiteral("local-file misroute");
+    case Kind::Lost: return QStringLiteral("lost");
+    case Kind::GroupMissing: return QStringLiteral("print-group missing");
+    case Kind::NotWhole: return QStringLiteral("lines not whole");
+    case Kind::Unclassed: return QStringLiteral("unclassed cuts");
+    case Kind::WrongCutEnd: return QStringLiteral("wrong cut outcome");
+    case Kind::FlagDepends: return QStringLiteral("outcome follows flags");
+    case Kind::WriteFault: return QStringLiteral("write failure not reported");
+    case Kind::Other: return QStringLiteral("other");
+    }
+    return {};
+}
+
+bool Tally::clean() const {
+    for (qint64 n : count)
+        if (n != 0)
+            return false;
+    return true;
+}
+
 QString Tally::summary() const {
-    return QStringLiteral("%1 inputs (%2 generated, %3 cut, %4 flipped), %5 split, %6 leaked lines, "
-                          "%7 lost lines, %8 other faults (%9 outcomes, %10 flag differences)")
-        .arg(inputs)
-        .arg(generated)
-        .arg(cuts)
-        .arg(flipped)
-        .arg(succeeded)
-        .arg(leaks)
-        .arg(lost)
-        .arg(otherFaults)
-        .arg(outcomeFaults)
-        .arg(flagFaults);
+    QString s = QStringLiteral("%1 runs (%2 generated, %3 cut, %4 flipped, %5 write faults), %6 split")
+                    .arg(inputs)
+                    .arg(generated)
+                    .arg(cuts)
+                    .arg(flipped)
+                    .arg(faultRuns)
+                    .arg(succeeded);
+    for (int k = 0; k < KindCount; ++k)
+        if (count[k] != 0)
+            s += QStringLiteral(", %1 %2").arg(count[k]).arg(kindName(Kind(k)));
+    if (clean())
+        s += QStringLiteral(", clean");
+    return s;
 }
 
 // ---- Runner ------------------------------------------------------------------------------
@@ -169,7 +250,9 @@ Runner::End Runner::endOf(const Outcome& o) {
     return End::Other;
 }
 
-Runner::Outcome Runner::run(const QByteArray& input) {
+Runner::Outcome Runner::run(const QByteArray& input) { return runFaulted(input, {}, nullptr); }
+
+Runner::Outcome Runner::runFaulted(const QByteArray& input, const seq::WriteFault& fault, qint64* writes) {
     const QString out = w_.rs.FileSys().toNativeFolder(w_.rs.OutFolder);
     QDir dir(out);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
@@ -183,7 +266,20 @@ Runner::Outcome Runner::run(const QByteArray& input) {
     w_.ui.openAnswers.push_back(kInput);
     w_.rs.SplitDone = 0;
 
-    g_.command(w_.rs, w_.ui);
+    const bool faulted = writes || !fault.refusePath.isEmpty() || fault.fullFrom >= 0;
+    if (faulted)
+        seq::setWriteFault(fault);
+    try {
+        g_.command(w_.rs, w_.ui);
+    } catch (...) {
+        seq::clearWriteFault();
+        throw;
+    }
+    if (faulted) {
+        if (writes)
+            *writes = seq::faultCountedWrites();
+        seq::clearWriteFault();
+    }
 
     Outcome o;
     o.splitDone = w_.rs.SplitDone;
@@ -200,112 +296,251 @@ Runner::Outcome Runner::run(const QByteArray& input) {
         if (!rel.startsWith(outRel) && !after.contains(rel))
             o.outside << rel;
 
-    // Who may read which file, under the run's prefix.
-    const QString p = w_.rs.FilePrefix.toUpper();
-    local_ = p + QStringLiteral("_LOCAL.PRN");
-    log_ = p + QStringLiteral("LOG.TXT");
-    readers_.clear();
-    for (const MasterClient& c : g_.master) {
-        if ((c.emailFile != flipped_ || !g_.flagsMatter) && split::isFileNamePart(c.code))
-            readers_[g_.ownFile ? g_.ownFile(p, c.code).toUpper()
-                                : p + u'_' + c.code.toUpper() + QStringLiteral(".PRN")]
-                << c.code.toUpper();
-        if (!c.printGroup.trimmed().isEmpty())
-            readers_[p + c.printGroup.trimmed().toUpper() + QStringLiteral(".PRN")] << c.code.toUpper();
-    }
+    prefix_ = w_.rs.FilePrefix.toUpper();
+    local_ = prefix_ + QStringLiteral("_LOCAL.PRN");
+    log_ = prefix_ + QStringLiteral("LOG.TXT");
     return o;
 }
 
-const QStringList* Runner::readersOf(const QString& fileName) const {
-    static const QStringList nobody;
-    const QString name = fileName.toUpper();
-    if (name == local_ || name == log_)
-        return nullptr;
-    const auto it = readers_.constFind(name);
-    return it == readers_.constEnd() ? &nobody : &it.value();
+// As lookupClient sends a code's text: a code in the master with the e-mail flag (or any code
+// in the master where the flags do not matter) and a file-name-safe code to its own file, any
+// other to the local file; a print group to its file, or with a group that cannot be a file
+// name, to the local file when the client has his own file.
+Runner::Targets Runner::targetsOf(const QByteArray& code) const {
+    const QString c = QString::fromLatin1(code).trimmed();
+    const MasterClient* found = nullptr;
+    for (const MasterClient& m : g_.master)
+        if (m.code.trimmed().compare(c, Qt::CaseInsensitive) == 0) {
+            found = &m;
+            break;
+        }
+    if (!found || code == NoOwner)
+        return {local_, {}};
+    const bool own = (!g_.flagsMatter || found->emailFile != flipped_) && split::isFileNamePart(c);
+    Targets t;
+    t.mail = own ? (g_.ownFile ? g_.ownFile(prefix_, c).toUpper() : prefix_ + u'_' + c.toUpper() + QStringLiteral(".PRN"))
+                 : local_;
+    const QString group = found->printGroup.trimmed();
+    if (group.isEmpty())
+        t.group.clear();
+    else if (split::isFileNamePart(group))
+        t.group = prefix_ + group.toUpper() + QStringLiteral(".PRN");
+    else
+        t.group = own ? local_ : QString();
+    return t;
 }
 
-QStringList Runner::check(const QByteArray& input, const Outcome& o, qint64* leaks, qint64* lost,
-                          qint64* other) const {
-    Tally t;
-    const QStringList problems = checkInto(input, o, t);
-    *leaks += t.leaks;
-    *lost += t.lost;
-    *other += t.otherFaults;
+bool Runner::mayRead(const QByteArray& code, const QString& fileName) const {
+    const Targets t = targetsOf(code);
+    return fileName == t.mail || (!t.group.isEmpty() && fileName == t.group);
+}
+
+QStringList Runner::check(const QByteArray& input, const Outcome& o, Tally& t) const {
+    Problems p;
+    checkInto(input, o, t, p, false);
+    return p.text;
+}
+
+QStringList Runner::checkMarked(const QByteArray& input, Tally& t) const {
+    QStringList problems;
+    for (const Piece& piece : piecesOf(input)) {
+        if (!holdsText(piece.text) || markOf(piece.text))
+            continue;
+        ++t.count[int(Kind::Unmarked)];
+        if (problems.size() < 8)
+            problems << QStringLiteral("line %1 carries no marker: %2")
+                            .arg(input.first(piece.at).count('\n') + 1)
+                            .arg(shown(piece.text));
+    }
     return problems;
 }
 
-QStringList Runner::checkInto(const QByteArray& input, const Outcome& o, Tally& t) const {
-    QStringList problems;
-    std::function<QByteArray(QByteArrayView)> markerOf = g_.markerOf;
-    if (!markerOf)
-        markerOf = markerCode;
+// The keys of the lines at the end of a cut input whose owner the cut leaves unnamed: the last
+// owner's lines, when his code stands nowhere in them left of a marker (his label cut away or
+// cut inside its code). The splitter cannot know him: they may go to the local file.
+QSet<QByteArrayView> unnamedTail(const QList<Piece>& pieces) {
+    QSet<QByteArrayView> keys;
+    QByteArray owner;
+    qsizetype from = pieces.size();
+    for (qsizetype i = pieces.size() - 1; i >= 0; --i) {
+        const auto m = markOf(pieces[i].text);
+        if (!m)
+            continue;
+        if (owner.isEmpty()) {
+            if (m->codes.contains('+') || m->codes == NoOwner)
+                return {};
+            owner = m->codes;
+        } else if (m->codes != owner) {
+            break;
+        }
+        from = i;
+    }
+    if (owner.isEmpty())
+        return {};
+    for (qsizetype i = from; i < pieces.size(); ++i) {
+        const QByteArrayView text = pieces[i].text;
+        const qsizetype at = text.indexOf('~');
+        if ((at < 0 ? text : text.first(at)).toByteArray().toUpper().contains(owner))
+            return {};
+    }
+    for (qsizetype i = from; i < pieces.size(); ++i)
+        if (const auto m = markOf(pieces[i].text))
+            keys.insert(m->key);
+    return keys;
+}
+
+void Runner::checkInto(const QByteArray& input, const Outcome& o, Tally& t, Problems& p, bool cut) const {
     std::function<bool(QByteArrayView)> dropped = g_.droppedByName;
     if (!dropped)
         dropped = markedDropped;
+    auto count = [&](Kind k, const QString& text) {
+        ++t.count[int(k)];
+        p.add(k, text);
+    };
 
     // The box says what SplitDone says.
     const End end = endOf(o);
-    if (o.boxes.size() != 1 || (end == End::Split) != (o.splitDone == 1)) {
-        ++t.otherFaults;
-        problems << QStringLiteral("SplitDone %1 after the boxes: %2").arg(o.splitDone).arg(o.boxes.join(u'|'));
-    }
-    for (const QString& rel : o.outside) {
-        ++t.otherFaults;
-        problems << QStringLiteral("changed outside the output folder: ") + rel;
-    }
+    if (o.boxes.size() != 1 || (end == End::Split) != (o.splitDone == 1))
+        count(Kind::Other, QStringLiteral("SplitDone %1 after the boxes: %2").arg(o.splitDone).arg(o.boxes.join(u'|')));
+    for (const QString& rel : o.outside)
+        count(Kind::Other, QStringLiteral("changed outside the output folder: ") + rel);
 
-    QSet<QByteArrayView> written;
-    for (auto [name, bytes] : o.files.asKeyValueRange()) {
-        const QStringList* readers = readersOf(name);
-        for (QByteArrayView line : linesOf(bytes, false)) {
-            written.insert(line);
-            // A form feed that a splitter puts after a closing line joins the next line.
-            if (line.startsWith('\f'))
-                written.insert(line.sliced(1));
-            if (!readers)
+    // The input's marked pieces by marker, and how the page rule may change each.
+    struct In {
+        QByteArrayView text;
+        bool dropFirst = false;  // the page rule may drop its first byte
+        bool afterBreak = false; // the page rule may drop the line break before it ("\n" + text)
+    };
+    const QList<Piece> pieces = piecesOf(input);
+    QList<In> ins;
+    QHash<QByteArrayView, QList<int>> byKey;
+    const QByteArrayView key5 = QByteArrayView(input).first(qMin<qsizetype>(5, input.size()));
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const Piece& piece = pieces[i];
+        In in{piece.text};
+        if (g_.pageStartDrop && piece.at > 0) {
+            // The page's text begins after the form feed before it.
+            qsizetype feed = -1;
+            if (input[piece.at - 1] == '\f')
+                feed = piece.at - 1;
+            else if (piece.at >= 3 && input[piece.at - 1] == '\n' && input[piece.at - 2] == '\r' &&
+                     input[piece.at - 3] == '\f')
+                feed = piece.at - 3;
+            if (feed >= 0 && QByteArrayView(input).sliced(feed + 1).first(qMin<qsizetype>(5, input.size() - feed - 1)) != key5) {
+                in.dropFirst = feed == piece.at - 1;
+                in.afterBreak = feed != piece.at - 1;
+            }
+        }
+        if (const auto m = markOf(piece.text))
+            byKey[m->key] << int(ins.size());
+        ins << in;
+    }
+    const QSet<QByteArrayView> unnamed = cut ? unnamedTail(pieces) : QSet<QByteArrayView>();
+    auto whole = [&](const In& in, QByteArrayView out) {
+        // Where a line's form feed went is no matter of routing.
+        QByteArrayView text = in.text;
+        if (text.endsWith('\f'))
+            text.chop(1);
+        if (out.endsWith('\f'))
+            out.chop(1);
+        if (out == text)
+            return true;
+        if (in.dropFirst && !text.isEmpty() && out == text.sliced(1))
+            return true;
+        return in.afterBreak && out.size() == text.size() + 1 && out[0] == '\n' && out.sliced(1) == text;
+    };
+
+    // Where each marker arrived.
+    QHash<QByteArrayView, QSet<QString>> delivered;
+    for (auto [fileName, bytes] : o.files.asKeyValueRange()) {
+        const QString name = fileName.toUpper();
+        if (name == log_)
+            continue;
+        for (const Piece& piece : piecesOf(bytes)) {
+            const auto m = markOf(piece.text);
+            if (!m)
                 continue;
-            const QByteArray code = markerOf(line).toUpper();
-            if (code.isEmpty())
-                continue;
-            bool reader = false;
-            for (const QByteArray& c : code.split('+'))
-                reader = reader || (c != NoOwner && readers->contains(QString::fromLatin1(c)));
+            const auto from = byKey.constFind(m->key);
+            bool isWhole = false;
+            if (from != byKey.constEnd())
+                for (int i : *from)
+                    isWhole = isWhole || whole(ins[i], piece.text);
+            if (from != byKey.constEnd())
+                delivered[from.key()].insert(name);
+            if (!isWhole) {
+                QString was;
+                if (from != byKey.constEnd())
+                    was = QStringLiteral(" (read as: %1)").arg(shown(ins[from->first()].text));
+                count(Kind::NotWhole, QStringLiteral("%1 holds a line not whole: %2%3").arg(fileName, shown(piece.text), was));
+            }
+            bool reader = name == local_ && from != byKey.constEnd() && unnamed.contains(from.key());
+            for (const QByteArray& c : m->codes.split('+'))
+                reader = reader || mayRead(c, name);
             if (reader)
                 continue;
-            ++t.leaks;
-            if (problems.size() < 8)
-                problems << QStringLiteral("%1 holds a line of %2: %3")
-                                .arg(name, code == NoOwner ? QStringLiteral("no owner") : QString::fromLatin1(code),
-                                     shown(line));
+            count(name == local_ ? Kind::LocalMisroute : Kind::Misrouted,
+                  QStringLiteral("%1 holds a line of %2: %3")
+                      .arg(fileName, m->codes == NoOwner ? QStringLiteral("no owner") : QString::fromLatin1(m->codes),
+                           shown(piece.text)));
         }
     }
-    // Whatever the end of the input gives, success or 62, all that was read is written. A wrong
-    // format stops the reading at the rejected line, and the report is refused as a whole.
-    if (end == End::Split || end == End::CutShort) {
-        for (QByteArrayView line : linesOf(input, true)) {
-            if (markerOf(line).isEmpty() || written.contains(line) || dropped(line))
-                continue;
-            ++t.lost;
-            if (problems.size() < 8)
-                problems << (end == End::Split ? QStringLiteral("split, but written nowhere: ")
-                                               : QStringLiteral("cut short (62), but written nowhere: ")) +
-                                shown(line);
+
+    // Whatever the end of the input gives, success or 62, all that was read is written to
+    // its owners' files. A wrong format stops the reading at the rejected line, and the report
+    // is refused as a whole.
+    if (end != End::Split && end != End::CutShort)
+        return;
+    const QString how = end == End::Split ? QStringLiteral("split") : QStringLiteral("cut short (62)");
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const auto m = markOf(pieces[i].text);
+        if (!m || !pieces[i].ended || m->dropped || dropped(pieces[i].text))
+            continue;
+        const QSet<QString> at = delivered.value(m->key);
+        const QList<QByteArray> codes = m->codes.split('+');
+        if (codes.size() > 1) {
+            bool any = false;
+            for (const QByteArray& c : codes)
+                for (const QString& f : at)
+                    any = any || mayRead(c, f);
+            if (!any)
+                count(Kind::Lost, how + QStringLiteral(", but in no file of %1: %2")
+                                            .arg(QString::fromLatin1(m->codes), shown(pieces[i].text)));
+            continue;
         }
+        const Targets want = targetsOf(m->codes);
+        if (unnamed.contains(m->key) && at.contains(local_))
+            continue;
+        if (!at.contains(want.mail))
+            count(Kind::Lost, how + QStringLiteral(", but not in %1%2: %3")
+                                        .arg(want.mail)
+                                        .arg(at.isEmpty() ? QStringLiteral(" (nowhere)") : QString())
+                                        .arg(shown(pieces[i].text)));
+        if (!want.group.isEmpty() && !at.contains(want.group))
+            count(Kind::GroupMissing,
+                  how + QStringLiteral(", but not in the group file %1: %2").arg(want.group, shown(pieces[i].text)));
     }
-    return problems;
 }
 
 Tally Runner::checkSeeds(quint32 first, qint64 count, int keepFindings) {
     return checkSeeds(first, count, Plan{}, keepFindings);
 }
 
-void Runner::record(Tally& t, int keep, quint32 seed, const QString& what, const QStringList& problems,
-                    const QByteArray& input) const {
-    if (problems.isEmpty() || t.findings.size() >= keep)
+void Runner::record(Tally& t, int keep, quint32 seed, const QString& what, const Problems& problems,
+                    const QByteArray& input, bool whole) const {
+    if (problems.text.isEmpty())
         return;
-    t.findings << Finding{seed, (what.isEmpty() ? QString() : what + QStringLiteral(":\n")) + problems.join(u'\n'),
-                          input};
+    const Finding f{seed, (what.isEmpty() ? QString() : what + QStringLiteral(":\n")) + problems.text.join(u'\n'), input};
+    if (t.findings.size() < keep)
+        t.findings << f;
+    for (Kind k : problems.kinds) {
+        for (QMap<int, Finding>* m : {&t.smallest, whole ? &t.smallestWhole : nullptr}) {
+            if (!m)
+                continue;
+            auto it = m->find(int(k));
+            if (it == m->end() || input.size() < it->input.size())
+                (*m)[int(k)] = f;
+        }
+    }
 }
 
 QList<qsizetype> Runner::cutsOf(const QByteArray& input, quint32 seed, const Plan& plan) const {
@@ -334,62 +569,143 @@ QList<qsizetype> Runner::cutsOf(const QByteArray& input, quint32 seed, const Pla
     return sample(ends, plan.lineCuts) + sample(fields, plan.fieldCuts);
 }
 
+void Runner::checkWriteFaults(const QByteArray& input, const Outcome& clean, quint32 seed, const Plan& plan,
+                              Tally& t, int keep, const QString& what) {
+    if (plan.writeFaults == 0)
+        return;
+    // The writes of the run, counted.
+    qint64 writes = 0;
+    runFaulted(input, seq::WriteFault{}, &writes);
+    ++t.inputs;
+    ++t.faultRuns;
+
+    struct Try {
+        seq::WriteFault fault;
+        int error;
+        QString what;
+    };
+    QList<Try> tries;
+    QStringList clientFiles;
+    for (const QString& name : clean.files.keys()) {
+        const QString upper = name.toUpper();
+        if (upper != local_ && upper != log_)
+            clientFiles << name;
+    }
+    QRandomGenerator r(seed ^ 0x51ed2701u ^ quint32(input.size()));
+    auto some = [&](int total) {
+        QList<int> all;
+        for (int i = 0; i < total; ++i)
+            all << i;
+        if (plan.writeFaults < 0 || plan.writeFaults >= total)
+            return all;
+        QList<int> chosen;
+        for (int i = 0; i < plan.writeFaults; ++i)
+            chosen << all.takeAt(qsizetype(r.bounded(quint32(all.size()))));
+        return chosen;
+    };
+    for (int i : some(int(clientFiles.size())))
+        tries << Try{{u'/' + clientFiles[i], -1}, 70, clientFiles[i] + QStringLiteral(" refused")};
+    for (const QString& name : clean.files.keys())
+        if (name.toUpper() == local_)
+            tries << Try{{u'/' + name, -1}, 70, name + QStringLiteral(" refused")};
+    for (int i : some(int(writes)))
+        tries << Try{{{}, i}, 61, QStringLiteral("disk full from write %1 of %2").arg(i + 1).arg(writes)};
+
+    for (const Try& x : tries) {
+        const Outcome fo = runFaulted(input, x.fault);
+        ++t.inputs;
+        ++t.faultRuns;
+        const QString number = QString::number(x.error);
+        const bool reported = fo.boxes.size() == 1 && fo.splitDone == 0 &&
+                              (fo.boxes[0] == number || fo.boxes[0].startsWith(number + u' '));
+        if (reported)
+            continue;
+        ++t.count[int(Kind::WriteFault)];
+        Problems p;
+        p.add(Kind::WriteFault, QStringLiteral("%1: SplitDone %2, %3").arg(x.what).arg(fo.splitDone).arg(fo.boxes.join(u'|')));
+        record(t, keep, seed, what, p, input);
+    }
+}
+
 Tally Runner::checkSeeds(quint32 first, qint64 count, const Plan& plan, int keepFindings) {
     Tally t;
     for (qint64 i = 0; i < count; ++i) {
         const quint32 seed = first + quint32(i);
         const QByteArray input = g_.generate(seed);
+        {
+            Problems marks;
+            for (const QString& s : checkMarked(input, t))
+                marks.add(Kind::Unmarked, s);
+            record(t, keepFindings, seed, QStringLiteral("as generated"), marks, input, true);
+        }
         const Outcome o = run(input);
         ++t.inputs;
         ++t.generated;
         if (o.splitDone == 1)
             ++t.succeeded;
         const End whole = endOf(o);
-        record(t, keepFindings, seed, {}, checkInto(input, o, t), input);
+        {
+            Problems p;
+            checkInto(input, o, t, p, false);
+            record(t, keepFindings, seed, {}, p, input, true);
+        }
 
         // The same input with every flag flipped: routing holds, and the outcome is the same.
-        auto flip = [&](const QByteArray& in, const Outcome& as, const QString& what) {
+        auto flip = [&](const QByteArray& in, const Outcome& as, const QString& what, bool isCut) {
             Runner& f = flippedRunner();
             const Outcome fo = f.run(in);
             ++t.inputs;
             ++t.flipped;
-            QStringList problems = f.checkInto(in, fo, t);
+            Problems p;
             if (fo.splitDone != as.splitDone || fo.boxes != as.boxes) {
-                ++t.otherFaults;
-                ++t.flagFaults;
-                problems.prepend(QStringLiteral("with the flags flipped: SplitDone %1, %2; as generated: SplitDone %3, %4")
-                                     .arg(fo.splitDone)
-                                     .arg(fo.boxes.join(u'|'))
-                                     .arg(as.splitDone)
-                                     .arg(as.boxes.join(u'|')));
+                ++t.count[int(Kind::FlagDepends)];
+                p.add(Kind::FlagDepends,
+                      QStringLiteral("with the flags flipped: SplitDone %1, %2; as generated: SplitDone %3, %4")
+                          .arg(fo.splitDone)
+                          .arg(fo.boxes.join(u'|'))
+                          .arg(as.splitDone)
+                          .arg(as.boxes.join(u'|')));
             }
-            record(t, keepFindings, seed, what + QStringLiteral(" (flags flipped)"), problems, in);
+            f.checkInto(in, fo, t, p, isCut);
+            record(t, keepFindings, seed, what + QStringLiteral(" (flags flipped)"), p, in, !isCut);
         };
         if (plan.flipFlags)
-            flip(input, o, QStringLiteral("whole"));
+            flip(input, o, QStringLiteral("whole"), false);
 
         for (qsizetype cut : cutsOf(input, seed, plan)) {
             const QByteArray part = input.first(cut);
             const Outcome co = run(part);
             ++t.inputs;
             ++t.cuts;
-            QStringList problems = checkInto(part, co, t);
+            Problems p;
             const End end = endOf(co);
             const Grammar::CutEnd want = g_.cutEnd ? g_.cutEnd(input, cut) : Grammar::CutEnd::Either;
-            // A cut ends as a success or a 62, or as the whole input ends (a line it refuses).
+            const int lineNo = int(part.count('\n')) + 1;
+            const QString what = QStringLiteral("cut at byte %1 (line %2)").arg(cut).arg(lineNo);
+            if (want == Grammar::CutEnd::Either) {
+                ++t.count[int(Kind::Unclassed)];
+                p.add(Kind::Unclassed, QStringLiteral("unclassed cut; it ends as %1").arg(co.boxes.join(u'|')));
+            }
+            // A cut ends as its class says, or as the whole input ends (a line it refuses).
             const bool allowed = end == End::Split      ? want != Grammar::CutEnd::CutShort
                                  : end == End::CutShort ? want != Grammar::CutEnd::Split
                                                         : whole != End::Split && co.boxes == o.boxes;
             if (!allowed) {
-                ++t.otherFaults;
-                ++t.outcomeFaults;
-                problems.prepend(QStringLiteral("cut, ends as %1; whole, as %2").arg(co.boxes.join(u'|'), o.boxes.join(u'|')));
+                ++t.count[int(Kind::WrongCutEnd)];
+                p.add(Kind::WrongCutEnd, QStringLiteral("cut, ends as %1 (class %2); whole, as %3")
+                                             .arg(co.boxes.join(u'|'))
+                                             .arg(want == Grammar::CutEnd::Split      ? QStringLiteral("split")
+                                                  : want == Grammar::CutEnd::CutShort ? QStringLiteral("cut short")
+                                                                                      : QStringLiteral("none"))
+                                             .arg(o.boxes.join(u'|')));
             }
-            const int lineNo = int(part.count('\n')) + 1;
-            const QString what = QStringLiteral("cut at byte %1 (line %2)").arg(cut).arg(lineNo);
-            record(t, keepFindings, seed, what, problems, part);
+            checkInto(part, co, t, p, true);
+            record(t, keepFindings, seed, what, p, part);
             if (plan.flipCuts)
-                flip(part, co, what);
+                flip(part, co, what, true);
+            // A write that fails while the cut is read is what the run reports, not the 62.
+            if (end == End::CutShort)
+                checkWriteFaults(part, co, seed + quint32(cut), plan, t, keepFindings, what);
         }
     }
     return t;

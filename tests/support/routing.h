@@ -1,23 +1,47 @@
 #pragma once
-// The routing check: no client's text ever reaches another client's file, and nothing read is
-// lost.
+// The routing check: no client's text ever reaches another client's file, every line arrives
+// whole, and nothing read is lost.
 //
-// A grammar makes print files of one report from a seed. Every line it means for a client
-// carries that client's marker, so that wherever the line lands in the output it still says
-// whose it is; lines of nobody (a firm heading) carry none. It mutates the layout the way real
-// files go wrong (joined clients, blank codes, missing name lines, pages without a form feed,
-// lines past a look-ahead, trailing blanks). The checker runs the splitter on each file, on
-// cuts of it (at line ends, and inside a label's code field), and on the file again against the
-// master with every e-mail flag flipped, and fails when
-//   - a marked line lands in the own file or print-group file of another client, or
-//   - the run ends as a success or as cut short (62) while a marked line was written nowhere
-//     (a wrong format ends the reading at the rejected line: what follows is never read), or
+// What a grammar must do
+//   - Mark EVERY line it generates that holds any byte but blanks and form feeds: heads,
+//     rulers, name and address lines, stamp lines, footers, lines of printer control bytes.
+//     A marker stands right of every column the splitter reads: marker(code) for a client's
+//     line, marker({a, b}) for a line of two clients, NoOwner for a line the layout gives no
+//     owner (a blank code: it belongs in the local file), droppedMarker(code) for a line the
+//     report drops by its name. An unmarked line is reported as a fault of the grammar.
+//   - Class every cut: cutEnd must answer Split (the input may end there) or CutShort (62) for
+//     each cut. No cutEnd, or CutEnd::Either, is reported as an unclassed cut.
+//   - Set pageStartDrop when the splitter applies the page rule (a page after a form feed whose
+//     first 5 bytes differ from the file's first 5 is written without its first byte). That is
+//     the only change a line may undergo on its way; a form feed may also move to the end of
+//     the page before, or join the line after.
+//   - Give ownFile when a client's own file is not prefix_CODE.PRN, and set flagsMatter false
+//     when every code in the master gets its own file whatever its e-mail flag.
+//
+// Lines are taken apart at CR LF, at a lone CR and after every form feed (a form feed ends the
+// piece it stands in). For each piece of a generated file the checker runs the splitter on it,
+// on cuts of it (at line ends, and inside a label's code field), on the file again against the
+// master with every e-mail flag flipped, and, for each cut that ends as a 62, with a write
+// refused or the disk full (seq::setWriteFault). It fails when
+//   - a line of the generated file carries no marker (unmarked), or
+//   - a marked line stands in a file none of its owners may read (misrouted; in the local file:
+//     a local-file misroute), where each code's files are those lookupClient gives it: the own
+//     file for a code in the master with the e-mail flag and a file-name-safe code, otherwise
+//     the local file; the print group's file besides for a code with a group; or
+//   - after a success or a 62, a marked line is missing from its owner's own (or local) file
+//     (lost) or from his print group's file (print-group missing); a line of two clients is lost
+//     when none of their files holds it; a dropped line need stand nowhere; in a cut input the
+//     last owner's lines may stand in the local file instead when his code stands in none of
+//     them (the cut took his label away), or
+//   - a marked line arrives changed (not whole), or
 //   - the run's box does not match SplitDone, or a file outside the output folder changed, or
-//   - a cut ends in a third way (neither success, nor 62, nor the failure the whole file ends
-//     in), or otherwise than the grammar says a cut there must end, or
-//   - the outcome depends on the clients' e-mail flags.
+//   - a cut is unclassed, or ends otherwise than its class says (a wrong format that the whole
+//     file ends in as well is allowed), or
+//   - the outcome depends on the clients' e-mail flags, or
+//   - a run with a write refused or the disk full reports anything but that error's number.
 // Each splitter adds its grammar in a file of its own (tests/split/routing_<splitter>.cpp)
 // with a RegisterGrammar object; the checker never changes for it.
+#include "platform/seq_file.h"
 #include "support/golden.h"
 
 #include <QByteArray>
@@ -123,8 +147,6 @@ struct Grammar {
     std::function<QByteArray(quint32 seed)> generate;
     // The splitter's menu command (open dialog, prefix dialog with its default, the run).
     golden::Command command;
-    // The client code of a marked output line; empty for a line of nobody. Default: markerCode.
-    std::function<QByteArray(QByteArrayView line)> markerOf;
     // The name of a client's own file under the run's prefix. Default: prefix + "_" + code +
     // ".PRN".
     std::function<QString(const QString& prefix, const QString& code)> ownFile;
@@ -135,12 +157,16 @@ struct Grammar {
     // Byte offsets inside the label code fields of an input, where the check cuts it as well
     // as at its line ends. Default: none.
     std::function<QList<qsizetype>(const QByteArray& input)> codeFields;
-    // How a run of the input cut at byte cut must end. Default: Either.
+    // How a run of the input cut at byte cut must end: at a block end (Split) or inside one
+    // (CutShort, 62). Either, or no cutEnd, is a fault: the cut is unclassed.
     enum class CutEnd { Either, Split, CutShort };
     std::function<CutEnd(const QByteArray& input, qsizetype cut)> cutEnd;
     // False when the splitter gives every code its own file whatever the master says: a
     // client's own file is his with the flag flipped too.
     bool flagsMatter = true;
+    // The splitter writes a page after a form feed without its first byte unless the page
+    // begins with the file's first 5 bytes (the page rule of the page reports).
+    bool pageStartDrop = false;
 };
 
 // Every grammar registered so far.
@@ -164,24 +190,47 @@ struct Plan {
     int fieldCuts = 1;      // cuts inside a code field, chosen by the seed; -1: every one
     bool flipFlags = true;  // the input again with every e-mail flag flipped
     bool flipCuts = false;  // each cut again with the flags flipped
+    // For each cut that ends as a 62: runs with a client's file refused (70), the local file
+    // refused (70), and the disk full from a write on (61), chosen by the seed; -1: every
+    // file refused and the disk full from every write; 0: none.
+    int writeFaults = 1;
 };
 // The long run: every cut, and every cut with the flags flipped as well.
 Plan everyCut();
 
+// The kinds of problem the check counts.
+enum class Kind {
+    Unmarked,        // a generated line without a marker (the grammar's fault)
+    Misrouted,       // a marked line in a client's or group's file none of its owners reads
+    LocalMisroute,   // a known owner's line in the shared local file
+    Lost,            // missing from the owner's own (or local) file after a success or a 62
+    GroupMissing,    // missing from the owner's print-group file
+    NotWhole,        // a marked line that arrived changed
+    Unclassed,       // a cut the grammar does not class
+    WrongCutEnd,     // a cut that ended otherwise than its class, or a third outcome
+    FlagDepends,     // an outcome that differs with the flags flipped
+    WriteFault,      // a write refused or the disk full, not reported as that error
+    Other,           // box against SplitDone, a write outside the output folder
+};
+inline constexpr int KindCount = int(Kind::Other) + 1;
+QString kindName(Kind k);
+
 struct Tally {
-    qint64 inputs = 0;      // runs of the splitter: generated, cut and flipped inputs
+    qint64 inputs = 0;      // runs of the splitter: generated, cut, flipped and fault inputs
     qint64 succeeded = 0;   // generated inputs whose run reported success
-    qint64 leaks = 0;       // marked lines in another client's file
-    qint64 lost = 0;        // marked lines written nowhere after a success or a 62
-    qint64 otherFaults = 0; // all below, and box against SplitDone, writes outside the folder
     qint64 generated = 0;   // inputs made by the grammar
     qint64 cuts = 0;        // runs of cut inputs
     qint64 flipped = 0;     // runs against the flipped master
-    qint64 outcomeFaults = 0;  // a third outcome, or a cut that ended against the grammar
-    qint64 flagFaults = 0;     // outcomes that differ with the flags flipped
-    QList<Finding> findings;  // the first few, for the report
+    qint64 faultRuns = 0;   // runs with a write refused or the disk full
+    qint64 count[KindCount] = {};
+    qint64 of(Kind k) const { return count[int(k)]; }
+    // The first findings of each kind, for the report.
+    QList<Finding> findings;
+    // The smallest input of each kind and its problem; of the whole (uncut) inputs only.
+    QMap<int, Finding> smallest;
+    QMap<int, Finding> smallestWhole;
 
-    bool clean() const { return leaks == 0 && lost == 0 && otherFaults == 0; }
+    bool clean() const;
     QString summary() const;
 };
 
@@ -199,10 +248,13 @@ public:
         QStringList outside;              // files changed outside the output folder
     };
     Outcome run(const QByteArray& input);
+    // As run, with the writes failing as the seam says; writes: the system writes of the run.
+    Outcome runFaulted(const QByteArray& input, const seq::WriteFault& fault, qint64* writes = nullptr);
 
-    // The problems of one input's run, empty when it kept every rule.
-    QStringList check(const QByteArray& input, const Outcome& o, qint64* leaks, qint64* lost,
-                      qint64* other) const;
+    // The problems of one input's run, counted into t; empty when it kept every rule.
+    QStringList check(const QByteArray& input, const Outcome& o, Tally& t) const;
+    // The unmarked lines of a generated input, counted into t.
+    QStringList checkMarked(const QByteArray& input, Tally& t) const;
 
     // Runs seeds [first, first + count), each with the cuts and flips of the plan.
     Tally checkSeeds(quint32 first, qint64 count, int keepFindings = 3);
@@ -214,26 +266,44 @@ public:
 
 private:
     Runner(const Grammar& g, bool flipped);
-    // One run checked into the tally; its problems, empty when it kept every rule.
-    QStringList checkInto(const QByteArray& input, const Outcome& o, Tally& t) const;
-    void record(Tally& t, int keep, quint32 seed, const QString& what, const QStringList& problems,
-                const QByteArray& input) const;
+    struct Problems {
+        QStringList text;
+        QList<Kind> kinds;
+        void add(Kind k, const QString& s) {
+            if (!kinds.contains(k))
+                kinds << k;
+            if (text.size() < 8)
+                text << s;
+        }
+    };
+    // cut: the input is a cut one, whose last owner the cut may leave unnamed.
+    void checkInto(const QByteArray& input, const Outcome& o, Tally& t, Problems& p, bool cut) const;
+    void record(Tally& t, int keep, quint32 seed, const QString& what, const Problems& problems,
+                const QByteArray& input, bool whole = false) const;
+    // The write-failure runs of one cut input that ended as a 62.
+    void checkWriteFaults(const QByteArray& input, const Outcome& clean, quint32 seed, const Plan& plan,
+                          Tally& t, int keep, const QString& what);
     // The cuts of one input the plan asks for.
     QList<qsizetype> cutsOf(const QByteArray& input, quint32 seed, const Plan& plan) const;
     Runner& flippedRunner();
 
-    // Who may read a file of the output folder: nullptr when anyone (the shared local file,
-    // the log), otherwise the codes of its client or print group.
-    const QStringList* readersOf(const QString& fileName) const;
+    // The files (upper-cased names under the run's prefix) a code's text must reach: its own
+    // file or the local file, and its print group's file.
+    struct Targets {
+        QString mail;
+        QString group;
+    };
+    Targets targetsOf(const QByteArray& code) const;
+    bool mayRead(const QByteArray& code, const QString& fileName) const;
 
     const Grammar& g_;
     bool flipped_ = false;
     std::unique_ptr<Runner> flippedRunner_;
     SplitWorld w_;
     QMap<QString, QByteArray> driveBefore_;
+    QString prefix_;
     QString local_;
     QString log_;
-    QMap<QString, QStringList> readers_;  // upper-cased file name -> codes
 };
 
 // A grammar against the standard master.
