@@ -37,8 +37,12 @@ void splitBillRegister(SplitRun& run) {
     QByteArray key = clientKey(line).toByteArray();  // columns 17-22, untrimmed
     run.claim(key);
     QByteArray text = first + "\r\n";  // the lines since the last write
-    // A file that ends here still gives its first row to its owner.
-    run.cutShortWrites([&] { run.readLine(); }, [&] { run.writeOwned(header, text); });
+    // The line under the first row is read only to be dropped: the register may end before it,
+    // its first row written to its owner.
+    if (!run.readLine(line)) {
+        run.writeOwned(header, text);
+        return;
+    }
 
     enum class Search { NetLine, Other, End };
     // Reads up to n lines for the net line; the line where it stops is held. A client row
@@ -62,7 +66,7 @@ void splitBillRegister(SplitRun& run) {
     auto changeClient = [&] {
         run.writeOwned(header, text);
         text.resize(0);
-        run.clearTargets();
+        run.disown();
         key = clientKey(line).toByteArray();
         // A row of blank code columns names nobody.
         if (isClientRow(line))
@@ -90,7 +94,7 @@ void splitBillRegister(SplitRun& run) {
             // block.
             run.writeOwned(header, text);
             text.resize(0);
-            run.clearTargets();
+            run.disown();
             run.writeOwned(header, searched);
             ended = true;
             return false;
@@ -155,7 +159,7 @@ void splitBillRegister(SplitRun& run) {
             // The net line ends the block it closes; the next client is known from his rows.
             run.writeOwned(header, text);
             text.resize(0);
-            run.clearTargets();
+            run.disown();
             key.clear();
         }
 

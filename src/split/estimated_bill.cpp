@@ -1,5 +1,6 @@
 #include "split/estimated_bill.h"
 
+#include "platform/errors.h"
 #include "platform/text.h"
 #include "split/run_frame.h"
 
@@ -10,6 +11,9 @@ namespace {
 constexpr QByteArrayView kCrLf = "\r\n";
 // From this total line on, every total line closes a piece of the bill.
 constexpr int kPieceTotals = 50;
+// A name line's code field.
+constexpr qsizetype kCodeColumn = 12;
+constexpr qsizetype kCodeWidth = 6;
 
 bool isClosingLine(QByteArrayView line) {
     qsizetype i = 0;
@@ -45,7 +49,7 @@ void splitEstimatedBill(SplitRun& run) {
             run.writeOwned(billHeader(), text, headLength);
         text = nextBill;
         headLength = text.size();
-        run.clearTargets();
+        run.disown();
         totals = 0;
     };
 
@@ -53,12 +57,22 @@ void splitEstimatedBill(SplitRun& run) {
         run.readLine(line);
         run.testFormat(line);
         if (text::fieldIs(line, 1, "Name     :")) {
-            const QByteArrayView field = text::fieldView(line, 12, 6);
+            const QByteArrayView field = text::fieldView(line, kCodeColumn, kCodeWidth);
             // A second owner's bill begins before the first one's closing line: the first
             // bill goes to its own owner. A client line without a code names nobody, and its
             // bill neither goes with the one before nor takes the one after.
             if (run.isOtherClient(field))
                 endBill();
+            if (run.atEnd() && line.size() < kCodeColumn + kCodeWidth - 1) {
+                // The input ends inside the code: nobody can tell whose bill begins here.
+                SplitRun::Unwritten& u = run.unwritten();
+                u.header = billHeader();
+                u.openFrom = text.size();
+                u.text = text;
+                u.text += line;
+                u.openCode = text::trimBlanks(field);
+                throw AppError(err::InputPastEnd);
+            }
             run.claim(field);
         }
         text += line;

@@ -5,6 +5,7 @@
 #include "platform/text.h"
 #include "split/run_frame.h"
 
+#include <utility>
 
 namespace split {
 
@@ -69,62 +70,6 @@ void appendRow(QByteArray& to, QByteArrayView line) {
     to += kCrLf;
 }
 
-// The print file's lines, with the lines a look-ahead gave back read again first.
-class Lines {
-public:
-    explicit Lines(SplitRun& run) : run_(run) {}
-    // False at the end of the input.
-    bool read(QByteArrayView& line) {
-        if (pos_ < back_.size()) {
-            take(line);
-            return true;
-        }
-        readAhead_ = false;
-        return run_.readLine(line);
-    }
-    // 62 past the end.
-    void next(QByteArrayView& line) {
-        if (pos_ < back_.size()) {
-            take(line);
-            return;
-        }
-        readAhead_ = false;
-        run_.readNext(line);
-    }
-    bool atEnd() { return pos_ >= back_.size() && run_.atEnd(); }
-    // Whether the line read last had been read by a look-ahead before (and given back).
-    bool readAhead() const { return readAhead_; }
-    // Lines, each followed by CR LF, to be read before the rest. A line read from here is
-    // gone once lines are given back again.
-    void giveBack(QByteArrayView lines) {
-        QByteArray rest;
-        rest.reserve(lines.size() + back_.size() - pos_);
-        rest += lines;
-        rest += QByteArrayView(back_).sliced(pos_);
-        back_.swap(rest);
-        pos_ = 0;
-    }
-    // The one line read last, to be read again.
-    void giveBackLine(QByteArrayView line) {
-        QByteArray l;
-        text::appendLine(l, line);
-        giveBack(l);
-    }
-
-private:
-    void take(QByteArrayView& line) {
-        const qsizetype end = back_.indexOf(kCrLf, pos_);
-        line = QByteArrayView(back_).sliced(pos_, end - pos_);
-        pos_ = end + kCrLf.size();
-        readAhead_ = true;
-    }
-
-    SplitRun& run_;
-    QByteArray back_;
-    qsizetype pos_ = 0;
-    bool readAhead_ = false;
-};
-
 }  // namespace
 
 QByteArray nseTableRow(QByteArrayView line) {
@@ -177,213 +122,191 @@ NsePageHead nsePageHead(const QList<QByteArrayView>& ahead, QByteArrayView pageE
 
 namespace {
 
-// What the run has read and not written yet: when the input ends inside a stamp pair, a
-// subject block or a table, it goes out before the run fails.
-struct Unwritten {
-    QByteArray header;
-    QByteArray contract;  // the current client's lines since the last write
-    QByteArray stamp;     // a stamp line, kept while the line after it is read
-    bool stampHeld = false;
-};
-
 // A line where the table awaits a row, the line under one or its close, that shows the table
 // was never closed: a new client's "To," line, or a page end (a table never runs across a
 // page: the next page's head would be read as rows, every other line of it dropped).
 bool endsOpenTable(QByteArrayView line) { return isToLine(line) || text::isPageEnd(line); }
 
-class NoteReader {
-public:
-    NoteReader(SplitRun& run, Unwritten& u) : run_(run), in_(run), u_(u) {}
-
-    void run() {
-        u_.header = run_.readLine();
-        // The first line heads every client's file: a "To," line there would show the first
-        // client's name to every other client.
-        if (isToLine(u_.header))
-            throw AppError(err::WrongFormat);
-
-        while (in_.read(line_)) {
-            // The look-ahead's lines are not tested, even those it gives back to be read again.
-            if (!in_.readAhead()) {
-                if (isSubjectLine(line_) && !subjectBlock())
-                    break;  // the block is whole: the report may end after it
-                run_.testFormat(line_);
-            }
-            if (!stampMerges() || !tables())
-                break;
-            if (tableLeftOpen_) {
-                tableLeftOpen_ = false;
-                continue;  // the line that ended it is read again as any line
-            }
-            if (isToLine(line_))
-                toLine();
-            else
-                text::appendLine(u_.contract, line_);
-            if (text::isPageEnd(line_))
-                lookAhead();
-        }
-        // The last client's text is written too.
-        if (!u_.contract.isEmpty())
-            run_.writeClaimed(u_.header, u_.contract);
+// The lines a look-ahead read, each followed by CR LF, and a view of each without it.
+void readAhead(SplitRun& run, QByteArray& read, QList<QByteArrayView>& lines) {
+    read.resize(0);
+    lines.clear();
+    QList<qsizetype> starts;
+    QByteArrayView l;
+    for (int i = 0; i < kNseLookAheadLines && !run.atEnd(); ++i) {
+        run.readNext(l);
+        starts << read.size();
+        text::appendLine(read, l);
     }
-
-private:
-    // The subject line and the three after it, as they stand; false when the input ends
-    // right after them.
-    bool subjectBlock() {
-        text::appendLine(u_.contract, line_);
-        for (int i = 0; i < 3; ++i) {
-            in_.next(line_);
-            text::appendLine(u_.contract, line_);
-        }
-        return in_.read(line_);
-    }
-
-    // Each stamp line merged with the line after it; false when the input ends after them.
-    bool stampMerges() {
-        for (const StampMerge& m : kStamps) {
-            if (!text::at(line_, m.col, m.marker))
-                continue;
-            u_.stamp.resize(0);
-            u_.stamp += line_;
-            u_.stampHeld = true;
-            QByteArrayView next;
-            in_.next(next);
-            u_.stampHeld = false;
-            appendMerged(u_.contract, u_.stamp, next, m);
-            if (!in_.read(line_))
-                return false;
-        }
-        return true;
-    }
-
-    // Reads one line of the table into line_; false (the line given back) when it ends the
-    // table left open.
-    bool tableLine() {
-        in_.next(line_);
-        if (!endsOpenTable(line_))
-            return true;
-        in_.giveBackLine(line_);
-        tableLeftOpen_ = true;
-        return false;
-    }
-
-    // The table from its start: rows redrawn, the line under each dropped; false when the
-    // input ends right after it. A table right after another is a table too.
-    bool tables() {
-        while (isTableStart(line_)) {
-            text::appendLine(u_.contract, line_);
-            for (;;) {
-                if (!tableLine())
-                    return true;
-                if (startsWith(line_, kTee))
-                    break;
-                if (startsWith(line_, ' ')) {
-                    appendRow(u_.contract, line_);
-                    if (!tableLine())  // the line under every row is dropped
-                        return true;
-                } else {
-                    // Neither a row nor a separator: kept as it is, nothing dropped after it.
-                    text::appendLine(u_.contract, line_);
-                }
-            }
-            text::appendLine(u_.contract, line_);
-            if (!tableLine())
-                return true;
-            appendRow(u_.contract, line_);
-            // The line under the last row is read only to be dropped: the report may end
-            // before it.
-            if (in_.atEnd())
-                return false;
-            if (!tableLine())
-                return true;
-            if (!in_.read(line_))
-                return false;
-        }
-        return true;
-    }
-
-    // A "To," line: the client it names owns what follows. Text another client gathered
-    // before it (a second label where the page awaits its end) goes to him first; the first
-    // page's head is its client's.
-    void toLine() {
-        const QByteArray code = clientKey(line_);
-        if (!u_.contract.isEmpty() && run_.isOtherClient(code)) {
-            run_.writeClaimed(u_.header, u_.contract);
-            u_.contract.resize(0);
-        }
-        text::appendLine(u_.contract, line_);
-        key_ = clientKey(line_);
-        named_ = !text::isBlank(key_);
-        run_.claim(key_);
-    }
-
-    // At a page end: the next page's head decides whose page it is, the lines up to its label
-    // taken as they stand; a page that ends inside the look-ahead is decided on its own and
-    // the page after it looked into in turn.
-    void lookAhead() {
-        QByteArray pageEndLine(line_.data(), line_.size());
-        for (bool pageEnd = true; pageEnd;) {
-            QByteArray read;
-            QList<qsizetype> starts;
-            for (int i = 0; i < kNseLookAheadLines && !in_.atEnd(); ++i) {
-                QByteArrayView l;
-                in_.next(l);
-                starts << read.size();
-                text::appendLine(read, l);
-            }
-            if (starts.isEmpty())
-                return;  // nothing follows the page end
-            starts << read.size();
-            QList<QByteArrayView> ahead;
-            for (int i = 0; i + 1 < starts.size(); ++i)
-                ahead << QByteArrayView(read).sliced(starts[i], starts[i + 1] - starts[i] - kCrLf.size());
-            const NsePageHead head = nsePageHead(ahead, pageEndLine, named_ ? QByteArrayView(key_) : QByteArrayView());
-            const QByteArrayView taken = QByteArrayView(read).first(starts[head.lines]);
-            if (head.lines < ahead.size())
-                in_.giveBack(QByteArrayView(read).sliced(starts[head.lines]));
-            pageEnd = head.pageEnd;
-            if (pageEnd)
-                pageEndLine = ahead[head.lines - 1].toByteArray();
-
-            if (head.by == NsePageHead::By::OwnKey || head.key == key_) {
-                u_.contract += taken;
-                named_ = named_ || (head.by == NsePageHead::By::Label && !text::isBlank(key_));
-                continue;
-            }
-            run_.writeClaimed(u_.header, u_.contract);
-            u_.contract.resize(0);
-            u_.contract += taken;
-            run_.clearTargets();
-            key_ = head.key;
-            // Without a label the code field is the one the layout gives a continuation
-            // page's key: looked up as it stands, a blank one names nobody.
-            named_ = head.by == NsePageHead::By::Label && !text::isBlank(key_);
-            run_.claim(key_);
-        }
-    }
-
-    SplitRun& run_;
-    Lines in_;
-    Unwritten& u_;
-    // Lines are views of the read buffer, each gone at the next read.
-    QByteArrayView line_;
-    QByteArray key_;      // columns 6-11 of the current client's "To," line, untrimmed
-    bool named_ = false;  // a "To," line with a code named the current client
-    bool tableLeftOpen_ = false;
-};
+    starts << read.size();
+    for (int i = 0; i + 1 < starts.size(); ++i)
+        lines << QByteArrayView(read).sliced(starts[i], starts[i + 1] - starts[i] - kCrLf.size());
+}
 
 }  // namespace
 
 void splitNseContract(SplitRun& run) {
-    Unwritten u;
-    run.cutShortWrites([&] { NoteReader(run, u).run(); },
-                       [&] {
-                           if (u.stampHeld)
-                               text::appendLine(u.contract, u.stamp);
-                           if (!u.contract.isEmpty())
-                               run.writeClaimed(u.header, u.contract);
-                       });
+    // The current client's lines since the last write are the run's unwritten text: when the
+    // input ends inside a stamp pair, a subject block or a table, the run writes them.
+    SplitRun::Unwritten& u = run.unwritten();
+    QByteArray& note = u.text;
+    u.header = run.readLine();
+    // The first line heads every client's file: a "To," line there would show the first
+    // client's name to every other client.
+    if (isToLine(u.header))
+        throw AppError(err::WrongFormat);
+    QByteArray key;       // columns 6-11 of the current client's "To," line, untrimmed
+    bool named = false;   // a "To," line with a code named the current client
+    QByteArray stamp;     // a stamp line, while the line after it is merged into it
+    QByteArrayView line;  // a view of the read buffer, gone at the next read
+    bool tableLeftOpen = false;
+
+    auto writeNote = [&] {
+        run.write(u.header, note);
+        note.resize(0);  // keeps its storage for the next client
+    };
+    // The subject line and the three after it, as they stand; false when the input ends
+    // right after them.
+    auto subjectBlock = [&] {
+        text::appendLine(note, line);
+        for (int i = 0; i < 3; ++i) {
+            run.readNext(line);
+            text::appendLine(note, line);
+        }
+        return run.readLine(line);
+    };
+    // Each stamp line merged with the line after it; false when the input ends after them.
+    // A stamp line stands in the note as it is while the line after it is read.
+    auto stampMerges = [&] {
+        for (const StampMerge& m : kStamps) {
+            if (!text::at(line, m.col, m.marker))
+                continue;
+            const qsizetype at = note.size();
+            text::appendLine(note, line);
+            QByteArrayView next;
+            run.readNext(next);
+            stamp.resize(0);
+            stamp += QByteArrayView(note).sliced(at, note.size() - at - kCrLf.size());
+            note.resize(at);
+            appendMerged(note, stamp, next, m);
+            if (!run.readLine(line))
+                return false;
+        }
+        return true;
+    };
+    // One line of the table into line; false (the line given back) when it ends the table
+    // left open.
+    auto tableLine = [&] {
+        run.readNext(line);
+        if (!endsOpenTable(line))
+            return true;
+        run.giveBackLine(line);
+        tableLeftOpen = true;
+        return false;
+    };
+    // The table from its start: rows redrawn, the line under each dropped; false when the
+    // input ends right after it. A table right after another is a table too.
+    auto tables = [&] {
+        while (isTableStart(line)) {
+            text::appendLine(note, line);
+            for (;;) {
+                if (!tableLine())
+                    return true;
+                if (startsWith(line, kTee))
+                    break;
+                if (startsWith(line, ' ')) {
+                    appendRow(note, line);
+                    if (!tableLine())  // the line under every row is dropped
+                        return true;
+                } else {
+                    // Neither a row nor a separator: kept as it is, nothing dropped after it.
+                    text::appendLine(note, line);
+                }
+            }
+            text::appendLine(note, line);
+            if (!tableLine())
+                return true;
+            appendRow(note, line);
+            // The line under the last row is read only to be dropped: the report may end
+            // before it.
+            if (run.atEnd())
+                return false;
+            if (!tableLine())
+                return true;
+            if (!run.readLine(line))
+                return false;
+        }
+        return true;
+    };
+    // A "To," line: the client it names owns what follows. Text another client gathered
+    // before it (a second label where the page awaits its end) goes to him first; the first
+    // page's head is its client's.
+    auto toLine = [&] {
+        key = clientKey(line);
+        if (!note.isEmpty() && run.isOtherClient(key))
+            writeNote();
+        text::appendLine(note, line);
+        named = !text::isBlank(key);
+        run.claim(key);
+    };
+    // At a page end: the next page's head decides whose page it is, the lines up to its label
+    // taken as they stand; a page that ends inside the look-ahead is decided on its own and
+    // the page after it looked into in turn.
+    QByteArray read;
+    QList<QByteArrayView> ahead;
+    auto lookAhead = [&] {
+        QByteArray pageEndLine = line.toByteArray();
+        for (bool pageEnd = true; pageEnd;) {
+            readAhead(run, read, ahead);
+            if (ahead.isEmpty())
+                return;  // nothing follows the page end
+            const NsePageHead head =
+                nsePageHead(ahead, pageEndLine, named ? QByteArrayView(key) : QByteArrayView());
+            const qsizetype takenSize =
+                head.lines < ahead.size() ? ahead[head.lines].data() - read.constData() : read.size();
+            if (head.lines < ahead.size())
+                run.giveBack(QByteArrayView(read).sliced(takenSize));
+            pageEnd = head.pageEnd;
+            if (pageEnd)
+                pageEndLine = ahead[head.lines - 1].toByteArray();
+            const QByteArrayView taken = QByteArrayView(read).first(takenSize);
+            if (head.by == NsePageHead::By::OwnKey || head.key == key) {
+                note += taken;
+                named = named || (head.by == NsePageHead::By::Label && !text::isBlank(key));
+                continue;
+            }
+            writeNote();
+            note += taken;
+            run.disown();
+            key = head.key;
+            // Without a label the code field is the one the layout gives a continuation
+            // page's key: looked up as it stands, a blank one names nobody.
+            named = head.by == NsePageHead::By::Label && !text::isBlank(key);
+            run.claim(key);
+        }
+    };
+
+    while (run.readLine(line)) {
+        // The look-ahead's lines are not tested, even those it gives back to be read again.
+        if (!run.readAgain()) {
+            if (isSubjectLine(line) && !subjectBlock())
+                break;  // the block is whole: the report may end after it
+            run.testFormat(line);
+        }
+        if (!stampMerges() || !tables())
+            break;
+        if (std::exchange(tableLeftOpen, false))
+            continue;  // the line that ended it is read again as any line
+        if (isToLine(line))
+            toLine();
+        else
+            text::appendLine(note, line);
+        if (text::isPageEnd(line))
+            lookAhead();
+    }
+    // The last client's text is written too.
+    if (!note.isEmpty())
+        writeNote();
 }
 
 }  // namespace split

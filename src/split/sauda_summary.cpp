@@ -29,32 +29,37 @@ const SplitterSpec& saudaSummarySpec() {
 }
 
 void splitSaudaSummary(SplitRun& run) {
-    QByteArray header;      // lines 1 to 10, each with its line break
-    QByteArray clientText;  // the lines gathered since the last write
-    // Where the script heading whose client line has not come yet begins.
-    qsizetype openScript = -1;
+    QByteArray header;  // lines 1 to 10, each with its line break
     int headerLines = 0;
+    // The lines gathered since the last write are the run's unwritten text, with the header in
+    // front (every piece goes with it, and no header line of the writer's own), empty while
+    // nothing is gathered. A script heading whose client line has not come yet is open: it
+    // gets a header of its own, and goes to nobody when the input ends inside it.
+    SplitRun::Unwritten& u = run.unwritten();
+    QByteArray& page = u.text;
+    auto gathered = [&] {
+        return page.isEmpty() ? QByteArrayView() : QByteArrayView(page).sliced(header.size());
+    };
+    auto gather = [&](QByteArrayView l) {
+        if (page.isEmpty())
+            page = header;
+        text::appendLine(page, l);
+    };
     // Lines are views of the read buffer, each gone at the next read.
     QByteArrayView line;
 
     auto toHeader = [&](QByteArrayView l) {
+        const qsizetype at = header.size();
         text::appendLine(header, l);
+        if (!page.isEmpty())
+            page.insert(at, QByteArrayView(header).sliced(at));
         ++headerLines;
     };
-    // Every piece goes with the header in front (and no header line of the writer's own).
     // A client's end that no client line opened is nobody's.
-    auto withHeader = [](const QByteArray& header, QByteArrayView piece) {
-        QByteArray page;
-        page.reserve(header.size() + piece.size());
-        page += header;
-        page += piece;
-        return page;
-    };
-    auto writePiece = [&](QByteArrayView piece) { run.writeClaimed({}, withHeader(header, piece)); };
     auto writeAndEmpty = [&] {
-        writePiece(clientText);
-        clientText.resize(0);
-        run.clearTargets();
+        run.write({}, page.isEmpty() ? header : page);
+        u.clear();
+        run.disown();
     };
     // The next page's head, after a page break at a client's end: its last line is the next
     // client's. Nothing follows when the file ends there.
@@ -87,14 +92,47 @@ void splitSaudaSummary(SplitRun& run) {
         writeAndEmpty();
         run.claim(code);
     };
+    // A script heading and the client line two below it: another owner's page while the
+    // current client's text is gathered (a blank code's is nobody's) sends that text to him
+    // first. The line after the client line is dropped.
+    auto scriptHeading = [&](bool inHeader) {
+        const qsizetype scriptStart = inHeader ? 0 : gathered().size() - line.size() - kCrLf.size();
+        // Without an owner the frame writes all of it as one piece: no header of its own.
+        const bool ownHeader = scriptStart > 0 && run.owner() != SplitRun::Owner::NotYet;
+        u.openFrom = header.size() + scriptStart;
+        if (ownHeader)
+            page.insert(u.openFrom, header);
+        else if (scriptStart == 0)
+            u.openFrom = 0;
+        for (int n = 1; n <= 3; ++n) {
+            run.readNext(line);
+            if (headerLines < kHeaderLines) {
+                // The client's own line would head every client's file.
+                if (n == 3)
+                    throw AppError(err::WrongFormat);
+                toHeader(line);
+                continue;
+            }
+            gather(line);
+        }
+        const QByteArrayView code = text::fieldView(line, 1, 6);
+        if (ownHeader && run.isOtherClient(code)) {
+            run.write({}, page.first(u.openFrom));
+            page.remove(0, u.openFrom);
+        } else if (ownHeader) {
+            page.remove(u.openFrom, header.size());
+        }
+        u.openFrom = -1;
+        run.claim(code);
+        run.readNext(line);  // dropped
+    };
 
     run.readNext(line);
     toHeader(line);
     run.readNext(line);
     toHeader(line);
 
-    // One line of the report, and what it reads on.
-    auto step = [&] {
+    while (run.readLine(line)) {
         const bool inHeader = headerLines < kHeaderLines;
         if (inHeader)
             toHeader(line);
@@ -108,43 +146,19 @@ void splitSaudaSummary(SplitRun& run) {
             line = {};  // the block leaves one empty line
         }
         if (!inHeader)
-            text::appendLine(clientText, line);
+            gather(line);
 
-        if (isScriptLine(line)) {
-            const qsizetype scriptStart =
-                inHeader ? 0 : clientText.size() - line.size() - kCrLf.size();
-            openScript = scriptStart;
-            for (int n = 1; n <= 3; ++n) {
-                run.readNext(line);
-                if (headerLines < kHeaderLines) {
-                    // The client's own line would head every client's file.
-                    if (n == 3)
-                        throw AppError(err::WrongFormat);
-                    toHeader(line);
-                    continue;
-                }
-                text::appendLine(clientText, line);
-            }
-            const QByteArrayView code = text::fieldView(line, 1, 6);
-            // Another owner's page while the current client's text is gathered (a blank code's
-            // is nobody's): his text goes to him first.
-            if (run.isOtherClient(code) && scriptStart > 0) {
-                writePiece(QByteArrayView(clientText).first(scriptStart));
-                clientText.remove(0, scriptStart);
-            }
-            openScript = -1;
-            run.claim(code);
-            run.readNext(line);  // dropped
-        }
+        if (isScriptLine(line))
+            scriptHeading(inHeader);
 
         if (text::at(line, 1, "* NET TURNOVER *") && line.size() > 16) {
             // A net-turnover line closes the client: the input may end after any line of
             // his totals.
             if (!text::isPageEnd(line)) {
                 if (run.readLine(line)) {
-                    text::appendLine(clientText, line);
+                    gather(line);
                     if (!text::at(line, 1, "* MKT TURNOVER *") && run.readLine(line))
-                        text::appendLine(clientText, line);
+                        gather(line);
                 }
                 clientEnd("* MKT TURNOVER *");
             }
@@ -153,7 +167,7 @@ void splitSaudaSummary(SplitRun& run) {
         } else {
             if (text::at(line, 1, "** NET TURNOVER **") && !text::isPageEnd(line)) {
                 if (run.readLine(line))
-                    text::appendLine(clientText, line);
+                    gather(line);
                 clientEnd("** MKT TURNOVER **");
             }
             if (text::at(line, 1, "** NET TURNOVER **") && text::isPageEnd(line))
@@ -163,26 +177,16 @@ void splitSaudaSummary(SplitRun& run) {
         if (line == "* NET TURNOVER *") {
             do {
                 run.readNext(line);
-                text::appendLine(clientText, line);
+                gather(line);
             } while (!hasProfit(line));
             dropPageHead();
         }
-    };
-    // The input ends inside a script heading or the totals of form 3: what is gathered is
-    // written before the failure shows.
-    run.cutShortWrites(
-        [&] {
-            while (run.readLine(line))
-                step();
-        },
-        [&] {
-            run.writeGathered(clientText, openScript,
-                              [&](QByteArrayView piece) { run.write({}, withHeader(header, piece)); });
-        });
+    }
 
     // The last client's text is written too; what follows the last client names nobody.
-    if (run.hasClient() ? !clientText.isEmpty() : !onlyBlankPages(clientText))
-        writePiece(clientText);
+    if (run.owner() != SplitRun::Owner::NotYet ? !gathered().isEmpty() : !onlyBlankPages(gathered()))
+        run.write({}, page);
+    u.clear();
 }
 
 }  // namespace split

@@ -4,9 +4,12 @@
 // blank code columns (a row of them names nobody: the rows under it are nobody's until a coded
 // row), a block without its closing line, a credit line without a net line,
 // charge lines between the credit and the net line, a page break inside a block, text after the
-// last block.
+// last block. Every line carries its owner's marker; the cut classes follow the end of the
+// input's rule: only a file without its first row is cut short.
 #include "split/bill_register.h"
 #include "support/routing.h"
+
+#include <functional>
 
 namespace {
 
@@ -19,7 +22,13 @@ public:
     explicit BillRegisterFile(quint32 seed) : PrintFileBase(seed) {}
 
     QByteArray make() {
-        head("");
+        // The register head heads every file the run writes: anyone's, and no file's when the
+        // run writes none.
+        QList<QByteArray> everyone{routing::NoOwner};
+        for (const char* c : routing::Codes)
+            everyone << c;
+        anyone_ = everyone.join('+');
+        head([&] { return routing::droppedMarker(anyone_, ++serial_); });
         for (int i = 0; i < 5; ++i)
             line("");
         const int blocks = 1 + pick(6);
@@ -27,29 +36,33 @@ public:
             block(b == 0);
         // The register's own total after the last closed block: nobody's.
         if (closed_ && chance(15))
-            owned("GRAND TOTAL                               8450.00", routing::NoOwner);
+            owned("GRAND TOTAL                               8450.00", routing::NoOwner, 80);
         return out_;
     }
 
 private:
     void row(const QByteArray& field, const QByteArray& owner) {
-        owned("  000101 /04    " + field.leftJustified(6) + " CLIENT " + field + "   1000.00", owner);
+        owned("  000101 /04    " + field.leftJustified(6) + " CLIENT " + field + "   1000.00", owner, 80);
     }
+
+    void mark(const QByteArray& l, const QByteArray& mk) { line(l.leftJustified(80, ' ') + mk); }
+    QByteArray dropped(const QByteArray& owner) { return routing::droppedMarker(owner, ++serial_); }
 
     // The register's head, as it begins the file and every page.
-    void head(const QByteArray& page) {
-        line("                         ACME SHARE BROKERS LIMITED");
-        line("                 BILL REGISTER FOR SETTLEMENT 2004001 (57)" + page);
-        line("   Period : 01/04/2004 To 07/04/2004");
-        line(QByteArray(78, '-'));
-        line("BILL NO  DATE   CODE   NAME                    PURCHASE      SALES");
-        line(QByteArray(78, '-'));
+    void head(const std::function<QByteArray()>& mk, const QByteArray& page = {}) {
+        mark("                         ACME SHARE BROKERS LIMITED", mk());
+        mark("                 BILL REGISTER FOR SETTLEMENT 2004001 (57)" + page, mk());
+        mark("   Period : 01/04/2004 To 07/04/2004", mk());
+        mark(QByteArray(78, '-'), mk());
+        mark("BILL NO  DATE   CODE   NAME                    PURCHASE      SALES", mk());
+        mark(QByteArray(78, '-'), mk());
     }
 
-    void pageBreak() {
-        line("                                        Page 1\f");
-        head("   Page 2");
-        line("DATE     /04    CODE");
+    // The page-end line is the block's; the next page's head is dropped.
+    void pageBreak(const QByteArray& owner) {
+        owned("                                        Page 1", owner, 80, "\f");
+        head([&] { return dropped(owner); }, "   Page 2");
+        mark("DATE     /04    CODE", dropped(owner));
         for (int i = 0; i < 3; ++i)
             line("");
     }
@@ -65,33 +78,46 @@ private:
             owner = coded ? code : routing::NoOwner;
             row(coded ? code : QByteArray(), owner);
             if (first && i == 0)
-                line(QByteArray(78, '-'));  // line 13: dropped
+                mark(QByteArray(78, '-'), dropped(owner));  // line 13: dropped
             if (i + 1 < rows && chance(8))
-                pageBreak();
+                pageBreak(owner);
         }
         closed_ = !chance(8);
         if (!closed_)
             return;  // no closing line
         if (chance(70)) {
-            owned("CREDIT AMT- S.QTY.     1290.00", owner);
+            owned("CREDIT AMT- S.QTY.     1290.00", owner, 80);
         } else {
-            line("BALANCE AMOUNT DUE TO YOU");  // the first of two: dropped
-            owned("BALANCE AMOUNT DUE TO YOU              1290.00", owner);
+            mark("BALANCE AMOUNT DUE TO YOU", dropped(owner));  // the first of two: dropped
+            owned("BALANCE AMOUNT DUE TO YOU              1290.00", owner, 80);
         }
         if (chance(8))
             return;  // no net line follows
         for (int i = pick(4); i > 0; --i)
-            line("   brokerage      12.50");  // between the closing and the net line: dropped
-        owned(kNetLine + "      1302.90", owner);
+            // Between the closing and the net line: dropped. Where the input ends before the
+            // net line, nothing tells them from text after the last block: the local file's.
+            mark("   brokerage      12.50", dropped(owner + '+' + routing::NoOwner));
+        owned(kNetLine + "      1302.90", owner, 80);
     }
 
     bool closed_ = true;
+    QByteArray anyone_;
 };
 
+// The head and the first row are read whole; every later read may meet the end of the input
+// (the line under the first row is read only to be dropped).
+routing::Grammar::CutEnd cutEnd(const QByteArray& input, qsizetype cut) {
+    constexpr int kHeadAndFirstRow = 12;
+    using E = routing::Grammar::CutEnd;
+    return QByteArrayView(input).first(cut).count("\r\n") < kHeadAndFirstRow ? E::CutShort : E::Split;
+}
+
 routing::Grammar billRegister() {
-    return routing::standardGrammar(
+    routing::Grammar g = routing::standardGrammar(
         QStringLiteral("bill_register"), [](quint32 seed) { return BillRegisterFile(seed).make(); },
         MnuSplitfilesBillreg);
+    g.cutEnd = cutEnd;
+    return g;
 }
 
 const routing::RegisterGrammar registered(billRegister);

@@ -1,7 +1,7 @@
 // The routing grammar of the BSE contract note: every page's lines are its client's, from the
 // head (rulers, the firm's heading, printer control bytes, his address) through its trades
 // (among them lines that name another client) to its page line; the first line of the file
-// heads every file and carries no marker. Mutated as real files go wrong: joined pages, blank
+// heads every file and is anyone's. Mutated as real files go wrong: joined pages, blank
 // codes, missing name lines, name lines past the look-ahead, short notes whose whole page
 // stands inside the look-ahead.
 #include "split/bse_contract.h"
@@ -33,7 +33,12 @@ public:
     explicit BsePrintFile(quint32 seed) : r_(seed) {}
 
     QByteArray make() {
-        line(kHeading);  // heads every file the run creates: nobody's own
+        // The first line heads every file the run creates: anyone's, and no file's when the run
+        // writes none.
+        QList<QByteArray> everyone{routing::NoOwner};
+        for (const char* c : kCodes)
+            everyone << c;
+        line(kHeading.leftJustified(80, ' ') + routing::droppedMarker(everyone.join('+'), ++serial_));
         const int clients = 1 + int(r_.bounded(5u));
         for (int c = 0; c < clients; ++c)
             client();

@@ -2,7 +2,9 @@
 // line, scrip and total lines, its closing line and the line after it (the client's), mutated as
 // real files go wrong: a blank or missing name line, a bill without its closing line (a blank
 // one too, followed by the next bill), a bill of 50 or more totals written in pieces, text after
-// the last bill, the file ending right after the last closing line.
+// the last bill, the file ending right after the last closing line. Every line carries its
+// owner's marker; the cut classes follow the end of the input's rule: the report head and a
+// name line's code field are read whole.
 #include "split/estimated_bill.h"
 #include "support/routing.h"
 
@@ -10,14 +12,23 @@ namespace {
 
 using routing::marker;
 
+const QByteArray kNameLabel = "Name     : ";
+
 class EstimatedBillFile : routing::PrintFileBase {
 public:
     explicit EstimatedBillFile(quint32 seed) : PrintFileBase(seed) {}
 
     QByteArray make() {
-        line("                         ACME SHARE BROKERS LIMITED");
-        line("ESTIMATED BILL FOR SETTLEMENT 2004001");
-        line("   (first bill only)");
+        // The report head heads every bill the run writes: anyone's, and no file's when the
+        // run writes none.
+        QList<QByteArray> everyone{routing::NoOwner};
+        for (const char* c : routing::Codes)
+            everyone << c;
+        const QByteArray anyone = everyone.join('+');
+        for (const QByteArray& l : {QByteArray("                         ACME SHARE BROKERS LIMITED"),
+                                    QByteArray("ESTIMATED BILL FOR SETTLEMENT 2004001"),
+                                    QByteArray("   (first bill only)")})
+            line(l.leftJustified(60, ' ') + routing::droppedMarker(anyone, ++serial_));
         const int bills = 1 + pick(5);
         for (int b = 0; b < bills; ++b)
             bill(b + 1 == bills);
@@ -35,11 +46,15 @@ private:
         const bool missing = closed_ && kind >= 94;
         const bool blank = kind >= 80 && !missing;
         const QByteArray owner = missing || blank ? routing::NoOwner : code;
-        // The line before the name line goes on with an unclosed bill before it.
-        owned(QByteArray(60, '-'), closed_ ? owner : owner_);
+        // The line before the name line goes on with an unclosed bill before it; otherwise it
+        // is the head of the bill that only its name line names.
+        if (closed_)
+            line(QByteArray(60, '-') + routing::headMarker(owner, ++serial_));
+        else
+            owned(QByteArray(60, '-'), owner_);
         owner_ = owner;
         if (!missing)
-            owned("Name     : " + (blank ? QByteArray() : code).leftJustified(6) + "  CLIENT " + code, owner);
+            owned(kNameLabel + (blank ? QByteArray() : code).leftJustified(6) + "  CLIENT " + code, owner);
         owned("Scrip                 Qty      Rate     Amount", owner);
         const int totals = chance(3) ? 49 + pick(4) : 1 + pick(3);
         for (int t = 0; t < totals; ++t)
@@ -59,10 +74,23 @@ private:
     bool cut_ = false;
 };
 
+// The head is read whole, and so is a name line's code field; every other line may be the
+// input's last.
+routing::Grammar::CutEnd cutEnd(const QByteArray& input, qsizetype cut) {
+    constexpr int kHeadLines = 3;
+    using E = routing::Grammar::CutEnd;
+    const QByteArrayView before = QByteArrayView(input).first(cut);
+    const bool atLineEnd = before.endsWith('\n') || before.endsWith('\f');
+    return before.count("\r\n") < kHeadLines || !atLineEnd ? E::CutShort : E::Split;
+}
+
 routing::Grammar estimatedBill() {
-    return routing::standardGrammar(
+    routing::Grammar g = routing::standardGrammar(
         QStringLiteral("estimated_bill"), [](quint32 seed) { return EstimatedBillFile(seed).make(); },
         MnuSplitfilesEstiBill);
+    g.codeFields = [](const QByteArray& in) { return routing::labelCuts(in, kNameLabel, 6); };
+    g.cutEnd = cutEnd;
+    return g;
 }
 
 const routing::RegisterGrammar registered(estimatedBill);

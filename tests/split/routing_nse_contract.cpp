@@ -45,12 +45,16 @@ public:
     explicit NsePrintFile(quint32 seed) : PrintFileBase(seed) {}
 
     QByteArray make() {
-        // The report's first line heads every file the run creates: it is nobody's and
-        // everybody's, so it carries no marker.
+        // The report's first line heads every file the run creates: anyone's, and no file's
+        // when the run writes none.
+        QList<QByteArray> everyone{NoOwner};
+        for (const char* c : routing::Codes)
+            everyone << c;
+        const QByteArray anyone = routing::droppedMarker(everyone.join('+'), ++serial_);
         if (chance(2))
-            line("To,  K17    MR RAVI KUMAR");  // a client line as the report's first line
+            line("To,  K17    MR RAVI KUMAR " + anyone);  // a client line as the report's first line
         else
-            line("\x1b@NSE CONTRACT NOTES 02/01/2004");
+            line("\x1b@NSE CONTRACT NOTES 02/01/2004 " + anyone);
         const int clients = 1 + pick(5);
         for (int c = 0; c < clients; ++c)
             client();
@@ -65,8 +69,10 @@ private:
     void owned(const QByteArray& l, const QByteArray& owner, const QByteArray& end = {}) {
         PrintFileBase::owned(l, owner, 82, end);
     }
-    // A line the splitter rebuilds (a stamp pair, a table row and the line under it): its
-    // marker stands where the rebuilt line keeps it, when it keeps it.
+    // The lines the splitter rebuilds: a stamp line merged with the line after it and a
+    // table row redrawn keep their marker (it stands where the rebuilt line keeps it); the
+    // line under a stamp line or a row gives none of its marker's columns: dropped.
+    QByteArray rebuilt(const QByteArray& owner) { return routing::rebuiltMarker(owner, ++serial_); }
     QByteArray dropped(const QByteArray& owner) { return routing::droppedMarker(owner, ++serial_); }
     static QByteArray either(const QByteArray& a, const QByteArray& b) {
         return a == b ? a : a + '+' + b;
@@ -86,10 +92,11 @@ private:
         QList<QByteArray> h;
         QList<bool> stamp;
         if (stampBox) {
-            auto mark = [&](const char* l) { return QByteArray(l) + ' ' + dropped(owner); };
-            h << stampLine(mark(kHead[0]), 125, "Stamp as required under") << stampValue(mark(kHead[1]))
-              << stampLine(mark(kHead[3]), 128, "schedule 1 to the") << stampValue(mark(kHead[4]))
-              << stampLine(mark(kHead[5]), 128, "Indian Stamp Act") << stampValue(mark(kHead[6]));
+            auto stamped = [&](const char* l) { return QByteArray(l) + ' ' + rebuilt(owner); };
+            auto value = [&](const char* l) { return QByteArray(l) + ' ' + dropped(owner); };
+            h << stampLine(stamped(kHead[0]), 125, "Stamp as required under") << stampValue(value(kHead[1]))
+              << stampLine(stamped(kHead[3]), 128, "schedule 1 to the") << stampValue(value(kHead[4]))
+              << stampLine(stamped(kHead[5]), 128, "Indian Stamp Act") << stampValue(value(kHead[6]));
             stamp = {true, true, true, true, true, true};
             h << kHead[2];
             for (int i = 7; i < 12; ++i)
@@ -121,7 +128,7 @@ private:
         const QByteArray sep = QByteArray(1, char(195)) + QByteArray(185, char(196));
         auto row = [&](const char* what) {
             // The marker in the fifth column, which the redrawn row keeps whole.
-            line((" 0000101       10:01   2001     10:01:07 " + QByteArray(what) + ' ' + dropped(owner))
+            line((" 0000101       10:01   2001     10:01:07 " + QByteArray(what) + ' ' + rebuilt(owner))
                      .leftJustified(186, ' '));
         };
         owned(sep, owner);
@@ -140,11 +147,12 @@ private:
     }
 
     void stamps(const QByteArray& owner) {
-        line(QByteArray(124, ' ') + "Stamp as required under       " + dropped(owner));
+        // Each marker ends left of column 166, where the merge takes the line after it.
+        line(QByteArray(124, ' ') + "Stamp as required under " + rebuilt(owner));
         line(QByteArray(82, 'N') + ' ' + dropped(owner));
-        line(QByteArray(127, ' ') + "schedule 1 to the             " + dropped(owner));
+        line(QByteArray(127, ' ') + "schedule 1 to the " + rebuilt(owner));
         line(QByteArray(82, 'N') + ' ' + dropped(owner));
-        line(QByteArray(127, ' ') + "Indian Stamp Act " + dropped(owner));
+        line(QByteArray(127, ' ') + "Indian Stamp Act " + rebuilt(owner));
         line(QByteArray(82, 'N') + ' ' + dropped(owner));
     }
 

@@ -52,11 +52,14 @@ QList<Piece> piecesOf(const QByteArray& bytes) {
     return out;
 }
 
-// A line's marker: "~" codes "~" serial, "!" after it when the report drops the line.
+// A line's marker: "~" codes "~" serial, then its marks: "!" when the report drops the line,
+// "*" when the splitter rebuilds it, "^" for a head line that only a line below it names.
 struct Mark {
     QByteArrayView key;  // the marker itself, unique in the file
     QByteArray codes;    // upper-cased, "+"-joined
     bool dropped = false;
+    bool rebuilt = false;
+    bool namedBelow = false;
 };
 
 std::optional<Mark> markOf(QByteArrayView line) {
@@ -72,8 +75,13 @@ std::optional<Mark> markOf(QByteArrayView line) {
     if (i == end + 1)
         return std::nullopt;
     Mark m;
-    m.dropped = i < line.size() && line[i] == '!';
-    m.key = line.sliced(at, i + (m.dropped ? 1 : 0) - at);
+    for (; i < line.size(); ++i) {
+        bool* flag = line[i] == '!' ? &m.dropped : line[i] == '*' ? &m.rebuilt : line[i] == '^' ? &m.namedBelow : nullptr;
+        if (!flag || *flag)
+            break;
+        *flag = true;
+    }
+    m.key = line.sliced(at, i - at);
     m.codes = line.sliced(at + 1, end - at - 1).toByteArray().toUpper();
     return m;
 }
@@ -125,15 +133,13 @@ QByteArray markerCode(QByteArrayView line) {
 QByteArray droppedMarker(const QByteArray& code, int serial) { return marker(code, serial) + '!'; }
 
 bool markedDropped(QByteArrayView line) {
-    const qsizetype at = line.indexOf('~');
-    const qsizetype end = at < 0 ? -1 : line.indexOf('~', at + 1);
-    if (end < 0)
-        return false;
-    qsizetype i = end + 1;
-    while (i < line.size() && line[i] >= '0' && line[i] <= '9')
-        ++i;
-    return i > end + 1 && i < line.size() && line[i] == '!';
+    const auto m = markOf(line);
+    return m && m->dropped;
 }
+
+QByteArray rebuiltMarker(const QByteArray& code, int serial) { return marker(code, serial) + '*'; }
+
+QByteArray headMarker(const QByteArray& code, int serial) { return marker(code, serial) + '^'; }
 
 QList<qsizetype> labelCuts(const QByteArray& input, QByteArrayView label, int width) {
     QList<qsizetype> cuts;
@@ -389,6 +395,22 @@ QSet<QByteArrayView> unnamedTail(const QList<Piece>& pieces) {
     return keys;
 }
 
+// The keys of the head lines of a cut input that no line below them names any more: the cut
+// took their owner's naming line away (or cut it inside its code), and no line of plain
+// text is left after them.
+QSet<QByteArrayView> unnamedHeads(const QList<Piece>& pieces) {
+    QSet<QByteArrayView> keys;
+    for (qsizetype i = pieces.size() - 1; i >= 0; --i) {
+        const auto m = markOf(pieces[i].text);
+        if (!m || m->dropped)
+            continue;
+        if (!m->namedBelow)
+            break;
+        keys.insert(m->key);
+    }
+    return keys;
+}
+
 void Runner::checkInto(const QByteArray& input, const Outcome& o, Tally& t, Problems& p, bool cut) const {
     std::function<bool(QByteArrayView)> dropped = g_.droppedByName;
     if (!dropped)
@@ -408,6 +430,7 @@ void Runner::checkInto(const QByteArray& input, const Outcome& o, Tally& t, Prob
     // The input's marked pieces by marker, and how the page rule may change each.
     struct In {
         QByteArrayView text;
+        bool rebuilt = false;    // the splitter writes it by a rule of its own
         bool dropFirst = false;  // the page rule may drop its first byte
         bool afterBreak = false; // the page rule may drop the line break before it ("\n" + text)
     };
@@ -431,13 +454,19 @@ void Runner::checkInto(const QByteArray& input, const Outcome& o, Tally& t, Prob
                 in.afterBreak = feed != piece.at - 1;
             }
         }
-        if (const auto m = markOf(piece.text))
+        if (const auto m = markOf(piece.text)) {
             byKey[m->key] << int(ins.size());
+            in.rebuilt = m->rebuilt;
+        }
         ins << in;
     }
-    const QSet<QByteArrayView> unnamed = cut ? unnamedTail(pieces) : QSet<QByteArrayView>();
+    QSet<QByteArrayView> unnamed;
+    if (cut)
+        unnamed = unnamedTail(pieces) + unnamedHeads(pieces);
     auto whole = [&](const In& in, QByteArrayView out) {
         // Where a line's form feed went is no matter of routing.
+        if (in.rebuilt)
+            return true;  // its marker arrived: no byte of it is compared
         QByteArrayView text = in.text;
         if (text.endsWith('\f'))
             text.chop(1);

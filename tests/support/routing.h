@@ -9,6 +9,12 @@
 //     line, marker({a, b}) for a line of two clients, NoOwner for a line the layout gives no
 //     owner (a blank code: it belongs in the local file), droppedMarker(code) for a line the
 //     report drops by its name. An unmarked line is reported as a fault of the grammar.
+//   - Mark a line the splitter rebuilds by its own rule (merges with the line after it,
+//     redraws) with rebuiltMarker, where the rebuilt line keeps the marker: it must arrive
+//     where its owners' lines do, but its bytes are not compared.
+//   - Mark a head line whose owner only a line below it names (his code or name line) with
+//     headMarker: when a cut takes that line away, or cuts it inside its code, nobody can tell
+//     whose the head is, and it may stand in the local file instead.
 //   - Class every cut: cutEnd must answer Split (the input may end there) or CutShort (62) for
 //     each cut. No cutEnd, or CutEnd::Either, is reported as an unclassed cut.
 //   - Set pageStartDrop when the splitter applies the page rule (a page after a form feed whose
@@ -32,8 +38,9 @@
 //     (lost) or from his print group's file (print-group missing); a line of two clients is lost
 //     when none of their files holds it; a dropped line need stand nowhere; in a cut input the
 //     last owner's lines may stand in the local file instead when his code stands in none of
-//     them (the cut took his label away), or
-//   - a marked line arrives changed (not whole), or
+//     them (the cut took his label away), and so may the head lines (headMarker) that end a
+//     cut input below the last line of plain text, or
+//   - a marked line arrives changed (not whole; a rebuilt line is not compared), or
 //   - the run's box does not match SplitDone, or a file outside the output folder changed, or
 //   - a cut is unclassed, or ends otherwise than its class says (a wrong format that the whole
 //     file ends in as well is allowed), or
@@ -73,6 +80,12 @@ QByteArray markerCode(QByteArrayView line);
 QByteArray droppedMarker(const QByteArray& code, int serial);
 // Whether the line's first marker is a dropped one.
 bool markedDropped(QByteArrayView line);
+// The marker of a line the splitter rebuilds (merged with the line after it, redrawn) and that
+// keeps its marker: it must arrive, but not byte for byte.
+QByteArray rebuiltMarker(const QByteArray& code, int serial);
+// The marker of a head line that only a line below it names the owner of: in a cut input that
+// ends before that line, or inside its code, it may stand in the local file.
+QByteArray headMarker(const QByteArray& code, int serial);
 
 // Offsets inside the code field after every label in the input (its first byte, its second,
 // its last of width), for the cuts of the check: a grammar's codeFields.
