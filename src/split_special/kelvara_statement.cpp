@@ -3,6 +3,7 @@
 #include "frame/amount.h"
 #include "frame/run_state.h"
 #include "frame/ui.h"
+#include "platform/errors.h"
 #include "platform/text.h"
 #include "split/client_files.h"
 #include "split/run_frame.h"
@@ -19,6 +20,8 @@ const QByteArray kCrLf = QByteArrayLiteral("\r\n");
 
 bool isIdLine(QByteArrayView line) { return text::fieldIs(line, 2, "Client Id"); }
 QByteArrayView idOf(QByteArrayView line) { return text::fieldView(line, 15, 6); }
+// An id line that ends before its id does: at the end of the input, the id was cut short.
+constexpr qsizetype kIdEnd = 20;
 
 // The client files of one run. A file is made afresh at its client's first statement of the
 // run (replacing one of an earlier run); a client met again later in the run gets his further
@@ -27,8 +30,13 @@ class StatementFiles {
 public:
     StatementFiles(split::SplitRun& run, QByteArray header) : run_(run), header_(std::move(header)) {}
 
-    void write(QByteArrayView id, const QByteArray& text) {
-        const QByteArray name = kelvaraIdName(id);
+    void write(QByteArrayView id, const QByteArray& text) { write(id, text, false); }
+    // Text of nobody's (an id cut short): the local file, the id logged as far as it was read.
+    void writeNobody(QByteArrayView id, const QByteArray& text) { write(id, text, true); }
+
+private:
+    void write(QByteArrayView id, const QByteArray& text, bool nobody) {
+        const QByteArray name = nobody ? QByteArray() : kelvaraIdName(id);
         QString file;
         if (name.isEmpty()) {
             file = split::localFile(run_.rs);
@@ -49,7 +57,6 @@ public:
         run_.appendLine(file, header_ + kCrLf + text);
     }
 
-private:
     split::SplitRun& run_;
     QByteArray header_;
     QSet<QString> started_;
@@ -59,15 +66,32 @@ void splitStatement(split::SplitRun& run, KelvaraStatement kind) {
     const bool holding = kind == KelvaraStatement::Holding;
     StatementFiles files(run, run.readHeader(holding ? 11 : 13));
 
+    QByteArray text;
+    QByteArray id;
+    // The input ends inside an id line's id: the client so far goes to his file, the line to
+    // nobody's, and the run fails.
+    auto endInsideId = [&](QByteArrayView l) {
+        if (!text.isEmpty())
+            files.write(id, text);
+        QByteArray open;
+        text::appendLine(open, l);
+        files.writeNobody(text::trimBlanks(idOf(l)), open);
+        throw AppError(err::InputPastEnd);
+    };
+    auto idCutShort = [&](QByteArrayView l) { return isIdLine(l) && run.atEnd() && l.size() < kIdEnd; };
+
     // The line after the head is the first client's, whatever it holds.
     QByteArray line = run.readLine();
-    QByteArray id = idOf(line).toByteArray();
-    QByteArray text;
+    if (idCutShort(line))
+        endInsideId(line);
+    id = idOf(line).toByteArray();
     text::appendLine(text, line);
 
     // A "Client Id" line with another id begins the next client: the text so far is the
     // current client's.
     auto clientAt = [&](QByteArrayView l) {
+        if (idCutShort(l))
+            endInsideId(l);
         if (!isIdLine(l) || idOf(l) == id)
             return;
         files.write(id, text);

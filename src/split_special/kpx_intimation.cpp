@@ -124,9 +124,10 @@ private:
     // lost its end, or its table's close as well): its second line and its opening follow
     // down to "We have", before any table, table close, page end or other client line. A
     // client named in a letter's body or table (a transfer, a counterparty) is followed by
-    // none of that. Where the input ends first, a client line right at the end, or one whose
-    // second line is a client line too, is read as the next letter's: its owner is known only
-    // once its code has been read. The lines looked at are read again.
+    // none of that. Where the input ends first, a client line whose second line is a client
+    // line too is read as the next letter's: its owner is known only once its code has been
+    // read. A client line right at the end shows nothing of a letter's opening: it stays in
+    // the letter it stands in. The lines looked at are read again.
     bool opensLetter() {
         QByteArray probed;
         QByteArray line;
@@ -135,7 +136,7 @@ private:
         bool opens = false;
         while (count < kMostOpeningLines) {
             if (!run_.readLine(line)) {
-                opens = count == 0 || isClientLine(first);
+                opens = count > 0 && isClientLine(first);
                 break;
             }
             if (count++ == 0)

@@ -21,8 +21,8 @@ void OwnFiles::write(QByteArrayView code, QByteArrayView head, QByteArrayView bo
     writeFile(own, head, body, repeatHead);
 }
 
-void OwnFiles::writeOwnerless(QByteArrayView head, QByteArrayView body, bool repeatHead) {
-    run_.nobody({});
+void OwnFiles::writeOwnerless(QByteArrayView head, QByteArrayView body, bool repeatHead, QByteArrayView code) {
+    run_.nobody(code);
     writeFile(split::localFile(run_.rs), head, body, repeatHead);
 }
 

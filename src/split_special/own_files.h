@@ -25,8 +25,9 @@ public:
     // The file's first write of the run: head then body, replacing a file of that name; a later
     // write appends body, after head again when repeatHead.
     void write(QByteArrayView code, QByteArrayView head, QByteArrayView body, bool repeatHead = false);
-    // The same for text whose owner the layout leaves unknown: the shared local file.
-    void writeOwnerless(QByteArrayView head, QByteArrayView body, bool repeatHead = false);
+    // The same for text whose owner the layout leaves unknown: the shared local file, the code
+    // (blank, or as far as it was read) in the missing-code log.
+    void writeOwnerless(QByteArrayView head, QByteArrayView body, bool repeatHead = false, QByteArrayView code = {});
 
 private:
     void writeFile(const QString& file, QByteArrayView head, QByteArrayView body, bool repeatHead);

@@ -3,6 +3,7 @@
 #include "frame/module1.h"
 #include "frame/run_state.h"
 #include "frame/ui.h"
+#include "platform/errors.h"
 #include "platform/text.h"
 #include "split/client_files.h"
 #include "split/run_frame.h"
@@ -45,12 +46,7 @@ void splitQuillonIntimation(split::SplitRun& run) {
     QSet<QString> created;  // the files this run made (upper case)
 
     // A client's file is made once per run: later text of his is appended to it.
-    auto writeTo = [&](QByteArrayView code, const QByteArray& text, bool headIfNew) {
-        QString file = ownFile(rs, code);
-        if (file.isEmpty()) {
-            file = split::localFile(rs);
-            run.nobody(code);
-        }
+    auto writeFile = [&](const QString& file, const QByteArray& text, bool headIfNew) {
         run.ui.setStatus(QStringLiteral("Spliting your ") + run.printFile() +
                          QStringLiteral(" into ") + file);
         const QString key = file.toUpper();
@@ -63,6 +59,14 @@ void splitQuillonIntimation(split::SplitRun& run) {
         }
         created.insert(key);
         run.appendLine(file, text);
+    };
+    auto writeTo = [&](QByteArrayView code, const QByteArray& text, bool headIfNew) {
+        QString file = ownFile(rs, code);
+        if (file.isEmpty()) {
+            file = split::localFile(rs);
+            run.nobody(code);
+        }
+        writeFile(file, text, headIfNew);
     };
     // Text no bracket line has named goes to the shared local file once a client has been named.
     auto writeLoose = [&](bool headIfNew) {
@@ -77,7 +81,19 @@ void splitQuillonIntimation(split::SplitRun& run) {
         run.readLine(line);
         run.testFormat(line);
         QByteArray code;
-        if (bracketCode(rs, line, code)) {
+        const bool bracket = bracketCode(rs, line, code);
+        if (bracket && run.atEnd() && !QByteArrayView(line).sliced(line.lastIndexOf('[')).contains(']')) {
+            // The input ends inside the bracket's code: the letter so far goes to its client,
+            // the lines no bracket has named to nobody's, the code logged as far as it was read.
+            if (!owned.isEmpty())
+                writeTo(current, owned, false);
+            loose += line;
+            loose += kCrLf;
+            run.nobody(text::trimBlanks(QByteArrayView(line).sliced(line.lastIndexOf('[') + 1)));
+            writeFile(split::localFile(rs), loose, true);
+            throw AppError(err::InputPastEnd);
+        }
+        if (bracket) {
             if (code != current) {
                 // The rest of a letter that did not end goes to its own client first.
                 if (!owned.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "frame/run_state.h"
 #include "frame/ui.h"
+#include "platform/errors.h"
 #include "platform/text.h"
 #include "split/run_frame.h"
 #include "split_special/own_files.h"
@@ -22,6 +23,11 @@ bool isClientLine(QByteArrayView line) { return text::fieldIs(line, 3, "Client :
 
 QByteArrayView billCode(QByteArrayView line) { return text::fieldView(line, 11, 4); }
 QByteArrayView summaryCode(QByteArrayView line) { return text::fieldView(line, 15, 6); }
+
+// A client line that ends before its code field does: at the end of the input, the code was
+// cut short.
+constexpr qsizetype kBillCodeEnd = 14;
+constexpr qsizetype kSummaryCodeEnd = 20;
 
 QByteArray withLineEnd(QByteArrayView text) {
     QByteArray out;
@@ -57,6 +63,7 @@ void splitZentrixBill(split::SplitRun& run) {
     while (!run.atEnd()) {
         run.readNext(line);
         run.testFormat(line);
+        bool blockEndsInput = false;  // the block reached the end of the input, no client line after it
         if (isDateLine(line)) {
             block.clear();
             blockRead = true;
@@ -73,9 +80,26 @@ void splitZentrixBill(split::SplitRun& run) {
             if (!isNameLine(line)) {
                 text += block;
                 blockRead = false;
+                blockEndsInput = true;
             }
         }
-        if (code.isEmpty())
+        if (isNameLine(line) && run.atEnd() && line.size() < kBillCodeEnd) {
+            // The input ends inside the client's code: his page's block is the current
+            // client's text, as when no client line follows it; the line is nobody's.
+            if (blockRead)
+                text += block;
+            QByteArray open;
+            if (!code.isEmpty())
+                writeClient();
+            else
+                open = text;
+            text::appendLine(open, line);
+            files.writeOwnerless(kCrLf, withLineEnd(open), false, text::trimBlanks(billCode(line)));
+            throw AppError(err::InputPastEnd);
+        }
+        // The last line of a page's block names no client: it stands there for the end of the
+        // input, not for a client line.
+        if (code.isEmpty() && !blockEndsInput)
             code = billCode(line).toByteArray();
         if (isNameLine(line)) {
             if (billCode(line) != code) {
@@ -110,6 +134,18 @@ void splitZentrixSummary(split::SplitRun& run) {
         showWrite(run, files.target(code));
         files.write(code, header, withLineEnd(text));
     };
+    // The input ends inside a client line's code: the client so far goes to his file, the
+    // line to nobody's, and the run fails.
+    auto endInsideCode = [&](QByteArrayView cut) {
+        writeClient();
+        files.writeOwnerless(header, withLineEnd(withLineEnd(cut)), false, text::trimBlanks(summaryCode(cut)));
+        throw AppError(err::InputPastEnd);
+    };
+    if (isClientLine(line) && run.atEnd() && line.size() < kSummaryCodeEnd) {
+        // Line 16 itself ends inside its code: nobody's.
+        files.writeOwnerless(header, withLineEnd(withLineEnd(line)), false, text::trimBlanks(summaryCode(line)));
+        throw AppError(err::InputPastEnd);
+    }
 
     bool held = false;  // line was read past a page break and is still to be taken
     while (held || !run.atEnd()) {
@@ -118,6 +154,8 @@ void splitZentrixSummary(split::SplitRun& run) {
         held = false;
         run.testFormat(line);
         const bool clientLine = isClientLine(line);
+        if (clientLine && run.atEnd() && line.size() < kSummaryCodeEnd)
+            endInsideCode(line);
         if (clientLine && summaryCode(line) != code) {
             writeClient();
             code = summaryCode(line).toByteArray();

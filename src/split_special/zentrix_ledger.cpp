@@ -102,6 +102,8 @@ private:
             // next page's header starts a text.
             if (!headOnly_)
                 writeAccount();
+            // The header is the account's whose line follows it: until then nobody's.
+            named_ = false;
             pageHeader(line);
             headOnly_ = true;
             read(line);

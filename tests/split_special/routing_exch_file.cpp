@@ -105,8 +105,27 @@ QByteArray bseTr(quint32 seed) {
     return m.finish("1|20040102|500209|INFOSYS|S|50|1500.25|2|" + marker(QByteArray("A1"), m.serial()) + "|A1|X");
 }
 
+// The last line a cut input holds (its line end, CR LF or a line feed alone, cut away).
+QByteArrayView lastLine(const QByteArray& input, qsizetype cut) {
+    QByteArrayView part = QByteArrayView(input).first(cut);
+    if (part.endsWith('\n'))
+        part.chop(1);
+    if (part.endsWith('\r'))
+        part.chop(1);
+    const qsizetype start = part.lastIndexOf('\n') + 1;
+    return part.sliced(start);
+}
+
+// A trade file is read a line at a time: it may end after any line. A BSE TR record is two
+// lines: a file that ends after a record's first line ends inside it.
+routing::Grammar::CutEnd tradeCutEnd(const QByteArray&, qsizetype) { return routing::Grammar::CutEnd::Split; }
+routing::Grammar::CutEnd recordCutEnd(const QByteArray& input, qsizetype cut) {
+    return lastLine(input, cut).startsWith("1|") ? routing::Grammar::CutEnd::CutShort
+                                                 : routing::Grammar::CutEnd::Split;
+}
+
 routing::Grammar grammar(const char* name, QByteArray (*generate)(quint32), golden::Command command,
-                         const char* extension) {
+                         const char* extension, routing::Grammar::CutEnd (*cutEnd)(const QByteArray&, qsizetype)) {
     routing::Grammar g;
     g.name = QString::fromLatin1(name);
     // No master is consulted: these only say whose file is whose.
@@ -116,12 +135,13 @@ routing::Grammar grammar(const char* name, QByteArray (*generate)(quint32), gold
     g.generate = generate;
     g.command = std::move(command);
     g.flagsMatter = false;
+    g.cutEnd = cutEnd;
     const QString ext = QString::fromLatin1(extension);
     g.ownFile = [ext](const QString& prefix, const QString& code) { return prefix + u'_' + code + ext; };
     return g;
 }
 
-const routing::RegisterGrammar nse([] { return grammar("exch_file_nse_csv", nseCsv, MnuSplitfilesNSECSV, ".CSV"); });
-const routing::RegisterGrammar bse([] { return grammar("exch_file_bse_tr", bseTr, MnuSplitfilesBSETR, ".001"); });
+const routing::RegisterGrammar nse([] { return grammar("exch_file_nse_csv", nseCsv, MnuSplitfilesNSECSV, ".CSV", tradeCutEnd); });
+const routing::RegisterGrammar bse([] { return grammar("exch_file_bse_tr", bseTr, MnuSplitfilesBSETR, ".001", recordCutEnd); });
 
 }  // namespace

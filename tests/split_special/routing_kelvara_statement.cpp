@@ -21,10 +21,16 @@ public:
     StatementMaker(quint32 seed, bool holding) : r_(seed), holding_(holding) {}
 
     QByteArray make() {
+        // The head of every file.
+        QByteArray anyone = routing::NoOwner;
+        for (const char* id : kIds)
+            anyone += QByteArray("+") + id;
+        anyone_ = anyone;
         for (int i = 1; i <= (holding_ ? 11 : 13); ++i)
-            line("  KELVARA SECURITIES HEAD LINE " + QByteArray::number(i));
+            line("  KELVARA SECURITIES HEAD LINE " + QByteArray::number(i) + " " + dropped(anyone_));
         if (chance(8))
-            line("  Report date 02/01/2004");
+            // Taken for the first client's id line: an id that is no number, the local file's.
+            line("  Report date 02/01/2004 " + mark(routing::NoOwner));
         const int clients = 1 + int(r_.bounded(6u));
         for (int n = 0; n < clients; ++n)
             statement(n == 0);
@@ -37,6 +43,9 @@ private:
     bool chance(int percent) { return int(r_.bounded(100u)) < percent; }
     void line(const QByteArray& l) { out_ += l + "\r\n"; }
     QByteArray mark(const QByteArray& code) { return marker(code, ++serial_); }
+    QByteArray dropped(const QByteArray& code) { return routing::droppedMarker(code, ++serial_); }
+    // A statement heading, dropped by the report.
+    void heading() { line("  Statement of Holdings as on 02/01/2004 " + dropped(anyone_)); }
 
     void statement(bool first) {
         QByteArray id = kIds[r_.bounded(5u)];
@@ -47,40 +56,48 @@ private:
         }
         if (id == "001234" && chance(30))
             id = "  1234";
-        if (holding_ && !first && chance(20)) {
-            // The id line right after the heading.
-            line("  Statement of Holdings as on 02/01/2004");
-        }
+        if (holding_ && !first && chance(20))
+            heading();  // the id line right after the heading
         line(" Client Id :  " + id + "  Name : " + mark(code));
         const int rows = 1 + int(r_.bounded(5u));
         for (int i = 0; i < rows; ++i) {
             if (holding_) {
                 if (chance(15))
-                    line("  Statement of Holdings as on 02/01/2004");
+                    heading();
                 if (chance(15)) {
-                    line(QByteArray("  INE002A01018  RELIANCE IND").leftJustified(63, ' ') + "Statu  Active");
+                    line(QByteArray("  INE002A01018  RELIANCE IND").leftJustified(63, ' ') + "Statu  Active " +
+                         dropped(code));
                     continue;
                 }
-                line(("  INE002A01018  RELIANCE IND " + mark(code)).leftJustified(63, ' ') + "Statu  Free");
+                line(QByteArray("  INE002A01018  RELIANCE IND").leftJustified(63, ' ') + "Statu  Free   " + mark(code));
             } else {
                 line("  01/01/2004  INE002A01018  RELIANCE IND  100 Cr " + mark(code));
             }
         }
         if (holding_ || chance(30))
             return;
-        line(QByteArray(36, ' ') + "End of Report");
+        line(QByteArray(36, ' ') + "End of Report " + mark(code));
         const int trailer = chance(20) ? int(r_.bounded(4u)) : 4;
         for (int i = 0; i < trailer; ++i)
-            line("  trailer " + QByteArray::number(i));
+            line("  trailer " + QByteArray::number(i) + " " + dropped(code));
         if (trailer == 4 && chance(20))
             line("  after the trailer " + mark(code));
     }
 
     QRandomGenerator r_;
     bool holding_;
+    QByteArray anyone_;
     QByteArray out_;
     int serial_ = 0;
 };
+
+// The head and the first client's line are read whole, and so is an id line's id; every
+// other line may be the input's last (a heading that ends it ends the statement).
+routing::Grammar::CutEnd cutEnd(const QByteArray& input, qsizetype cut, int headLines) {
+    using E = routing::Grammar::CutEnd;
+    const QByteArrayView before = QByteArrayView(input).first(cut);
+    return before.count("\r\n") <= headLines || !before.endsWith('\n') ? E::CutShort : E::Split;
+}
 
 routing::Grammar grammar(const char* name, bool holding) {
     routing::Grammar g;
@@ -92,10 +109,12 @@ routing::Grammar grammar(const char* name, bool holding) {
     g.command = holding ? MnuSplitfilesHold : MnuSplitfilesTrn;
     g.flagsMatter = false;
     g.codeFields = [](const QByteArray& in) { return routing::labelCuts(in, "Client Id :  ", 6); };
+    g.cutEnd = [holding](const QByteArray& in, qsizetype cut) { return cutEnd(in, cut, holding ? 11 : 13); };
     g.ownFile = [](const QString& prefix, const QString& id) {
         const QByteArray name = split_special::kelvaraIdName(id.toLatin1());
-        return prefix + u'_' + (name.isEmpty() ? QStringLiteral("?") : QString::fromLatin1(name)) +
-               QStringLiteral(".TXT");
+        // An id that is no number has no file of its own: the local file.
+        return name.isEmpty() ? prefix + QStringLiteral("_LOCAL.PRN")
+                              : prefix + u'_' + QString::fromLatin1(name) + QStringLiteral(".TXT");
     };
     return g;
 }

@@ -21,7 +21,11 @@ public:
     explicit KpxPrintFile(quint32 seed) : PrintFileBase(seed) {}
 
     QByteArray make() {
-        line("\x1b@\x1bM");
+        // Every file's printer line, joined with the first head line that follows it.
+        QByteArray anyone = routing::NoOwner;
+        for (const char* c : kCodes)
+            anyone += QByteArray("+") + c;
+        line("\x1b@\x1bM " + routing::rebuiltMarker(anyone, ++serial_));
         const int letters = 1 + pick(5);
         for (int n = 0; n < letters; ++n)
             letter(n == letters - 1);
