@@ -271,10 +271,13 @@ private:
     }
 
     QByteArray mark(const QByteArray& owner) { return marked_ ? " " + marker(owner, ++serial_) : QByteArray(); }
+    // A line above the label: only the label below names its owner, and a cut that takes the
+    // label away (or cuts it inside its code) leaves the head nobody's.
     QByteArray headMarker(const Page& p) {
         if (!marked_)
             return {};
-        return " " + (p.headEither.isEmpty() ? marker(p.headOwner, ++serial_) : marker(p.headEither, ++serial_));
+        const QList<QByteArray> owners = p.headEither.isEmpty() ? QList<QByteArray>{p.headOwner} : p.headEither;
+        return " " + routing::headMarker(owners.join('+'), ++serial_);
     }
     void headLine(const Page& p, const QByteArray& text) { out_ += text + headMarker(p) + "\r\n"; }
     QByteArray bodyMarker(const Page& p) {
