@@ -123,8 +123,15 @@ private:
                 const QByteArray headOwner = joined_ && before_ != owner_
                                                  ? QList<QByteArray>{before_, owner_}.join('+')
                                                  : owner_;
-                for (int i = 0; i < headLines; ++i)
-                    head(i < l_.pageHead.size() ? l_.pageHead[i] : QByteArray("   Segment : Capital Market"), headOwner);
+                for (int i = 0; i < headLines; ++i) {
+                    const QByteArray text = i < l_.pageHead.size() ? l_.pageHead[i] : QByteArray("   Segment : Capital Market");
+                    // Glued to the page before, a head has an owner whatever a cut leaves
+                    // of the heading below it: that page's client.
+                    if (joined_)
+                        owned(text, headOwner);
+                    else
+                        head(text, headOwner);
+                }
             }
             head(l_.heading, owner_);
             for (const QByteArray& u : l_.underHeading)
