@@ -96,6 +96,11 @@ private:
     void owned(const QByteArray& l, const QByteArray& owner, const QByteArray& end = {}) {
         PrintFileBase::owned(l, owner, 64, end);
     }
+    // A line above the code line: only the code line below names its owner, and a cut that
+    // takes that line away (or cuts it inside its code) leaves the head nobody's.
+    void head(const QByteArray& l, const QByteArray& owner) {
+        line(l.leftJustified(64, ' ') + routing::headMarker(owner, ++serial_));
+    }
 
     void client() {
         const QByteArray code = l_.codes[pick(int(l_.codes.size()))];
@@ -118,12 +123,19 @@ private:
                 const QByteArray headOwner = joined_ && before_ != owner_
                                                  ? QList<QByteArray>{before_, owner_}.join('+')
                                                  : owner_;
-                for (int i = 0; i < headLines; ++i)
-                    owned(i < l_.pageHead.size() ? l_.pageHead[i] : QByteArray("   Segment : Capital Market"), headOwner);
+                for (int i = 0; i < headLines; ++i) {
+                    const QByteArray text = i < l_.pageHead.size() ? l_.pageHead[i] : QByteArray("   Segment : Capital Market");
+                    // Glued to the page before, a head has an owner whatever a cut leaves
+                    // of the heading below it: that page's client.
+                    if (joined_)
+                        owned(text, headOwner);
+                    else
+                        head(text, headOwner);
+                }
             }
-            owned(l_.heading, owner_);
+            head(l_.heading, owner_);
             for (const QByteArray& u : l_.underHeading)
-                owned(u, owner_);
+                head(u, owner_);
             owned(QByteArray(l_.codeColumn - 1, ' ') + field.leftJustified(6, ' ') + "   CLIENT " + code, owner_);
             PrintFileBase::line(l_.afterCode.leftJustified(64, ' ') + routing::droppedMarker(owner_, ++serial_));
             const int rows = pick(5);

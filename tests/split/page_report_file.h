@@ -179,6 +179,7 @@ struct Page {
     QByteArray bodyOwner;    // the marker of the label's line and the lines under it
     QList<QByteArray> headEither;  // when not empty: the head lines may go to any of these
     QList<QByteArray> bodyEither;  // likewise for the lines from the label on
+    bool afterFeed = true;   // the page before ended with its form feed (or there is none)
 };
 
 class PrintFile : public routing::PrintFileBase {
@@ -197,6 +198,7 @@ public:
             page.labelled = p == 0 || !damaged_ || !chance(15);
             page.code = damaged_ && chance(8) ? QByteArray() : codes_[pick(int(codes_.size()))];
             page.feed = !damaged_ || (p == count - 1 ? !chance(30) : !chance(6));
+            page.afterFeed = pages.isEmpty() || pages.last().feed;
             pages << page;
         }
         own(pages);
@@ -271,10 +273,14 @@ private:
     }
 
     QByteArray mark(const QByteArray& owner) { return marked_ ? " " + marker(owner, ++serial_) : QByteArray(); }
+    // A line above the label after a form feed: only the label below names its owner, and a
+    // cut that takes the label away (or cuts it inside its code) leaves the head nobody's.
+    // Glued to the page before, it has that page's client whatever a cut leaves.
     QByteArray headMarker(const Page& p) {
         if (!marked_)
             return {};
-        return " " + (p.headEither.isEmpty() ? marker(p.headOwner, ++serial_) : marker(p.headEither, ++serial_));
+        const QList<QByteArray> owners = p.headEither.isEmpty() ? QList<QByteArray>{p.headOwner} : p.headEither;
+        return " " + (p.afterFeed ? routing::headMarker(owners.join('+'), ++serial_) : marker(owners, ++serial_));
     }
     void headLine(const Page& p, const QByteArray& text) { out_ += text + headMarker(p) + "\r\n"; }
     QByteArray bodyMarker(const Page& p) {

@@ -2,8 +2,9 @@
 // line holds the client's code as the first word from its 20th character, then the trades (the
 // client's), mutated as real files go wrong: a blank code field (the next word is taken for the
 // code), the same client on several pages, pages starting with a line end, no form feed at the
-// end. A new client's first page loses its first character to the report and may lose one
-// more to the page rule: its code line need not arrive whole.
+// end. A new client's later page loses its first character to the report and one more to the
+// page rule, and a page written without its first character ends with a shift-in: such lines
+// are rebuilt ones.
 #include "split/preprinted_contract.h"
 #include "support/routing.h"
 
@@ -30,7 +31,8 @@ public:
 
 private:
     void page(bool last) {
-        if (!out_.isEmpty() && chance(20))
+        const bool lineEndFirst = !out_.isEmpty() && chance(20);
+        if (lineEndFirst)
             out_ += "\r\n";
         // The same client's pages often follow each other.
         if (owner_.isEmpty() || owner_ == routing::NoOwner || !chance(40)) {
@@ -39,20 +41,32 @@ private:
                 code_.clear();
             owner_ = code_.isEmpty() ? routing::NoOwner : code_;
         }
+        // The code the report reads: the word from column 20 (the next one for a blank field).
+        const QByteArray word = code_.isEmpty() ? QByteArray("DATE") : code_;
+        // A later page of a new client loses its first character to the report, and then one
+        // more to the page rule: when the page begins with its code line, that line is cut.
+        const bool later = !out_.isEmpty();
+        const bool cutHead = later && !lineEndFirst && word != word_;
+        // A page that no longer begins with the report's first characters is written without
+        // its first one and ends with a shift-in; without a form feed it joins the last line.
+        const bool shifted = later && (lineEndFirst || word != word_);
+        word_ = word;
         // Columns 1-19, then the code field from column 20.
-        out_ += "CT0001 CONTRACT    " + code_.leftJustified(6) + "   DATE : 02/01/2004 " +
-                routing::droppedMarker(owner_, ++serial_) + "\r\n";
+        const QByteArray codeMark = routing::droppedMarker(owner_, ++serial_) + (cutHead ? "*" : "");
+        out_ += "CT0001 CONTRACT    " + code_.leftJustified(6) + "   DATE : 02/01/2004 " + codeMark + "\r\n";
         out_ += "SETTLEMENT 2004001 " + marker(owner_, ++serial_) + "\r\n";
         const int rows = 1 + pick(4);
         for (int i = 0; i < rows; ++i)
             out_ += QByteArray(kTrades[pick(3)]) + " " + marker(owner_, ++serial_) + "\r\n";
-        out_ += "                    Page 1 " + marker(owner_, ++serial_);
-        if (!last || !chance(30))
-            out_ += "\f";
+        const bool feed = !last || !chance(30);
+        out_ += "                    Page 1 " +
+                (feed ? marker(owner_, ++serial_) + "\f"
+                      : shifted ? routing::rebuiltMarker(owner_, ++serial_) : marker(owner_, ++serial_));
     }
 
     QByteArray code_;
     QByteArray owner_;
+    QByteArray word_;  // the code the page before was read with
 };
 
 // How the input cut at cut ends: inside a page's code word (the word from the page's 20th

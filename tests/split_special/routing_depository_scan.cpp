@@ -84,9 +84,14 @@ private:
             owner_ = code.trimmed().isEmpty() ? routing::NoOwner : code;
         }
         // Above the label, a line may also go to the client before: a cut of the input before
-        // the label leaves it text after the last page.
+        // the label leaves it text after the last page. After a form feed only the label names
+        // its owner: a cut that takes it away (or cuts it inside its code) leaves it nobody's.
+        const bool afterFeed = out_.isEmpty() || out_.endsWith('\f');
         auto head = [&] {
-            return labelled ? marker(QList<QByteArray>{before, owner_}, ++serial_) : marker(owner_, ++serial_);
+            if (!labelled)
+                return marker(owner_, ++serial_);
+            return afterFeed ? routing::headMarker(before + '+' + owner_, ++serial_)
+                             : marker(QList<QByteArray>{before, owner_}, ++serial_);
         };
         text += key() + " DEPOSITORY PARTICIPANT STATEMENT " + head() + "\r\n";
         if (!first) {

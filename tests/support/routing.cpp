@@ -526,6 +526,8 @@ void Runner::checkInto(const QByteArray& input, const Outcome& o, Tally& t, Prob
         if (!m || !pieces[i].ended || m->dropped || dropped(pieces[i].text))
             continue;
         const QSet<QString> at = delivered.value(m->key);
+        if (unnamed.contains(m->key) && at.contains(local_))
+            continue;
         const QList<QByteArray> codes = m->codes.split('+');
         if (codes.size() > 1) {
             bool any = false;
@@ -538,8 +540,6 @@ void Runner::checkInto(const QByteArray& input, const Outcome& o, Tally& t, Prob
             continue;
         }
         const Targets want = targetsOf(m->codes);
-        if (unnamed.contains(m->key) && at.contains(local_))
-            continue;
         if (!at.contains(want.mail))
             count(Kind::Lost, how + QStringLiteral(", but not in %1%2: %3")
                                         .arg(want.mail)
