@@ -66,6 +66,12 @@ private:
     }
 
     void head() {
+        // A head longer than the search for the client line: where the letter starts a page,
+        // its code is read from the head line the search gave up on, always blank here, so
+        // the letter is nobody's. After a letter left open the client line is met in its body.
+        const bool longHead = chance(4);
+        if (longHead && !open_)
+            owner_ = routing::NoOwner;
         if (!first_)
             headLine("");
         if (chance(20))  // printer control bytes before the heading
@@ -82,7 +88,7 @@ private:
         }
         headLine("  Date : 02/01/2004");
         headLine("  Ref  : KPX/INT/2004");
-        if (chance(4)) {  // a head longer than the search for the client line
+        if (longHead) {
             for (int i = 0; i < 16; ++i)
                 headLine("  Note " + QByteArray::number(i));
         }
@@ -104,7 +110,10 @@ private:
         merged("  Client : " + field + " MR CLIENT " + code + QByteArray(60, ' ') + "1201090000");
         merged("  Address : 12 DALAL STREET");
         merged("  Address : 12 DALAL STREET, FORT, MUMBAI");
-        merged("  We have received the following instructions from you :");
+        // On a later page of his letter the line below runs on from this one: where it
+        // arrives, it may arrive joined.
+        line(QByteArray("  We have received the following instructions from you :").leftJustified(140, ' ') +
+             routing::droppedMarker(owner_, ++serial_) + '*');
         // On a later page of his letter this line runs on from the "We have" line.
         merged("");
         if (chance(10))  // a line that names another client, before the table
