@@ -177,7 +177,7 @@ private:
         QByteArray line;
         if (run_.readLine(line))
             return line;
-        if (!split::onlyBlankPages(firstHead_)) {
+        if (!split::onlyBlankPages(printer_ + firstHead_)) {
             run_.nobody({});
             run_.write(printer_ + firstHead_, {});
         }
