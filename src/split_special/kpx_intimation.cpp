@@ -87,6 +87,12 @@ constexpr int kOldPageHeadLines = 7;
 
 bool startsWeHave(QByteArrayView line) { return text::field(line, 3, 7) == "We have"; }
 bool isClientLine(QByteArrayView line) { return text::containsNoCase(line, "Client :"); }
+// A client label with no code after it: a letter's client line, whose code stands on the line
+// below. A line that names a client in a letter's body names him after the label.
+bool isLabelWithoutCode(QByteArrayView line) {
+    const qsizetype label = line.toByteArray().toLower().indexOf("client :");
+    return label >= 0 && text::isBlank(text::field(line, label + 9, 7));
+}
 bool isTotalInstructions(QByteArrayView line) {
     return text::field(line, 3, 18) == "Total Instructions";
 }
@@ -126,9 +132,10 @@ private:
     // client named in a letter's body or table (a transfer, a counterparty) is followed by
     // none of that. Where the input ends first, a client line whose second line is a client
     // line too is read as the next letter's: its owner is known only once its code has been
-    // read. A client line right at the end shows nothing of a letter's opening: it stays in
-    // the letter it stands in. The lines looked at are read again.
-    bool opensLetter() {
+    // read. A client line right at the end stays in the letter it stands in when it names a
+    // client; a bare label there is the next letter's, its code cut off. The lines looked at
+    // are read again.
+    bool opensLetter(QByteArrayView clientLine) {
         QByteArray probed;
         QByteArray line;
         QByteArray first;
@@ -136,7 +143,7 @@ private:
         bool opens = false;
         while (count < kMostOpeningLines) {
             if (!run_.readLine(line)) {
-                opens = count > 0 && isClientLine(first);
+                opens = count > 0 ? isClientLine(first) : isLabelWithoutCode(clientLine);
                 break;
             }
             if (count++ == 0)
@@ -170,7 +177,7 @@ private:
         QByteArray line;
         if (run_.readLine(line))
             return line;
-        if (!split::onlyBlankPages(firstHead_)) {
+        if (!split::onlyBlankPages(printer_ + firstHead_)) {
             run_.nobody({});
             run_.write(printer_ + firstHead_, {});
         }
@@ -249,7 +256,7 @@ private:
         while (!run_.atEnd()) {
             run_.readLine(line);
             run_.testFormat(line);
-            if (isClientLine(line) && opensLetter()) {
+            if (isClientLine(line) && opensLetter(line)) {
                 // The letter before ended without its form feed: this line opens the next.
                 if (!pageEnd(&line))
                     return;
@@ -266,7 +273,7 @@ private:
                 std::optional<QByteArray> opened;
                 while (!isTotalInstructions(line)) {
                     QByteArray rule = next();
-                    if (isClientLine(rule) && opensLetter()) {
+                    if (isClientLine(rule) && opensLetter(rule)) {
                         opened = std::move(rule);
                         break;
                     }
@@ -275,7 +282,7 @@ private:
                     line = next();
                     if (isTotalInstructions(line))
                         break;
-                    if (isClientLine(line) && opensLetter()) {
+                    if (isClientLine(line) && opensLetter(line)) {
                         opened = line;
                         break;
                     }
@@ -341,7 +348,8 @@ private:
             add(u_.text, line);
         }
         if (run_.atEnd()) {
-            // Lines after the last page end belong to no letter: the local file.
+            // Lines after the last page end belong to no letter: the local file, unless a
+            // client line whose code was read whole names their client.
             QByteArray rest = u_.text.sliced(letterEnd);
             u_.text.truncate(letterEnd);
             if (found) {
@@ -350,7 +358,10 @@ private:
             }
             writeLetter();
             if (!split::onlyBlankPages(rest)) {
-                run_.nobody({});
+                if (found && codeReadWhole())
+                    run_.claim(text::field(QByteArrayView(second_), 12, 6));
+                else
+                    run_.nobody({});
                 run_.write(printer_, rest);
             }
             return false;

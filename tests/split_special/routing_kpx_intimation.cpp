@@ -55,7 +55,12 @@ private:
         if (open_)
             line(l.leftJustified(140, ' ') + routing::marker(QList{previous_, owner_}, ++serial_) + '!');
         else
-            merged(l);
+            namedBelow(l);
+    }
+    // A line of the letter's head above its code: an input that ends before the code leaves
+    // it nobody's.
+    void namedBelow(const QByteArray& l) {
+        line(l.leftJustified(140, ' ') + routing::droppedMarker(owner_, ++serial_) + '^');
     }
     QByteArray otherCode() {
         QByteArray other;
@@ -66,6 +71,12 @@ private:
     }
 
     void head() {
+        // A head longer than the search for the client line: where the letter starts a page,
+        // its code is read from the head line the search gave up on, always blank here, so
+        // the letter is nobody's. After a letter left open the client line is met in its body.
+        const bool longHead = chance(4);
+        if (longHead && !open_)
+            owner_ = routing::NoOwner;
         if (!first_)
             headLine("");
         if (chance(20))  // printer control bytes before the heading
@@ -82,7 +93,7 @@ private:
         }
         headLine("  Date : 02/01/2004");
         headLine("  Ref  : KPX/INT/2004");
-        if (chance(4)) {  // a head longer than the search for the client line
+        if (longHead) {
             for (int i = 0; i < 16; ++i)
                 headLine("  Note " + QByteArray::number(i));
         }
@@ -100,11 +111,14 @@ private:
         head();
         first_ = false;
         open_ = false;
-        merged(QByteArray("  Client :").leftJustified(102, ' ') + "BO ID : ");
+        namedBelow(QByteArray("  Client :").leftJustified(102, ' ') + "BO ID : ");
         merged("  Client : " + field + " MR CLIENT " + code + QByteArray(60, ' ') + "1201090000");
         merged("  Address : 12 DALAL STREET");
         merged("  Address : 12 DALAL STREET, FORT, MUMBAI");
-        merged("  We have received the following instructions from you :");
+        // On a later page of his letter the line below runs on from this one: where it
+        // arrives, it may arrive joined.
+        line(QByteArray("  We have received the following instructions from you :").leftJustified(140, ' ') +
+             routing::droppedMarker(owner_, ++serial_) + '*');
         // On a later page of his letter this line runs on from the "We have" line.
         merged("");
         if (chance(10))  // a line that names another client, before the table
@@ -180,7 +194,8 @@ qsizetype nextWhere(const QList<QByteArray>& lines, qsizetype from, bool (*test)
 // How a run ends when the input stops inside or after each line of a generated file: a 62
 // wherever the report reads on without testing for the end (the first letter's head, a client
 // line's second line on the first page, an opening, the instruction table down to the line
-// after the acknowledgement, a client line a letter's body names), a split elsewhere.
+// after the acknowledgement), a split elsewhere: a line that names a client in a letter's body ends
+// the input as well as any other.
 QList<CutEnd> lineEnds(const QList<QByteArray>& lines) {
     const qsizetype n = lines.size();
     QList<CutEnd> ends(n, CutEnd::Split);
@@ -221,8 +236,6 @@ QList<CutEnd> lineEnds(const QList<QByteArray>& lines) {
         }
         cutShort(pair + 2, weHave);
         qsizetype k = weHave + 1;
-        if (k + 1 < n && lines[k + 1].startsWith("  Shares to be received"))
-            ends[k + 1] = CutEnd::CutShort;
         const qsizetype table = nextWhere(lines, k, [](const QByteArray& l) { return l.contains("SecurityName"); });
         if (weHave < 0 || table < 0)
             break;
@@ -245,9 +258,6 @@ QList<CutEnd> lineEnds(const QList<QByteArray>& lines) {
         });
         if (end < 0)
             break;
-        for (qsizetype b = signature + 2; b < end; ++b)
-            if (lines[b].startsWith("  Shares of the pledge"))
-                ends[b] = CutEnd::CutShort;
         start = lines[end].contains('\f') ? Start::AfterFeed : Start::OpenBody;
         i = end + 1;
     }
