@@ -48,17 +48,7 @@ void PageScan::claimLast6(QByteArrayView text) {
 }
 
 void PageScan::writePage(const QByteArray& text, QByteArrayView trailer) {
-    // The key is compared with the page without its last character.
-    const bool whole = text.size() > key_.size() && text.startsWith(key_);
-    if (trailer.isEmpty() || whole) {
-        run.writePage(SplitRun::PageForm::Page, key_, text);
-        return;
-    }
-    QByteArray piece;
-    piece.reserve(text.size() + trailer.size());
-    piece.append(QByteArrayView(text).sliced(qMin<qsizetype>(1, text.size())));
-    piece.append(trailer);
-    run.write(key_, piece);
+    run.writePage(SplitRun::PageForm::Page, key_, text, trailer);
 }
 
 void PageScan::writePagesBefore(QByteArray& text, qsizetype from) {

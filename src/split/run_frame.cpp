@@ -292,7 +292,7 @@ void SplitRun::writeOwned(const QByteArray& header, const QByteArray& piece, qsi
     write(header, piece);
 }
 
-void SplitRun::writePage(PageForm form, const QByteArray& key, const QByteArray& text) {
+void SplitRun::writePage(PageForm form, const QByteArray& key, const QByteArray& text, QByteArrayView trailer) {
     if (text.size() > key.size() && text.startsWith(key)) {
         write(QByteArray(), text);
         return;
@@ -301,7 +301,11 @@ void SplitRun::writePage(PageForm form, const QByteArray& key, const QByteArray&
         write(text.startsWith(key) ? QByteArray() : key, text);
         return;
     }
-    write(key, text.sliced(qMin<qsizetype>(1, text.size())));
+    QByteArray piece;
+    piece.reserve(text.size() + trailer.size());
+    piece.append(QByteArrayView(text).sliced(qMin<qsizetype>(1, text.size())));
+    piece.append(trailer);
+    write(key, piece);
 }
 
 void SplitRun::writeHeadAsText(const QByteArray& head, const QByteArray& piece) {
@@ -335,10 +339,11 @@ void SplitRun::writeUnwritten() {
         else
             write(u.header, text);
     };
-    if (u.openFrom > 0 && owner_ != Owner::NotYet)
-        put(u.text.first(qMin(u.openFrom, u.text.size())));
-    const QByteArray open = u.openFrom > 0 && owner_ != Owner::NotYet ? u.text.sliced(qMin(u.openFrom, u.text.size()))
-                                                                      : u.text;
+    // The owner's part, before the open block; without an owner all of it is open.
+    const qsizetype owned = owner_ == Owner::NotYet ? 0 : qBound<qsizetype>(0, u.openFrom, u.text.size());
+    if (owned > 0)
+        put(u.text.first(owned));
+    const QByteArray open = u.text.sliced(owned);
     if (u.openFrom >= 0 && !onlyBlankPages(open))
         nobody(u.openCode);
     if (owner_ == Owner::NotYet ? !onlyBlankPages(open) : !open.isEmpty())

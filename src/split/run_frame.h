@@ -173,7 +173,8 @@ public:
         Piece,  // text that begins where a page was cut, or after the last one: whole, with
                 // the key as header unless it begins with it
     };
-    void writePage(PageForm form, const QByteArray& key, const QByteArray& text);
+    // A page written without its first character is followed by trailer.
+    void writePage(PageForm form, const QByteArray& key, const QByteArray& text, QByteArrayView trailer = {});
     // As write, where the header is a head read as text (not the report's first lines): a file
     // that exists already gets it too, before the piece.
     void writeHeadAsText(const QByteArray& head, const QByteArray& piece);
