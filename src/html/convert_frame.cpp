@@ -12,6 +12,7 @@
 #include "html/statements.h"
 #include "platform/dao.h"
 #include "platform/errors.h"
+#include "platform/printer_control.h"
 #include "platform/text.h"
 #include "split/client_files.h"
 
@@ -72,20 +73,9 @@ ConvertRun::ConvertRun(split::SplitRun& r, const ConverterSpec& spec, const Temp
       runDay_(r.rs.runDate().toString(QStringLiteral("ddMMyyyy"))) {}
 
 void leadingPrinterBytesOff(QByteArray& line) {
-    qsizetype n = 0;
-    while (n < line.size()) {
-        const char c = line[n];
-        if (c == '\f' || c == '\x12' || c == '\x0f' || c == '\x14') {
-            ++n;
-        } else if (c == '\x1b' && n + 1 < line.size()) {
-            // ESC and its command; "!", "C", "Q", "l" and "W" take one more byte.
-            n += QByteArrayView("!CQlW").contains(line[n + 1]) ? 3 : 2;
-        } else {
-            break;
-        }
-    }
+    const qsizetype n = printer::textStart(line);
     if (n > 0)
-        line.remove(0, qMin(n, line.size()));
+        line.remove(0, n);
 }
 
 // A line handed back was read here already: taking its printer bytes off again changes nothing.

@@ -155,8 +155,9 @@ private:
 // reads further lines leaves the last one read in line).
 using Pass = std::function<void(ConvertRun&, QByteArray& line)>;
 
-// Takes the printer's control bytes off the start of a line (form feed, DC2, SI, an ESC
-// sequence): a page that begins with them begins with its first line all the same.
+// Takes the printer's control sequences off the start of a line (form feed, DC2, SI, an ESC
+// command with its parameter bytes): a page that begins with them begins with its first line
+// all the same, and a column is counted from the text.
 void leadingPrinterBytesOff(QByteArray& line);
 
 // One conversion run.

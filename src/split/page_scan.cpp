@@ -2,6 +2,7 @@
 
 #include "frame/run_state.h"
 #include "platform/errors.h"
+#include "platform/printer_control.h"
 #include "platform/text.h"
 
 #include <utility>
@@ -144,10 +145,8 @@ bool canBeCode(QByteArrayView code) {
 
 QByteArray lineText(QByteArrayView line) {
     qsizetype at = 0;
-    while (at < line.size() && (uchar(line[at]) < 0x20 || line[at] == ' ')) {
-        // An ESC sequence names its command in the byte after it.
-        at += line[at] == '\x1b' ? 2 : 1;
-    }
+    while (at < line.size() && (uchar(line[at]) < 0x20 || line[at] == ' ' || line[at] == '\x7f'))
+        at += qMax<qsizetype>(1, printer::controlLength(line, at));
     qsizetype end = line.size();
     while (end > at && (uchar(line[end - 1]) <= 0x20))
         --end;

@@ -104,8 +104,8 @@ struct OwnerStart {
     bool operator==(const OwnerStart&) const = default;
 };
 
-// The text of a line for telling lines apart: without the printer control bytes (an ESC with
-// the byte after it) and blanks before it, and without blanks and control bytes after it.
+// The text of a line for telling lines apart: without the printer control sequences and
+// blanks before it, and without blanks and control bytes after it.
 QByteArray lineText(QByteArrayView line);
 // The heading of a client's page: the text of its first line that is neither blank nor a
 // ruler, when one stands above the line of the label at labelAt; empty when none does.

@@ -179,6 +179,48 @@ void SplitRun::giveBack(QByteArrayView lines) {
     backAt_ = 0;
 }
 
+QByteArrayView SplitRun::Ahead::line(int i) const {
+    const qsizetype end = i + 1 < starts.size() ? starts[i + 1] : text.size();
+    return QByteArrayView(text).sliced(starts[i], end - starts[i] - 2);
+}
+
+QByteArrayView SplitRun::Ahead::from(int i) const {
+    return i < starts.size() ? QByteArrayView(text).sliced(starts[i]) : QByteArrayView();
+}
+
+void SplitRun::readAhead(Ahead& ahead, const std::function<AheadLine(QByteArrayView, int)>& rule) {
+    ahead.clear();
+    QByteArrayView l;
+    while (readLine(l)) {
+        const int index = ahead.lines();
+        const AheadLine said = rule(l, index);
+        if (said == AheadLine::Before) {
+            giveBackLine(l);
+            ahead.end = Ahead::End::Rule;
+            return;
+        }
+        ahead.starts << ahead.text.size();
+        text::appendLine(ahead.text, l);
+        if (said == AheadLine::Last) {
+            ahead.end = Ahead::End::Rule;
+            return;
+        }
+        if (text::isPageEnd(l)) {
+            ahead.end = Ahead::End::PageEnd;
+            return;
+        }
+    }
+    ahead.end = Ahead::End::Input;
+}
+
+void SplitRun::giveBackFrom(Ahead& ahead, int i) {
+    if (i >= ahead.lines())
+        return;
+    giveBack(ahead.from(i));
+    ahead.text.truncate(ahead.starts[i]);
+    ahead.starts.resize(i);
+}
+
 void SplitRun::giveBackLine(QByteArrayView line) {
     QByteArray l;
     text::appendLine(l, line);

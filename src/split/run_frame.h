@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -212,6 +213,41 @@ public:
     void giveBackLine(QByteArrayView line);
     // The line read last came from the lines given back.
     bool readAgain() const { return readAgain_; }
+
+    // ---- Reading ahead ---------------------------------------------------------------------
+    // A search past the lines the report's layout counts ends where the report's structure
+    // ends it, never after a number of lines: the rule says of each line read whether the
+    // structure goes on. A page end ends every look-ahead after its line: it never reads into
+    // the next page.
+    enum class AheadLine {
+        More,    // the structure goes on: the next line is read
+        Last,    // the structure ends with this line, which is taken
+        Before,  // the structure ended before this line, which is given back
+    };
+    // The lines a look-ahead took. Its storage is kept from one look-ahead to the next.
+    struct Ahead {
+        enum class End { Rule, PageEnd, Input };
+        QByteArray text;          // the lines taken, each followed by CR LF
+        QList<qsizetype> starts;  // where each line begins in text
+        End end = End::Input;
+        int lines() const { return int(starts.size()); }
+        // Line i without its CR LF.
+        QByteArrayView line(int i) const;
+        QByteArrayView last() const { return line(lines() - 1); }
+        // The lines from i on (each with its CR LF).
+        QByteArrayView from(int i) const;
+        void clear() {
+            text.resize(0);
+            starts.clear();
+            end = End::Input;
+        }
+    };
+    // Appends lines to ahead (cleared first) as the rule says, until it says Last or Before,
+    // a page end is read, or the input ends. The rule gets each line and its index in ahead.
+    void readAhead(Ahead& ahead, const std::function<AheadLine(QByteArrayView line, int index)>& rule);
+    // Gives the lines of ahead from i on back (the next reads give them again, as any line)
+    // and keeps those before.
+    void giveBackFrom(Ahead& ahead, int i);
 
     const QString& delOption() const { return delOption_; }
 

@@ -1,0 +1,17 @@
+#pragma once
+// The printer's control sequences in report text, as the ESC/P command set defines them: a
+// control byte, or ESC with its command and every parameter byte the command takes. A control
+// sequence is no column of the text after it.
+#include <QByteArrayView>
+
+namespace printer {
+
+// The length of the control sequence that begins at `at` (0 when none does). A sequence cut
+// off by the end of the text runs to that end.
+qsizetype controlLength(QByteArrayView text, qsizetype at);
+
+// Where the text of a line begins: past the control sequences at its start (and, when
+// blanksToo, the blanks among and after them).
+qsizetype textStart(QByteArrayView line, bool blanksToo = false);
+
+}  // namespace printer
