@@ -56,6 +56,7 @@ void splitCumulativeReport(SplitRun& run) {
     const QByteArray& header = gathered.header;
     QByteArray& text = gathered.text;
     QByteArray current;  // columns 10-15 of the current client's line, untrimmed
+    QByteArray lastClient;  // the code of the last client line that named one, trimmed
     // Lines are views of the read buffer, each gone at the next read.
     QByteArrayView line;
     QByteArrayView head;
@@ -78,6 +79,8 @@ void splitCumulativeReport(SplitRun& run) {
         }
         copy(text, clientLine);
         run.claim(current);
+        if (!text::isBlank(current))
+            lastClient = text::trimBlanks(QByteArrayView(current));
     };
 
     auto cutsBlockOff = [&](QByteArrayView l) {
@@ -122,22 +125,28 @@ void splitCumulativeReport(SplitRun& run) {
                     cut = cutInField(head);
                 }
             }
+            // Lines between two clients written here are nobody's; those under the head are
+            // still the next client's.
+            const bool between = run.owner() == SplitRun::Owner::NotYet;
             run.writeOwned(header, text);
             text.resize(0);
+            if (between)
+                run.disown();
             if (cut) {
                 run.logMissing(*headClient);
                 throw AppError(err::InputPastEnd);
             }
             // A head whose client line is blank names nobody: the lines under it are no
-            // client's, and go to the local file. A head that names the client whose block
-            // ended before it gives him his lines again.
-            const bool named = headClient && (!sameCode(current, *headClient) ||
-                                              (run.owner() != SplitRun::Owner::Client &&
-                                               !text::isBlank(*headClient)));
-            if (named) {
+            // client's, and go to the local file. A head that repeats the client whose block
+            // ended before it is head text: the lines under it are between two clients, and
+            // go to the next client named.
+            const bool repeatsEnded = between && headClient && sameCode(lastClient, *headClient);
+            if (headClient && !repeatsEnded && !sameCode(current, *headClient)) {
                 run.disown();
                 current = *headClient;
                 run.claim(current);
+                if (!text::isBlank(current))
+                    lastClient = text::trimBlanks(QByteArrayView(current));
             }
         }
     }

@@ -3,7 +3,7 @@
 // total (the client's), his name and address above his line now and then, page breaks with the next page's head of 12 lines (dropped; printer
 // control bytes and page counters that start again among them). Mutated as real files go
 // wrong: a blank or missing client line, a client whose line falls in a page head, a page head
-// that repeats the client or names none, a client without his total, a client cut off by the
+// that repeats the client (within his block, or after his total) or names none, a client without his total, a client cut off by the
 // next one's line right after his own, text after the last client.
 #include "split/cumulative_report.h"
 #include "support/routing.h"
@@ -111,15 +111,27 @@ private:
         const bool missing = kind >= 92;
         const bool blank = kind >= 86 && !missing;
         QByteArray owner = code;
-        if (blank || (missing && totalled_))
+        // A page head that repeats the client who ended is head text: a block under it names
+        // no owner (with a total of its own; without one it would be the next client's).
+        const bool headRepeats = inHead && code == code_;
+        if (blank || (missing && totalled_) || headRepeats)
             owner = NoOwner;
         else if (missing)
             owner = owner_;
         if (inHead) {
             pageBreak(NoOwner, code);
         } else if (!missing) {
+            // A page head that repeats the client who ended names nobody: the lines under it
+            // are the next client's.
+            const bool repeated = totalled_ && !blank && !code_.isEmpty() && chance(10);
+            if (repeated)
+                pageBreak(NoOwner, code_);
             // The client's name and address above his line, after the block before ended.
-            if (totalled_ && !blank && chance(20)) {
+            if (repeated) {
+                // His, unless a cut takes his line away.
+                mark("   MR RAVI KUMAR", routing::headMarker(owner, ++serial_));
+                mark("   12 Dalal Street, Mumbai", routing::headMarker(owner, ++serial_));
+            } else if (totalled_ && !blank && chance(20)) {
                 ahead("   MR RAVI KUMAR", owner);
                 ahead("   12 Dalal Street, Mumbai", owner);
             }
@@ -154,7 +166,7 @@ private:
         }
         // Lines after a total without a client line of their own could not be told from the
         // lines before the next client's line, which are his.
-        totalled_ = (missing && owner == NoOwner) || !chance(10);
+        totalled_ = (missing && owner == NoOwner) || headRepeats || !chance(10);
         if (totalled_) {
             mine("** CLIENT TOTAL **              500        200        300", owner);
             mine(QByteArray(58, '='), owner);
