@@ -50,7 +50,7 @@ private:
     // A line before the client line that names its owner: cut there, nobody can tell whose
     // it is.
     void ahead(const QByteArray& l, const QByteArray& owner) {
-        mark(l, routing::marker(QList<QByteArray>{owner, NoOwner}, ++serial_));
+        mark(l, routing::headMarker(owner, ++serial_));
     }
 
     QByteArray clientLine(const QByteArray& code) {

@@ -48,7 +48,7 @@ private:
     // A line that stands before the account line that names its owner: when the file is cut
     // before that line, nobody can tell whose it is.
     void ahead(const QByteArray& l, const QByteArray& owner) {
-        line(l.leftJustified(60, ' ') + routing::marker(QList<QByteArray>{owner, NoOwner}, ++serial_));
+        line(l.leftJustified(60, ' ') + routing::headMarker(owner, ++serial_));
     }
     // A line the ledger drops.
     void dropped(const QByteArray& l, const QByteArray& owner, const QByteArray& end = {}) {
@@ -65,7 +65,7 @@ private:
             put("");
         if (chance(50))
             line(firmHeading(named ? routing::marker(owner, ++serial_)
-                                   : routing::marker(QList<QByteArray>{owner, NoOwner}, ++serial_)));
+                                   : routing::headMarker(owner, ++serial_)));
         put("   page head  PAGE " + QByteArray::number(page));
         if (chance(50))
             put(QByteArray(60, '='));

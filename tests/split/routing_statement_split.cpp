@@ -53,7 +53,7 @@ private:
     // A line before the client line that names its owner: cut there, nobody can tell whose
     // it is.
     void unnamed(const QByteArray& l, const QByteArray& owner) {
-        mark(l, routing::marker(QList<QByteArray>{owner, NoOwner}, ++serial_));
+        mark(l, routing::headMarker(owner, ++serial_));
     }
 
     // A page's head: printer control bytes or a blank line now and then, the firm's heading
@@ -66,7 +66,7 @@ private:
         if (chance(20))
             put(chance(50) ? QByteArray("\x1b@\x12") : QByteArray(""));
         const QByteArray mk = named ? routing::marker(owner, ++serial_)
-                                    : routing::marker(QList<QByteArray>{owner, NoOwner}, ++serial_);
+                                    : routing::headMarker(owner, ++serial_);
         line("                    ACME SHARE BROKERS LTD " + mk +
              (chance(3) ? "   REPORT NO.: 48" : "   REPORT NO.: 44"));
         put("============================================================");
