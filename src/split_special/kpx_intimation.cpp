@@ -128,13 +128,12 @@ public:
 private:
     // Whether the client line just read opens the next letter inside the one before (which
     // lost its end, or its table's close as well): its second line and its opening follow
-    // down to "We have", however long the opening, before any table, table close, page end or
-    // other client line. A client named in a letter's body or table (a transfer, a
-    // counterparty) is followed by none of that. Where the input ends first, a client line
-    // whose second line is a client line too is read as the next letter's: its owner is known
-    // only once its code has been read. A client line right at the end stays in the letter it
-    // stands in when it names a client; a bare label there is the next letter's, its code cut
-    // off. The lines looked at are read again, as any line.
+    // down to "We have", however long the opening, before any table, table close or other
+    // client line, on its own page. A client named in a letter's body or table (a transfer, a
+    // counterparty) is followed by none of that. Where the input ends first, only a bare
+    // label opens a letter, the code on the line below it as on every letter's client line:
+    // a line naming a client after its label stays in the letter, printed twice or not. The
+    // lines looked at are read again, as any line.
     bool opensLetter(QByteArrayView clientLine) {
         using Line = split::SplitRun::AheadLine;
         bool weHave = false;
@@ -150,7 +149,7 @@ private:
         });
         bool opens = weHave;
         if (ahead_.end == split::SplitRun::Ahead::End::Input)
-            opens = ahead_.lines() > 0 ? isClientLine(ahead_.line(0)) : isLabelWithoutCode(clientLine);
+            opens = isLabelWithoutCode(clientLine) && (ahead_.lines() == 0 || isClientLine(ahead_.line(0)));
         run_.giveBackFrom(ahead_, 0);
         return opens;
     }

@@ -146,15 +146,25 @@ private:
         // The letter loses its table's close and its end after a row, or after a ruler: the
         // next letter's head follows inside the table.
         const int cutAfter = !last && chance(8) ? pick(2 * rows) : -1;
-        for (int i = 0; i < 2 * rows; ++i) {
-            if (i % 2 == 0)
-                owned(rule);
+        for (int i = 0; i < 2 * rows; i += 2) {
+            // A row printed twice: its first copy stands where a ruler may, and the table
+            // drops it. A row naming a counterparty names him on both copies.
+            const QByteArray row =
+                chance(15) ? " INE002A01018  RELIANCE IND  100          02/01/04  03/01/04  INS000001     "
+                             "1201090000009 FROM Client : " + otherCode() + "             EXECUTED"
+                           : " INE002A01018  RELIANCE IND  100          02/01/04  03/01/04  INS000001     "
+                             "1201090000009 DELIVERY                         EXECUTED";
+            if (chance(20))
+                merged(row);
             else
-                merged(chance(15) ? " INE002A01018  RELIANCE IND  100          02/01/04  03/01/04  INS000001     "
-                                    "1201090000009 FROM Client : " + otherCode() + "             EXECUTED"
-                                  : " INE002A01018  RELIANCE IND  100          02/01/04  03/01/04  INS000001     "
-                                    "1201090000009 DELIVERY                         EXECUTED");
+                owned(rule);
             if (i == cutAfter) {
+                open_ = true;
+                previous_ = owner_;
+                return;
+            }
+            merged(row);
+            if (i + 1 == cutAfter) {
                 open_ = true;
                 previous_ = owner_;
                 return;
@@ -174,8 +184,12 @@ private:
         merged("  Signature of the                                                   Client / Authorised Person");
         if (chance(10))  // the firm's heading again in the body
             owned("                                   KPX DEPOSITORY PARTICIPANT");
-        if (chance(10))  // a line that names another client
-            owned("  Shares of the pledge of Client : " + otherCode() + " released to you");
+        if (chance(10)) {  // a line that names another client, now and then printed twice
+            const QByteArray pledge = "  Shares of the pledge of Client : " + otherCode() + " released to you";
+            owned(pledge);
+            if (chance(30))
+                owned(pledge);
+        }
         const int body = pick(3);
         for (int i = 0; i < body; ++i)
             owned("  Thanking you,");
