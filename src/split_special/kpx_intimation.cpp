@@ -129,7 +129,7 @@ private:
     // Whether the client line just read opens the next letter inside the one before (which
     // lost its end, or its table's close as well): its second line and its opening follow
     // down to "We have", however long the opening, before any table, table close or other
-    // client line, on its own page. A client named in a letter's body or table (a transfer, a
+    // client line, and before its page ends. A client named in a letter's body or table (a transfer, a
     // counterparty) is followed by none of that. Where the input ends first, only a bare
     // label opens a letter, the code on the line below it as on every letter's client line:
     // a line naming a client after its label stays in the letter, printed twice or not. The
