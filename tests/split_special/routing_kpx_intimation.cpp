@@ -4,7 +4,7 @@
 // lines carry his marker as lines the report need not write as they stand; the lines that
 // reach his file unchanged carry it plainly. Real pages: printer control bytes before the
 // heading, the heading again in the body, rulers, his address, openings of any length, lines
-// and table rows that name another client. Mutated as real files go wrong: a letter end
+// and table rows that name another client, printed once or twice. Mutated as real files go wrong: a letter end
 // without its form feed, a letter that lost its table's close and its end before the next
 // letter (the next letter's opening then mostly long), a head so long that the search for the
 // client line gives up before it, a form feed inside the instruction table (no letter end
