@@ -75,15 +75,15 @@ namespace {
 using namespace kpx;
 
 constexpr QByteArrayView kCrLf = "\r\n";
-// A letter's client line is followed by its second line and its address lines, each printed
-// twice, down to "We have": more lines than that never stand between them.
-constexpr int kMostOpeningLines = 24;
-// How many lines the head of a letter's page may have before its client line.
-constexpr int kFirstHeadLines = 19;
-constexpr int kPageHeadLines = 20;
-// The older splitter's page head: a fixed count of lines before the client pair.
-constexpr int kOldFirstHeadLines = 6;
-constexpr int kOldPageHeadLines = 7;
+// The report's own reading of a page head, one line a pass (a repeated line or the title
+// takes the line after it into its pass): the search for the client line gives up after 19
+// passes on the first page and 20 after a page end.
+constexpr int kFirstHeadPasses = 19;
+constexpr int kPageHeadPasses = 20;
+// The older splitter's page head: a fixed count of passes before the lines above the client
+// pair, on the first page and after a page end.
+constexpr int kOldFirstHeadPasses = 6;
+constexpr int kOldPageHeadPasses = 7;
 
 bool startsWeHave(QByteArrayView line) { return text::field(line, 3, 7) == "We have"; }
 bool isClientLine(QByteArrayView line) { return text::containsNoCase(line, "Client :"); }
@@ -128,36 +128,29 @@ public:
 private:
     // Whether the client line just read opens the next letter inside the one before (which
     // lost its end, or its table's close as well): its second line and its opening follow
-    // down to "We have", before any table, table close, page end or other client line. A
-    // client named in a letter's body or table (a transfer, a counterparty) is followed by
-    // none of that. Where the input ends first, a client line whose second line is a client
-    // line too is read as the next letter's: its owner is known only once its code has been
-    // read. A client line right at the end stays in the letter it stands in when it names a
-    // client; a bare label there is the next letter's, its code cut off. The lines looked at
-    // are read again.
+    // down to "We have", however long the opening, before any table, table close or other
+    // client line, and before its page ends. A client named in a letter's body or table (a transfer, a
+    // counterparty) is followed by none of that. Where the input ends first, only a bare
+    // label opens a letter, the code on the line below it as on every letter's client line:
+    // a line naming a client after its label stays in the letter, printed twice or not. The
+    // lines looked at are read again, as any line.
     bool opensLetter(QByteArrayView clientLine) {
-        QByteArray probed;
-        QByteArray line;
-        QByteArray first;
-        int count = 0;
-        bool opens = false;
-        while (count < kMostOpeningLines) {
-            if (!run_.readLine(line)) {
-                opens = count > 0 ? isClientLine(first) : isLabelWithoutCode(clientLine);
-                break;
-            }
-            if (count++ == 0)
-                first = line;
-            add(probed, line);
+        using Line = split::SplitRun::AheadLine;
+        bool weHave = false;
+        run_.readAhead(ahead_, [&weHave](QByteArrayView line, int index) {
             if (startsWeHave(line)) {
-                opens = true;
-                break;
+                weHave = true;
+                return Line::Last;
             }
             if (isTotalInstructions(line) || text::containsNoCase(line, "SecurityName") ||
-                isRulingRow(line) || line.endsWith('\f') || (count > 1 && isClientLine(line)))
-                break;
-        }
-        run_.giveBack(probed);
+                isRulingRow(line) || (index > 0 && isClientLine(line)))
+                return Line::Before;
+            return Line::More;
+        });
+        bool opens = weHave;
+        if (ahead_.end == split::SplitRun::Ahead::End::Input)
+            opens = isLabelWithoutCode(clientLine) && (ahead_.lines() == 0 || isClientLine(ahead_.line(0)));
+        run_.giveBackFrom(ahead_, 0);
         return opens;
     }
 
@@ -186,7 +179,7 @@ private:
 
     void searchedFirstHead() {
         QByteArray line;
-        for (int pass = 0; pass < kFirstHeadLines; ++pass) {
+        for (int pass = 0; pass < kFirstHeadPasses; ++pass) {
             line = headLine();
             if (isRepeat(line))
                 line = headLine();
@@ -202,7 +195,7 @@ private:
     }
 
     void fixedFirstHead() {
-        for (int pass = 0; pass < kOldFirstHeadLines; ++pass) {
+        for (int pass = 0; pass < kOldFirstHeadPasses; ++pass) {
             QByteArray line = headLine();
             if (isRepeat(line))
                 line = headLine();
@@ -331,7 +324,7 @@ private:
             if (!run_.readLine(second_))
                 endInsideHead(letterEnd, pair_, {});
         }
-        const int passes = found ? 0 : old_ ? kOldPageHeadLines : kPageHeadLines;
+        const int passes = found ? 0 : old_ ? kOldPageHeadPasses : kPageHeadPasses;
         for (int pass = 0; pass < passes && !run_.atEnd(); ++pass) {
             run_.readLine(line);
             // A repeated last line ends the file as read through.
@@ -434,6 +427,7 @@ private:
 
     split::SplitRun& run_;
     split::SplitRun::Unwritten& u_;
+    split::SplitRun::Ahead ahead_;  // the look-ahead at a client line inside a letter
     const bool old_;
     QByteArray printer_;
     QByteArray firstHead_;  // the first letter's head, until that letter is written

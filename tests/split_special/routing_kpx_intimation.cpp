@@ -3,12 +3,13 @@
 // itself and merged, or rebuilt as a table, and a head reaches only a file it creates, so those
 // lines carry his marker as lines the report need not write as they stand; the lines that
 // reach his file unchanged carry it plainly. Real pages: printer control bytes before the
-// heading, the heading again in the body, rulers, his address, lines and table rows that name
-// another client. Mutated as real files go wrong: a letter end without its form feed, a letter
-// that lost its table's close and its end before the next letter, a head so long that the
-// search for the client line gives up before it, a form feed inside the instruction table (no
-// letter end there), a blank code, a client again on the next page, repeated head lines, text
-// after the last letter.
+// heading, the heading again in the body, rulers, his address, openings of any length, lines
+// and table rows that name another client, printed once or twice. Mutated as real files go wrong: a letter end
+// without its form feed, a letter that lost its table's close and its end before the next
+// letter (the next letter's opening then mostly long), a head so long that the search for the
+// client line gives up before it, a form feed inside the instruction table (no letter end
+// there), a blank code, a client again on the next page, repeated head lines, text after the
+// last letter.
 #include "split_special/kpx_intimation.h"
 #include "support/routing.h"
 
@@ -115,6 +116,17 @@ private:
         merged("  Client : " + field + " MR CLIENT " + code + QByteArray(60, ' ') + "1201090000");
         merged("  Address : 12 DALAL STREET");
         merged("  Address : 12 DALAL STREET, FORT, MUMBAI");
+        // An opening of any length: more address, nominee and bank lines, each printed twice,
+        // down to "We have" (the last one now and then printed once). After a letter left open
+        // it is the opening that tells a new letter from a client named in the one before.
+        if (chance(open_ ? 75 : 40)) {
+            const int more = 1 + pick(30);
+            for (int i = 0; i < more; ++i) {
+                const QByteArray n = QByteArray::number(i / 2);
+                merged(i % 2 == 0 ? "  Nominee " + n + " : MRS LATA"
+                                  : "  Nominee " + n + " : MRS LATA KUMAR, 4 SEA VIEW, WORLI, MUMBAI 400018");
+            }
+        }
         // On a later page of his letter the line below runs on from this one: where it
         // arrives, it may arrive joined.
         line(QByteArray("  We have received the following instructions from you :").leftJustified(140, ' ') +
@@ -134,15 +146,25 @@ private:
         // The letter loses its table's close and its end after a row, or after a ruler: the
         // next letter's head follows inside the table.
         const int cutAfter = !last && chance(8) ? pick(2 * rows) : -1;
-        for (int i = 0; i < 2 * rows; ++i) {
-            if (i % 2 == 0)
-                owned(rule);
+        for (int i = 0; i < 2 * rows; i += 2) {
+            // A row printed twice: its first copy stands where a ruler may, and the table
+            // drops it. A row naming a counterparty names him on both copies.
+            const QByteArray row =
+                chance(15) ? " INE002A01018  RELIANCE IND  100          02/01/04  03/01/04  INS000001     "
+                             "1201090000009 FROM Client : " + otherCode() + "             EXECUTED"
+                           : " INE002A01018  RELIANCE IND  100          02/01/04  03/01/04  INS000001     "
+                             "1201090000009 DELIVERY                         EXECUTED";
+            if (chance(20))
+                merged(row);
             else
-                merged(chance(15) ? " INE002A01018  RELIANCE IND  100          02/01/04  03/01/04  INS000001     "
-                                    "1201090000009 FROM Client : " + otherCode() + "             EXECUTED"
-                                  : " INE002A01018  RELIANCE IND  100          02/01/04  03/01/04  INS000001     "
-                                    "1201090000009 DELIVERY                         EXECUTED");
+                owned(rule);
             if (i == cutAfter) {
+                open_ = true;
+                previous_ = owner_;
+                return;
+            }
+            merged(row);
+            if (i + 1 == cutAfter) {
                 open_ = true;
                 previous_ = owner_;
                 return;
@@ -162,8 +184,12 @@ private:
         merged("  Signature of the                                                   Client / Authorised Person");
         if (chance(10))  // the firm's heading again in the body
             owned("                                   KPX DEPOSITORY PARTICIPANT");
-        if (chance(10))  // a line that names another client
-            owned("  Shares of the pledge of Client : " + otherCode() + " released to you");
+        if (chance(10)) {  // a line that names another client, now and then printed twice
+            const QByteArray pledge = "  Shares of the pledge of Client : " + otherCode() + " released to you";
+            owned(pledge);
+            if (chance(30))
+                owned(pledge);
+        }
         const int body = pick(3);
         for (int i = 0; i < body; ++i)
             owned("  Thanking you,");
