@@ -323,6 +323,72 @@ private slots:
                               w.rs.StatusText}));
     }
 
+    // The one look-ahead: it reads as the rule says, never past a page end, and what it gives
+    // back is read again, before the rest of the input, as any line.
+    void lookAhead_data() {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("stopAt");  // the line the rule ends the structure at
+        QTest::addColumn<bool>("takeIt");        // Last (taken) or Before (given back)
+        QTest::addColumn<int>("giveBackFrom");   // -1: keep all
+        QTest::addColumn<QByteArray>("taken");
+        QTest::addColumn<int>("end");            // Ahead::End
+        QTest::addColumn<QByteArray>("readAfter");
+        using E = SplitRun::Ahead::End;
+        QTest::newRow("to the rule's line") << QByteArray("a\r\nb\r\nTO\r\nc\r\n") << QByteArray("TO") << true
+                                            << -1 << QByteArray("a\r\nb\r\nTO\r\n") << int(E::Rule)
+                                            << QByteArray("c|");
+        QTest::newRow("before the rule's line") << QByteArray("a\r\nTO\r\nc\r\n") << QByteArray("TO") << false
+                                                << -1 << QByteArray("a\r\n") << int(E::Rule)
+                                                << QByteArray("TO|c|");
+        QTest::newRow("never past a page end") << QByteArray("a\r\nend\f\r\nTO\r\n") << QByteArray("TO") << true
+                                               << -1 << QByteArray("a\r\nend\f\r\n") << int(E::PageEnd)
+                                               << QByteArray("TO|");
+        QTest::newRow("a page end the rule ends at") << QByteArray("a\r\nTO\f\r\nb\r\n") << QByteArray("TO\f")
+                                                     << true << -1 << QByteArray("a\r\nTO\f\r\n")
+                                                     << int(E::Rule) << QByteArray("b|");
+        QTest::newRow("the end of the input") << QByteArray("a\r\nb") << QByteArray("TO") << true << -1
+                                              << QByteArray("a\r\nb\r\n") << int(E::Input) << QByteArray();
+        QTest::newRow("lines given back") << QByteArray("a\r\nb\r\nc\r\nTO\r\nd\r\n") << QByteArray("TO") << true
+                                          << 1 << QByteArray("a\r\n") << int(E::Rule) << QByteArray("b|c|TO|d|");
+    }
+    void lookAhead() {
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, stopAt);
+        QFETCH(bool, takeIt);
+        QFETCH(int, giveBackFrom);
+        QFETCH(QByteArray, taken);
+        QFETCH(int, end);
+        QFETCH(QByteArray, readAfter);
+        SplitWorld w;
+        offerInput(w, input);
+        QByteArray got;
+        int gotEnd = -1;
+        QByteArray after;
+        QList<int> indexes;
+        runSplit(w.rs, w.ui, kBare, [&](SplitRun& run) {
+            SplitRun::Ahead ahead;
+            run.readAhead(ahead, [&](QByteArrayView l, int i) {
+                indexes << i;
+                if (l != QByteArrayView(stopAt))
+                    return SplitRun::AheadLine::More;
+                return takeIt ? SplitRun::AheadLine::Last : SplitRun::AheadLine::Before;
+            });
+            if (giveBackFrom >= 0)
+                run.giveBackFrom(ahead, giveBackFrom);
+            got = ahead.text;
+            gotEnd = int(ahead.end);
+            QByteArray l;
+            while (run.readLine(l))
+                after += l + '|';
+        });
+        QCOMPARE(got, taken);
+        QCOMPARE(gotEnd, end);
+        QCOMPARE(after, readAfter);
+        for (int i = 0; i < indexes.size(); ++i)
+            QCOMPARE(indexes[i], i);
+        QCOMPARE(w.rs.SplitDone, 1);
+    }
+
     // A splitter's own files go through the run: created and appended to, deleted by pattern,
     // and never the print file, whatever its name.
     void ownFilesAndDeletes() {
