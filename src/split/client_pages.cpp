@@ -90,13 +90,15 @@ void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray 
     };
     const auto aheadRule = headRule(layout.lookAheadLines);
     const auto searchRule = headRule(0);
-    bool byHeading = false;  // the page head's client line is a heading's code line
+    // The page head's client line is a code line: a heading's, or the look-ahead's last line
+    // holding the current client's code (his continuation page).
+    bool codeLineAhead = false;
 
     // The next page's head, read after a page end: the look-ahead's lines, and where none of
     // them names the page's client, on to the heading before the page ends.
     auto readPageHead = [&]() -> PageHead {
         headingAt = -1;
-        byHeading = false;
+        codeLineAhead = false;
         run.readAhead(ahead, aheadRule);
         if (headingAt >= 0 ? ahead.lines() < headingAt + layout.linesToCodeLine + 1
                            : ahead.lines() < layout.lookAheadLines) {
@@ -104,12 +106,14 @@ void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray 
                 return PageHead::OwnLines;
             return headingAt >= 0 ? PageHead::CutUnderHeading : PageHead::NotNamed;
         }
-        // A heading within the look-ahead names the client at its code line; a last line that
-        // names the current client is his continuation page; a page that ends there is decided
-        // on its own lines.
-        byHeading = headingAt >= 0;
+        // A heading within the look-ahead names the client at its code line; a page that ends
+        // on the look-ahead's last line is decided on its own lines; a last line that names the
+        // current client is his continuation page.
         const QByteArrayView partLine = ahead.last();
-        if (byHeading || namesCurrent(partLine) || text::isPageEnd(partLine))
+        if (headingAt < 0 && text::isPageEnd(partLine))
+            return PageHead::CodeLine;
+        codeLineAhead = headingAt >= 0 || namesCurrent(partLine);
+        if (codeLineAhead)
             return PageHead::CodeLine;
         if (run.atEnd())
             return cutInField(partLine) ? PageHead::CodeLine : PageHead::NotNamed;
@@ -118,19 +122,17 @@ void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray 
         // ends, the lines are read again as the page's, and the look-ahead's last line decides.
         headingAt = -1;
         run.readAhead(past, searchRule);
-        if (headingAt >= 0 && past.lines() == headingAt + layout.linesToCodeLine + 1) {
+        const bool inputEnded = past.end == SplitRun::Ahead::End::Input;
+        const bool codeLineRead = headingAt >= 0 && past.lines() == headingAt + layout.linesToCodeLine + 1;
+        if (codeLineRead || (headingAt >= 0 && inputEnded)) {
             for (qsizetype start : std::as_const(past.starts))
                 ahead.starts << ahead.text.size() + start;
             ahead.text += past.text;
-            byHeading = true;
-            return PageHead::CodeLine;
+            codeLineAhead = codeLineRead;
+            return codeLineRead ? PageHead::CodeLine : PageHead::CutUnderHeading;
         }
-        const bool inputEnded = past.end == SplitRun::Ahead::End::Input;
-        const bool underHeading = headingAt >= 0;
         run.giveBackFrom(past, 0);
-        if (inputEnded)
-            return underHeading ? PageHead::CutUnderHeading : PageHead::NotNamed;
-        return PageHead::CodeLine;
+        return inputEnded ? PageHead::NotNamed : PageHead::CodeLine;
     };
 
     // At a page end: whose page follows. A page that ends inside the look-ahead is decided on
@@ -161,18 +163,16 @@ void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray 
             }
             // The input ends inside a page head that no line named the client of: nobody's.
             const QByteArray next = head == PageHead::NotNamed ? QByteArray() : lastField;
-            const bool blankUnderHeading = byHeading && text::isBlank(next);
             if (next != field) {
                 handOver();
                 text.swap(ahead.text);  // ahead's storage is reused by the next look-ahead
                 field = next;
                 named = true;
-                blankCodeLine = blankUnderHeading;
                 hooks.takeClient(field, true);
             } else {
                 text += ahead.text;
-                blankCodeLine = blankCodeLine || blankUnderHeading;
             }
+            blankCodeLine = codeLineAhead && text::isBlank(field);
             if (!pageEnded)
                 return;
             pageEndField = lastField;
