@@ -4,7 +4,8 @@
 // the report's first line, then pages. A client's page has a head (nobody's until the code
 // line below names its client), the heading, the code line and the statement's lines; his
 // continuation page may come without a heading, his code standing on the look-ahead's last
-// line; another client's heading may start lower on a page; a short page may name nobody.
+// line; another client's heading may start lower on a page; a page, most often a short one,
+// may name nobody.
 // Heads run shorter or 1 to 30 lines longer than the look-ahead (boxes, rulers across the
 // code's columns, a name and address, blank lines); statement lines name other clients' codes
 // at the code's columns and elsewhere. Mutated as real files go wrong: pages without a form
@@ -186,7 +187,7 @@ private:
     void page(int p) {
         const bool afterFeed = p > 0 && !joined_;
         if ((p == 0 || afterFeed) && chance(10)) {
-            shortPageOfNobody(p == 0);
+            pageOfNobody(p == 0);
             return;
         }
         if (afterFeed && continues_ && chance(25)) {
@@ -266,18 +267,27 @@ private:
         owned(codeLine(field_, code_), owner_);
     }
 
-    // A page shorter than the look-ahead that names no client, with its form feed.
-    void shortPageOfNobody(bool first) {
-        // The report's second line is read as text: the page end after it would not be seen.
-        const int lines = first ? 2 + pick(l_.lookAheadLines - 1) : 1 + pick(l_.lookAheadLines);
+    // A page that names no client, with its form feed: most shorter than the look-ahead,
+    // some longer.
+    void pageOfNobody(bool first) {
+        int lines = 1 + pick(chance(70) ? l_.lookAheadLines : l_.lookAheadLines + 10);
+        // The report's second line is read as text: a page end there would not be seen.
+        if (first)
+            lines = qMax(lines, 2);
         for (int i = 0; i + 1 < lines; ++i)
             owned(i % 2 ? QByteArray("                             Rates are settlement rates")
                         : QByteArray("                             NOTES TO THE STATEMENT"),
                   routing::NoOwner);
-        owned("                                                  Notes", routing::NoOwner, "\f");
+        // Below the look-ahead's last line, its foot may name a client's code at the code's
+        // columns: the look-ahead's last line decides, not the foot.
+        QByteArray foot = "                                                  Notes";
+        if (lines > l_.lookAheadLines && chance(30))
+            foot = QByteArray(l_.codeColumn - 1, ' ') + layoutCode().leftJustified(kCodeWidth, ' ') + " CARRIED FORWARD";
+        owned(foot, routing::NoOwner, "\f");
         joined_ = false;
         continues_ = false;
-        blankClient_ = false;
+        // Its blank look-ahead line continues the pages of a client whose code line is blank.
+        blankClient_ = blankClient_ && lines > l_.lookAheadLines;
     }
 
     void foot(int p) {
