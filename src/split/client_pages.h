@@ -36,7 +36,8 @@ struct ClientPageHooks {
 // that text over first. A file that ends under a heading (one read ahead included) before its
 // code field is whole fails with 62: the text under that heading has no owner, and the run
 // writes it as nobody's (the text being gathered is the run's unwritten text, whose header the
-// splitter sets).
+// splitter sets). A file that ends in a page head read ahead before any line of it named the
+// page's client ends there: that head is nobody's, handed over with a blank field.
 void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray text,
                       const ClientPageHooks& hooks);
 
