@@ -4,13 +4,14 @@
 #include "platform/text.h"
 #include "split/run_frame.h"
 
+#include <functional>
+#include <utility>
+
 namespace split {
 
 namespace {
 
-// A head boxed with the client's name and address may run this many lines past the look-ahead
-// before its heading.
-constexpr int kMostHeadLinesPastLookAhead = 8;
+using AheadLine = SplitRun::AheadLine;
 
 // Up to n lines, stopping at the end of the input, each appended with CR LF to text; last
 // becomes the last line read. Returns how many were read.
@@ -23,6 +24,15 @@ int readLines(SplitRun& run, QByteArray& text, int n, QByteArrayView& last) {
     return read;
 }
 
+// What the lines read after a page end tell of the page's client.
+enum class PageHead {
+    CodeLine,         // the last line taken names him: a heading's code line, or the
+                      // look-ahead's last line
+    OwnLines,         // the page ended inside the look-ahead: its last line decides
+    CutUnderHeading,  // the input ended under a heading before its code line
+    NotNamed,         // the input ended before any line of the head named its client
+};
+
 }  // namespace
 
 void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray gathered,
@@ -31,10 +41,14 @@ void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray 
     text = std::move(gathered);
     QByteArray field;  // the current client's code field, untrimmed
     bool named = false;  // a code line was read: the text is that field's, blank or not
+    // The field is a blank code line's (under a heading): a client whose code is blank, whose
+    // continuation pages repeat that blank. A blank read elsewhere names nobody.
+    bool blankCodeLine = false;
     // Lines are views of the read buffer, each gone at the next read.
     QByteArrayView line;
-    QByteArray ahead;
     QByteArrayView last;
+    SplitRun::Ahead ahead;  // the head of the next page, as far as it was read
+    SplitRun::Ahead past;   // a head longer than the look-ahead, from its last line to the heading
     auto codeOf = [&](QByteArrayView l) {
         return text::field(l, layout.codeColumn, layout.codeWidth);
     };
@@ -56,6 +70,113 @@ void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray 
             return;
         hooks.write(field, text);
         text.resize(0);  // keeps its storage for the next client
+    };
+    // The line holds the current client's code where his code line holds it: his page goes on.
+    auto namesCurrent = [&](QByteArrayView l) {
+        const QByteArrayView code = text::trimBlanksView(text::fieldView(l, layout.codeColumn, layout.codeWidth));
+        return named && code == text::trimBlanksView(field) && (!code.isEmpty() || blankCodeLine);
+    };
+    // After a heading, the lines down to its code line; before one, the look-ahead's lines
+    // (none bound the search past the look-ahead: the page end or the heading does).
+    int headingAt = -1;
+    auto headRule = [&](int lookAheadLines) -> std::function<AheadLine(QByteArrayView, int)> {
+        return [&headingAt, &layout, lookAheadLines](QByteArrayView l, int i) {
+            if (headingAt < 0 && layout.isHeading(l))
+                headingAt = i;
+            if (headingAt >= 0)
+                return i == headingAt + layout.linesToCodeLine ? AheadLine::Last : AheadLine::More;
+            return i + 1 == lookAheadLines ? AheadLine::Last : AheadLine::More;
+        };
+    };
+    const auto aheadRule = headRule(layout.lookAheadLines);
+    const auto searchRule = headRule(0);
+    // The page head's client line is a code line: a heading's, or the look-ahead's last line
+    // holding the current client's code (his continuation page).
+    bool codeLineAhead = false;
+
+    // The next page's head, read after a page end: the look-ahead's lines, and where none of
+    // them names the page's client, on to the heading before the page ends.
+    auto readPageHead = [&]() -> PageHead {
+        headingAt = -1;
+        codeLineAhead = false;
+        run.readAhead(ahead, aheadRule);
+        if (headingAt >= 0 ? ahead.lines() < headingAt + layout.linesToCodeLine + 1
+                           : ahead.lines() < layout.lookAheadLines) {
+            if (ahead.end == SplitRun::Ahead::End::PageEnd)
+                return PageHead::OwnLines;
+            return headingAt >= 0 ? PageHead::CutUnderHeading : PageHead::NotNamed;
+        }
+        // A heading within the look-ahead names the client at its code line; a page that ends
+        // on the look-ahead's last line is decided on its own lines; a last line that names the
+        // current client is his continuation page.
+        const QByteArrayView partLine = ahead.last();
+        if (headingAt < 0 && text::isPageEnd(partLine))
+            return PageHead::CodeLine;
+        codeLineAhead = headingAt >= 0 || namesCurrent(partLine);
+        if (codeLineAhead)
+            return PageHead::CodeLine;
+        if (run.atEnd())
+            return cutInField(partLine) ? PageHead::CodeLine : PageHead::NotNamed;
+        // A head longer than the look-ahead (boxes, a name and address): the heading below it
+        // names the page's client, however far down it stands. Without one before the page
+        // ends, the lines are read again as the page's, and the look-ahead's last line decides.
+        headingAt = -1;
+        run.readAhead(past, searchRule);
+        const bool inputEnded = past.end == SplitRun::Ahead::End::Input;
+        const bool codeLineRead = headingAt >= 0 && past.lines() == headingAt + layout.linesToCodeLine + 1;
+        if (codeLineRead || (headingAt >= 0 && inputEnded)) {
+            for (qsizetype start : std::as_const(past.starts))
+                ahead.starts << ahead.text.size() + start;
+            ahead.text += past.text;
+            codeLineAhead = codeLineRead;
+            return codeLineRead ? PageHead::CodeLine : PageHead::CutUnderHeading;
+        }
+        run.giveBackFrom(past, 0);
+        return inputEnded ? PageHead::NotNamed : PageHead::CodeLine;
+    };
+
+    // At a page end: whose page follows. A page that ends inside the look-ahead is decided on
+    // its own lines, and the page after it looked into in turn.
+    auto lookAhead = [&] {
+        QByteArray pageEndField = codeOf(line);
+        for (;;) {
+            const PageHead head = readPageHead();
+            if (ahead.lines() == 0) {
+                // Nothing follows the page end: the page-end line is the last line read.
+                if (pageEndField != field) {
+                    handOver();
+                    field = pageEndField;
+                    named = true;
+                    blankCodeLine = false;
+                    hooks.takeClient(field, true);
+                }
+                return;
+            }
+            const QByteArray lastField = codeOf(ahead.last());
+            const bool pageEnded = text::isPageEnd(ahead.last());
+            // The input ends under a heading read ahead, or inside the code field: whose page
+            // this is was never read.
+            if (head == PageHead::CutUnderHeading || (head == PageHead::CodeLine && cutInField(ahead.last()))) {
+                handOver();
+                text.swap(ahead.text);
+                failCut(head == PageHead::CodeLine ? lastField : QByteArray());
+            }
+            // The input ends inside a page head that no line named the client of: nobody's.
+            const QByteArray next = head == PageHead::NotNamed ? QByteArray() : lastField;
+            if (next != field) {
+                handOver();
+                text.swap(ahead.text);  // ahead's storage is reused by the next look-ahead
+                field = next;
+                named = true;
+                hooks.takeClient(field, true);
+            } else {
+                text += ahead.text;
+            }
+            blankCodeLine = codeLineAhead && text::isBlank(field);
+            if (!pageEnded)
+                return;
+            pageEndField = lastField;
+        }
     };
 
     while (!run.atEnd()) {
@@ -81,6 +202,7 @@ void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray 
             text += block;
             field = newField;
             named = true;
+            blankCodeLine = text::isBlank(field);
             hooks.takeClient(field, false);
             // The line after the code line is never copied; it is the current line.
             if (!run.readLine(line))
@@ -90,71 +212,8 @@ void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray 
             text += "\r\n";
         }
 
-        if (line.isEmpty() || line.back() != '\f')
-            continue;
-
-        // Look ahead into the next page's head: its last line names the client; a heading
-        // among those lines names him at its code line, though the head be shorter or longer.
-        ahead.resize(0);
-        last = line;
-        int read = 0;
-        int want = layout.lookAheadLines;
-        bool headingAhead = false;
-        for (; read < want && run.readLine(last); ++read) {
-            ahead += last;
-            ahead += "\r\n";
-            if (layout.isHeading(last)) {
-                want = read + layout.linesToCodeLine + 1;
-                headingAhead = true;
-            }
-        }
-        QByteArray next = codeOf(last);
-        // A head longer than the look-ahead (a box with the client's name and address): a
-        // heading in the lines after it, before the page ends, names the client at its code
-        // line. Without one there, those lines are read again as the page's.
-        if (!headingAhead && read == want) {
-            const qsizetype lookedAhead = ahead.size();
-            const int lookAheadRead = read;
-            for (int more = 0; more < kMostHeadLinesPastLookAhead && run.readLine(last); ++more) {
-                ahead += last;
-                ahead += "\r\n";
-                ++read;
-                if (layout.isHeading(last)) {
-                    headingAhead = true;
-                    want = read + layout.linesToCodeLine;
-                    break;
-                }
-                if (text::isPageEnd(last))
-                    break;
-            }
-            if (headingAhead) {
-                for (; read < want && run.readLine(last); ++read) {
-                    ahead += last;
-                    ahead += "\r\n";
-                }
-                next = codeOf(last);
-            } else {
-                run.giveBack(QByteArrayView(ahead).sliced(lookedAhead));
-                ahead.truncate(lookedAhead);
-                read = lookAheadRead;
-            }
-        }
-        // The input ends under a heading read ahead, or inside the code field: whose page
-        // this is was never read.
-        if ((headingAhead && read < want) || (read == want && cutInField(last))) {
-            handOver();
-            text.swap(ahead);
-            failCut(read == want ? next : QByteArray());
-        }
-        if (next != field) {
-            handOver();
-            text.swap(ahead);  // ahead's storage is reused by the next look-ahead
-            field = next;
-            named = true;
-            hooks.takeClient(field, true);
-        } else {
-            text += ahead;
-        }
+        if (text::isPageEnd(line))
+            lookAhead();
     }
 
     // The last client's text is handed over too.

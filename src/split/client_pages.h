@@ -1,9 +1,11 @@
 #pragma once
 // The reading that the outstanding statement (badla option) and the vyaj badla statement
 // share: pages whose head carries the client's code at a fixed line. A heading met in the
-// main loop names the client a few lines below it; at every page end the next page's head is
-// read ahead, and its last line shows whether the client changes. Every stretch of one
-// client's text is handed over once it ends, the last one at the end of the input.
+// main loop names the client a few lines below it. At every page end the next page's head is
+// read ahead: a heading within the look-ahead names the client at its code line, else the
+// look-ahead's last line does; a head longer than the look-ahead goes on to the heading that
+// names its client before the page ends. Every stretch of one client's text is handed over
+// once it ends, the last one at the end of the input.
 #include <QByteArray>
 #include <QByteArrayView>
 
@@ -18,7 +20,7 @@ struct ClientPageLayout {
     int linesToCodeLine;  // after the heading; the line after the code line is not copied
     qsizetype codeColumn;
     qsizetype codeWidth;
-    int lookAheadLines;  // after a page end; the last of them holds the next page's code
+    int lookAheadLines;  // after a page end; the last of them holds a continuation page's code
 };
 
 struct ClientPageHooks {
@@ -34,7 +36,8 @@ struct ClientPageHooks {
 // that text over first. A file that ends under a heading (one read ahead included) before its
 // code field is whole fails with 62: the text under that heading has no owner, and the run
 // writes it as nobody's (the text being gathered is the run's unwritten text, whose header the
-// splitter sets).
+// splitter sets). A file that ends in a page head read ahead before any line of it named the
+// page's client ends there: that head is nobody's, handed over with a blank field.
 void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray text,
                       const ClientPageHooks& hooks);
 

@@ -20,7 +20,8 @@ const routing_pages::Layout& layout() {
          "                             CLIENT NAME"},
         21,
         "         (client details continued)",
-        {"K17", "B22", "A05", "C31", "D44", "X99"}};
+        {"K17", "B22", "A05", "C31", "D44", "X99"},
+        11};
     return l;
 }
 
