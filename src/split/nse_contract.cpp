@@ -85,39 +85,83 @@ const SplitterSpec& nseContractSpec() {
     return spec;
 }
 
-NsePageHead nsePageHead(const QList<QByteArrayView>& ahead, QByteArrayView pageEndLine,
-                        QByteArrayView ownKey) {
-    NsePageHead head;
-    int taken = int(ahead.size());
-    for (int i = 0; i < ahead.size(); ++i) {
-        const QByteArrayView line = ahead[i];
-        // The page's label ends its head: what follows is the note, read as the note.
-        if (isToLine(line) || (!ownKey.isEmpty() && text::fieldView(line, 6, 6) == ownKey)) {
-            head.by = isToLine(line) ? NsePageHead::By::Label : NsePageHead::By::OwnKey;
-            head.lines = i + 1;
-            head.key = clientKey(line);
-            return head;
-        }
-        // A page shorter than a head: it is decided on its own lines.
-        if (text::isPageEnd(line)) {
-            taken = i + 1;
-            head.pageEnd = true;
-            break;
-        }
+SplitRun::AheadLine NseHeadSearch::next(QByteArrayView line, int index) {
+    using Line = SplitRun::AheadLine;
+    const bool past = index >= kNseLookAheadLines;
+    // Below a table the head has ended: past the head's lines the table is the note's.
+    if (past && table_)
+        return Line::Before;
+    if (isToLine(line)) {
+        label_ = index;
+        return Line::Last;
     }
-    // No label: as the look-ahead reads any page, but a stamp pair or a table is left whole to
-    // the main loop (copied as it stands, a table cut at the last line would be read again as
-    // a table of its own, which drops every other line), and the line before it decides.
-    for (int i = 0; i < taken; ++i) {
-        if (isTableStart(ahead[i]) || isStampLine(ahead[i])) {
-            taken = i;
-            head.pageEnd = false;
-            break;
-        }
+    if (!past && ownKeyAt_ < 0 && !ownKey_.isEmpty() && text::fieldView(line, 6, 6) == ownKey_)
+        ownKeyAt_ = index;
+    // The three lines under a subject line are copied as they stand, a box ruler among them
+    // no table.
+    bool body = false;
+    if (subjectLines_ > 0)
+        --subjectLines_;
+    else if (isSubjectLine(line))
+        subjectLines_ = 3;
+    else
+        body = isTableStart(line) || isStampLine(line);
+    if (past)
+        return body ? Line::Before : Line::More;
+    // In the head's own lines a stamp pair stands beside the firm's lines.
+    if (body && bodyAt_ < 0)
+        bodyAt_ = index;
+    table_ = table_ || (body && isTableStart(line));
+    return Line::More;
+}
+
+NsePageHead NseHeadSearch::head(const SplitRun::Ahead& ahead, QByteArrayView pageEndLine) const {
+    NsePageHead head;
+    // The page's label ends its head, whatever its length: what follows is the note. Above
+    // it the head may name anyone, the client before included.
+    if (label_ >= 0) {
+        head.by = NsePageHead::By::Label;
+        head.lines = label_ + 1;
+        head.key = clientKey(ahead.line(label_));
+        return head;
+    }
+    // No label: the client's key in his head names his continuation page.
+    if (ownKeyAt_ >= 0) {
+        head.by = NsePageHead::By::OwnKey;
+        head.lines = ownKeyAt_ + 1;
+        head.key = ownKey_.toByteArray();
+        return head;
+    }
+    // Nothing names the page: the head's 14 lines are taken, the last decides, as for any page;
+    // a page shorter than a head is decided on its own lines.
+    int taken = qMin(ahead.lines(), kNseLookAheadLines);
+    head.pageEnd = taken == ahead.lines() && taken > 0 && text::isPageEnd(ahead.last());
+    // A stamp pair or a table is left whole to the main loop (copied as it stands, a table cut
+    // at the last line would be read again as a table of its own, which drops every other
+    // line), and the line before it decides.
+    if (bodyAt_ >= 0 && bodyAt_ < taken) {
+        taken = bodyAt_;
+        head.pageEnd = false;
     }
     head.lines = taken;
-    head.key = clientKey(taken ? ahead[taken - 1] : pageEndLine);
+    head.key = clientKey(taken ? ahead.line(taken - 1) : pageEndLine);
     return head;
+}
+
+NsePageHead nsePageHead(std::span<const QByteArrayView> following, QByteArrayView pageEndLine,
+                        QByteArrayView ownKey) {
+    NseHeadSearch search(ownKey);
+    SplitRun::Ahead ahead;
+    for (int i = 0; i < int(following.size()); ++i) {
+        const SplitRun::AheadLine said = search.next(following[i], i);
+        if (said == SplitRun::AheadLine::Before)
+            break;
+        ahead.starts << ahead.text.size();
+        text::appendLine(ahead.text, following[i]);
+        if (said == SplitRun::AheadLine::Last || text::isPageEnd(following[i]))
+            break;
+    }
+    return search.head(ahead, pageEndLine);
 }
 
 namespace {
@@ -126,22 +170,6 @@ namespace {
 // was never closed: a new client's "To," line, or a page end (a table never runs across a
 // page: the next page's head would be read as rows, every other line of it dropped).
 bool endsOpenTable(QByteArrayView line) { return isToLine(line) || text::isPageEnd(line); }
-
-// The lines a look-ahead read, each followed by CR LF, and a view of each without it.
-void readAhead(SplitRun& run, QByteArray& read, QList<QByteArrayView>& lines) {
-    read.resize(0);
-    lines.clear();
-    QList<qsizetype> starts;
-    QByteArrayView l;
-    for (int i = 0; i < kNseLookAheadLines && !run.atEnd(); ++i) {
-        run.readNext(l);
-        starts << read.size();
-        text::appendLine(read, l);
-    }
-    starts << read.size();
-    for (int i = 0; i + 1 < starts.size(); ++i)
-        lines << QByteArrayView(read).sliced(starts[i], starts[i + 1] - starts[i] - kCrLf.size());
-}
 
 }  // namespace
 
@@ -250,33 +278,32 @@ void splitNseContract(SplitRun& run) {
         run.claim(key);
     };
     // At a page end: the next page's head decides whose page it is, the lines up to its label
-    // taken as they stand; a page that ends inside the look-ahead is decided on its own and
-    // the page after it looked into in turn.
-    QByteArray read;
-    QList<QByteArrayView> ahead;
+    // taken as they stand, the rest read again as the note; a page that ends inside the head's
+    // lines is decided on its own and the page after it looked into in turn.
+    SplitRun::Ahead ahead;
+    QByteArray pageEndLine;
     auto lookAhead = [&] {
-        QByteArray pageEndLine = line.toByteArray();
+        pageEndLine.resize(0);
+        pageEndLine += line;
         for (bool pageEnd = true; pageEnd;) {
-            readAhead(run, read, ahead);
-            if (ahead.isEmpty())
+            NseHeadSearch search(named ? QByteArrayView(key) : QByteArrayView());
+            run.readAhead(ahead, [&search](QByteArrayView l, int i) { return search.next(l, i); });
+            if (ahead.lines() == 0)
                 return;  // nothing follows the page end
-            const NsePageHead head =
-                nsePageHead(ahead, pageEndLine, named ? QByteArrayView(key) : QByteArrayView());
-            const qsizetype takenSize =
-                head.lines < ahead.size() ? ahead[head.lines].data() - read.constData() : read.size();
-            if (head.lines < ahead.size())
-                run.giveBack(QByteArrayView(read).sliced(takenSize));
+            const NsePageHead head = search.head(ahead, pageEndLine);
+            run.giveBackFrom(ahead, head.lines);
             pageEnd = head.pageEnd;
-            if (pageEnd)
-                pageEndLine = ahead[head.lines - 1].toByteArray();
-            const QByteArrayView taken = QByteArrayView(read).first(takenSize);
+            if (pageEnd) {
+                pageEndLine.resize(0);
+                pageEndLine += ahead.last();
+            }
             if (head.by == NsePageHead::By::OwnKey || head.key == key) {
-                note += taken;
+                note += ahead.text;
                 named = named || (head.by == NsePageHead::By::Label && !text::isBlank(key));
                 continue;
             }
             writeNote();
-            note += taken;
+            note += ahead.text;
             run.disown();
             key = head.key;
             // Without a label the code field is the one the layout gives a continuation
@@ -287,12 +314,12 @@ void splitNseContract(SplitRun& run) {
     };
 
     while (run.readLine(line)) {
-        // The look-ahead's lines are not tested, even those it gives back to be read again.
-        if (!run.readAgain()) {
-            if (isSubjectLine(line) && !subjectBlock())
-                break;  // the block is whole: the report may end after it
+        // A line read again is read as any line, a subject block's included; but the lines a
+        // look-ahead read, taken or given back, are not tested against the report's format.
+        if (isSubjectLine(line) && !subjectBlock())
+            break;  // the block is whole: the report may end after it
+        if (!run.readAgain())
             run.testFormat(line);
-        }
         if (!stampMerges() || !tables())
             break;
         if (std::exchange(tableLeftOpen, false))

@@ -3,16 +3,17 @@
 // "To," line, each client's pages written together when the next client's page is seen, and
 // the last client's at the end of the input. On the way it merges the stamp-duty lines with
 // the lines printed after them and redraws the trade table's rows with vertical bars.
+#include "split/run_frame.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QList>
+
+#include <span>
 
 struct RunState;
 class Ui;
 
 namespace split {
-class SplitRun;
-struct SplitterSpec;
 
 const SplitterSpec& nseContractSpec();
 // The splitter's own reading and writing, between the opened print file and its end.
@@ -22,14 +23,15 @@ void splitNseContract(SplitRun& run);
 QByteArray nseTableRow(QByteArrayView line);
 
 // A note's page head: its "To," line (or, on a continuation page, the client's key) stands on
-// the 14th line after the page end before it, so that many lines are looked into there.
+// the 14th line after the page end before it, so that many lines are always looked into there.
+// A longer head is searched on only as far as the report's structure goes (see NseHeadSearch).
 constexpr int kNseLookAheadLines = 14;
 
 // Whose page begins after a page end, told by the lines a look-ahead read there.
 struct NsePageHead {
     enum class By {
         Label,     // a "To," line names the page's client
-        OwnKey,    // the current client's key stands in its column: his next page
+        OwnKey,    // the current client's key stands in its column and no "To," line follows
         LastLine,  // no label: the code field of the last line taken decides, as for any page
     };
     By by = By::LastLine;
@@ -40,9 +42,34 @@ struct NsePageHead {
     // The lines taken end with a page end of their own: the page after it is looked into too.
     bool pageEnd = false;
 };
-// ahead: the lines read after pageEndLine (up to kNseLookAheadLines, fewer at the end of the
-// input); ownKey: the current client's key when a "To," line named him, else empty.
-NsePageHead nsePageHead(const QList<QByteArrayView>& ahead, QByteArrayView pageEndLine,
+
+// The rule of the look-ahead at a page end. The head's 14 lines are always read; past them the
+// head goes on only while it can still be a head: the search ends at a "To," line (the page's
+// label, taken), at a table start or stamp line (a note's body, given back), after a page end
+// (the frame's look-ahead never reads past one) or at the end of the input, never after a
+// number of lines. The three lines under a subject line are copied as they stand, here as in
+// the note: none of them is a table start or a stamp line.
+class NseHeadSearch {
+public:
+    // ownKey: the current client's key when a "To," line named him, else empty.
+    explicit NseHeadSearch(QByteArrayView ownKey) : ownKey_(ownKey) {}
+    // Whether the head goes on past the line read at index (counted from the page end).
+    SplitRun::AheadLine next(QByteArrayView line, int index);
+    // Whose page it is, from the lines the search took; pageEndLine decides when none is.
+    NsePageHead head(const SplitRun::Ahead& ahead, QByteArrayView pageEndLine) const;
+
+private:
+    QByteArrayView ownKey_;
+    int subjectLines_ = 0;  // lines of a subject block still to come
+    int label_ = -1;        // the "To," line
+    int ownKeyAt_ = -1;     // the first line of the head's 14 with the client's key
+    int bodyAt_ = -1;       // the first table start or stamp line of the head's 14
+    bool table_ = false;    // a table started in the head's 14: the note's body has begun
+};
+
+// The page head that a look-ahead after pageEndLine would find in following (the lines after
+// the page end, as far as they go).
+NsePageHead nsePageHead(std::span<const QByteArrayView> following, QByteArrayView pageEndLine,
                         QByteArrayView ownKey);
 }  // namespace split
 

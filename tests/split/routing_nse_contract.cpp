@@ -1,11 +1,15 @@
 // The routing grammar of the NSE contract note. Pages as real reports print them: heads of 13
 // lines above the "To," line (its 14th line), heads one line shorter with the stamp box beside
-// the firm's lines, a few lines shorter or longer still, continuation pages keyed by the
-// client's code, rulers, control bytes, trade tables and stamp lines in the body, and lines
-// that name another client's code. Mutated as real files go wrong: pages without a form feed,
-// blank codes, codes off by a blank, pages without any label, tables never closed, text after
-// the last page. Every line carries the marker of the owner the splitter gives it; where the
-// layout cannot tell whose a line is, the marker names each owner that reading allows.
+// the firm's lines, a few lines shorter or longer still, heads lengthened by 1 to 30 lines of
+// what real heads hold besides (boxes with the client's name and address, rulers, the firm's
+// heading again, lines naming another client's code at the key's columns and elsewhere,
+// "Subject to" blocks with a box ruler under them) so that the "To," line stands far below the
+// 14th, continuation pages keyed by the client's code, rulers, control bytes, trade tables and
+// stamp lines in the body, and lines that name another client's code. Mutated as real files go
+// wrong: pages without a form feed, blank codes, codes off by a blank, pages without any label,
+// tables never closed, text after the last page. Every line carries the marker of the owner the
+// splitter gives it: on a well-formed page exactly one; where the layout cannot tell whose a
+// line is, the marker names each owner that reading allows.
 #include "split/nse_contract.h"
 #include "platform/text.h"
 #include "support/routing.h"
@@ -37,8 +41,15 @@ const char* const kHead[] = {
     "--------------------------------------------------------------------------------",
     " ",
 };
+// The line after a page end where the report prints a note's label ("To," line) or a
+// continuation page's key: the 14th. The grammar's own count, not the splitter's.
+constexpr int kLabelLine = 14;
 // A line that lengthens a head past the look-ahead.
 const char* const kLongerHead = "   Exchange : NSE    Segment : Capital Market";
+
+constexpr char kTee = char(195);  // left tee of code page 437: a table start at column 1
+constexpr char kRule = char(196);
+constexpr char kBar = char(179);
 
 class NsePrintFile : routing::PrintFileBase {
 public:
@@ -77,6 +88,7 @@ private:
     static QByteArray either(const QByteArray& a, const QByteArray& b) {
         return a == b ? a : a + '+' + b;
     }
+    static bool isSubjectLine(QByteArrayView l) { return text::at(l, 71, "Subject to"); }
 
     static QByteArray stampLine(const QByteArray& l, int col, const QByteArray& marker) {
         return (l.leftJustified(col - 1, ' ') + marker).leftJustified(175, ' ') + "Rs.     0.50";
@@ -86,46 +98,129 @@ private:
         return l.leftJustified(165, ' ') + "(stamp value paid)";
     }
 
-    // A page's head of the given number of lines, each line the owner's. With the stamp box
-    // it is one line shorter than the plain head.
-    void head(int lines, bool stampBox, const QByteArray& owner) {
-        QList<QByteArray> h;
-        QList<bool> stamp;
+    // A head line: marked already (a stamp line and the line merged into it), or to be marked
+    // as the head's; a code at the key's columns is told apart.
+    struct HeadLine {
+        QByteArray text;
+        bool marked = false;
+        bool codeAtKey = false;
+    };
+
+    static QList<HeadLine> subjectPiece() {
+        return {{QByteArray("   Delivery : NSDL / CDSL").leftJustified(70, ' ') + "Subject to the rules of the exchange"},
+                {kTee + QByteArray(98, kRule) + char(180)},
+                {"   (the rules are printed overleaf)"},
+                {kBar + QByteArray(60, ' ') + kBar}};
+    }
+
+    // What lengthens a real head besides its own lines, one piece at a time: a box with the
+    // client's name and address, rulers, the firm's heading again, a name or address line, a
+    // line naming a client's code at the key's columns or elsewhere, a "Subject to" block with
+    // a box ruler under it (a table start, were it not in the block).
+    QList<HeadLine> headPiece() {
+        const QByteArray rule(60, kRule);
+        switch (pick(9)) {
+        case 0:
+            return {{char(218) + rule + char(191)},
+                    {kBar + QByteArray(" MR CLIENT " + anyCode()).leftJustified(60, ' ') + kBar},
+                    {kBar + QByteArray(" 4 Market Yard, Pune 411 037").leftJustified(60, ' ') + kBar},
+                    {char(192) + rule + char(217)}};
+        case 1:
+            return {{kHead[0]}};
+        case 2:
+            return {{chance(50) ? "   MR CLIENT " + anyCode() : QByteArray("   4 Market Yard, Pune 411 037")}};
+        case 3:
+            return {{"     " + QByteArray(anyCode()).leftJustified(6, ' ') + " transfer of shares as instructed", false, true}};
+        case 4:
+            return {{"   Transfer from " + anyCode() + " account as instructed"}};
+        case 5:
+            return subjectPiece();
+        case 6:
+            return {{" "}};
+        case 7:
+            return {{"   " + QByteArray(80, '-')}};
+        default:
+            return {{"   " + QByteArray(80, '=')}};
+        }
+    }
+
+    // A page's head of the given number of lines, the owner's, lengthened by `more` lines or a
+    // few more of pieces inserted between its lines: never between a stamp line and the line
+    // merged into it, nor into the three lines a subject line copies; and no subject block
+    // where the line before is the last a stamp merge or another subject block reads (the
+    // line read after one is never a subject line itself). With the stamp box it is one line
+    // shorter than the plain head.
+    QList<HeadLine> headLines(int lines, bool stampBox, int more, const QByteArray& owner) {
+        QList<HeadLine> h;
         if (stampBox) {
-            auto stamped = [&](const char* l) { return QByteArray(l) + ' ' + rebuilt(owner); };
-            auto value = [&](const char* l) { return QByteArray(l) + ' ' + dropped(owner); };
-            h << stampLine(stamped(kHead[0]), 125, "Stamp as required under") << stampValue(value(kHead[1]))
-              << stampLine(stamped(kHead[3]), 128, "schedule 1 to the") << stampValue(value(kHead[4]))
-              << stampLine(stamped(kHead[5]), 128, "Indian Stamp Act") << stampValue(value(kHead[6]));
-            stamp = {true, true, true, true, true, true};
-            h << kHead[2];
+            // The stamp lines' markers stand left of their stamp markers, in the columns the
+            // merged line keeps; the line merged into each gives none of its marker's columns.
+            auto stamped = [&](const char* l) { return QByteArray(l) + ' ' + rebuilt(owner) + '^'; };
+            auto value = [&](const char* l) { return QByteArray(l) + ' ' + dropped(owner) + '^'; };
+            h << HeadLine{stampLine(stamped(kHead[0]), 125, "Stamp as required under"), true}
+              << HeadLine{stampValue(value(kHead[1])), true}
+              << HeadLine{stampLine(stamped(kHead[3]), 128, "schedule 1 to the"), true}
+              << HeadLine{stampValue(value(kHead[4])), true}
+              << HeadLine{stampLine(stamped(kHead[5]), 128, "Indian Stamp Act"), true}
+              << HeadLine{stampValue(value(kHead[6])), true} << HeadLine{kHead[2]};
             for (int i = 7; i < 12; ++i)
-                h << kHead[i];
+                h << HeadLine{kHead[i]};
         } else {
             for (const char* l : kHead)
-                h << l;
+                h << HeadLine{l};
         }
-        stamp.resize(h.size());
-        while (h.size() > lines) {
-            h.removeLast();
-            stamp.removeLast();
+        h.resize(qMin<qsizetype>(h.size(), lines));
+        while (h.size() < lines)
+            h << HeadLine{kLongerHead};
+        for (int added = 0; added < more;) {
+            QList<int> at;
+            for (int i = stampBox ? 6 : 1; i <= h.size(); ++i) {
+                bool inBlock = false;
+                for (int back = 1; back <= 3 && i - back >= 0; ++back)
+                    inBlock = inBlock || isSubjectLine(h[i - back].text);
+                if (!inBlock)
+                    at << i;
+            }
+            const QList<HeadLine> piece = headPiece();
+            // Where no label comes, the code field of the last line of the head's 14 read
+            // decides: in a head cut above its label a code there names that client, as a
+            // continuation page's key would. A code at the key's columns stands below the
+            // 14th line, where only the label of a whole head decides.
+            if (piece.first().codeAtKey)
+                at.removeIf([](int i) { return i < kLabelLine; });
+            if (at.isEmpty())
+                continue;
+            const int where = at[pick(int(at.size()))];
+            if (isSubjectLine(piece.first().text) &&
+                ((where < h.size() && isSubjectLine(h[where].text)) || (stampBox && where == 6) ||
+                 (where >= 4 && isSubjectLine(h[where - 4].text))))
+                continue;
+            for (int i = 0; i < piece.size(); ++i)
+                h.insert(where + i, piece[i]);
+            added += int(piece.size());
         }
-        while (h.size() < lines) {
-            h << kLongerHead;
-            stamp << false;
-        }
-        for (int i = 0; i < lines; ++i) {
-            if (stamp[i])
-                line(h[i]);
+        // Where no label comes (a head cut above it), the head's 14 lines are taken as they
+        // stand and the rest read as the note: a subject line as the 14th would leave its box
+        // ruler to be read as a table. It stands a line lower.
+        if (h.size() > kLabelLine && isSubjectLine(h[kLabelLine - 1].text) && h[kLabelLine].text.startsWith(kTee))
+            h.insert(kLabelLine - 1, HeadLine{"   " + QByteArray(80, '-')});
+        return h;
+    }
+
+    void head(const QList<HeadLine>& h, const QByteArray& owner) {
+        // Only the label below a head names its owner: cut above it, the head is nobody's.
+        for (const HeadLine& l : h) {
+            if (l.marked)
+                line(l.text);
             else
-                owned(h[i], owner);
+                line(l.text.leftJustified(82, ' ') + routing::headMarker(owner, ++serial_));
         }
     }
 
     // A trade table: its rows are redrawn and the line under each is dropped; now and then
     // it is never closed.
     void table(const QByteArray& owner) {
-        const QByteArray sep = QByteArray(1, char(195)) + QByteArray(185, char(196));
+        const QByteArray sep = kTee + QByteArray(185, kRule);
         auto row = [&](const char* what) {
             // The marker in the fifth column, which the redrawn row keeps whole.
             line((" 0000101       10:01   2001     10:01:07 " + QByteArray(what) + ' ' + rebuilt(owner))
@@ -156,6 +251,21 @@ private:
         line(QByteArray(82, 'N') + ' ' + dropped(owner));
     }
 
+    // The markers of the text from `from` on may name `other` as well.
+    void mayAlsoBe(qsizetype from, const QByteArray& other) {
+        const QByteArray rest = out_.sliced(from);
+        out_.truncate(from);
+        qsizetype at = 0;
+        // A marker: "~" codes "~" serial.
+        for (qsizetype open; (open = rest.indexOf('~', at)) >= 0;) {
+            const qsizetype close = rest.indexOf('~', open + 1);
+            out_ += rest.sliced(at, open + 1 - at);
+            out_ += either(rest.sliced(open + 1, close - open - 1), other) + '~';
+            at = close + 1;
+        }
+        out_ += rest.sliced(at);
+    }
+
     // How the page's label reaches the splitter, and so who gets the lines of the page.
     void client() {
         const QByteArray code = anyCode();
@@ -171,7 +281,7 @@ private:
             const bool stampBox = chance(40);
             // The label's line in the page: the 14th of the plain head, the 13th below the
             // stamp box; some heads are a line or a few shorter or longer.
-            int at = stampBox ? 13 : 14;
+            int at = stampBox ? kLabelLine - 1 : kLabelLine;
             if (chance(12))
                 at -= 1;
             else if (chance(12))
@@ -182,13 +292,18 @@ private:
             // never reach the label.
             if (stampBox)
                 at = qMax(at, 11);
+            // A note's head may be longer still: its "To," line far below the 14th.
+            const int more = label == Label && chance(35) ? 1 + pick(30) : 0;
             const bool first = out_.count("\r\n") == 1;
-            // Read from the page end before it, the head up to a label at most 14 lines down
-            // is the page's; a longer head or a page without its label goes to the local
-            // file. A page that follows one without a form feed is read on as that page: its
-            // head, and all of it up to a "To," line, goes where the page before went (a
-            // damaged shape the splitter cannot tell from a longer page, left to its reading).
-            const bool inWindow = !joined_ && at <= split::kNseLookAheadLines;
+            // A page read from the page end before it: the look-ahead there reads its head.
+            // Its label, wherever it stands, gives the head to its client; a continuation page
+            // carries its client's key on its 14th line (or higher), or the page goes where
+            // that line's code field sends it. A page that follows one without a form feed is
+            // read on as that page: its head goes where the page before went; but when the
+            // look-ahead at that page's start read through it (no label of its own, no table
+            // or stamp line to end the search), the page before and this head go to this
+            // page's label (a damaged shape the splitter cannot tell from a longer head, left
+            // to its reading).
             QByteArray headOwner;  // whose the head is
             QByteArray pageOwner;  // whose the text after the label is
             if (first) {
@@ -196,14 +311,23 @@ private:
             } else if (joined_) {
                 headOwner = gathering_;
                 pageOwner = label == Label ? own : gathering_;
+                if (label == Label && readThrough_ >= 0) {
+                    mayAlsoBe(readThrough_, own);
+                    headOwner = either(gathering_, own);
+                }
             } else if (label == Label) {
-                headOwner = inWindow ? own : either(own, NoOwner);
-                pageOwner = own;
-            } else if (label == Key && inWindow && named_ && key == key_) {
+                headOwner = pageOwner = own;
+            } else if (label == Key && at <= kLabelLine && named_ && key == key_) {
                 headOwner = pageOwner = gathering_;
-            } else if (label == Key && at == split::kNseLookAheadLines && !stampBox && key == key_) {
+            } else if (label == Key && at == kLabelLine && !stampBox && key == key_) {
                 headOwner = pageOwner = gathering_;  // the key where the look-ahead ends
-            } else if (label == Key && at == split::kNseLookAheadLines && !stampBox) {
+            } else if (label == Key && at > kLabelLine) {
+                // A key below the 14th line names nobody: the head's lines decide, and none of
+                // them is a client's key (with the stamp box, the page end before them).
+                headOwner = pageOwner = NoOwner;
+                named_ = false;
+                key_ = "?";
+            } else if (label == Key && at == kLabelLine && !stampBox) {
                 // The key where the look-ahead ends names the page's client when the master
                 // holds him; otherwise the page goes to the local file.
                 headOwner = pageOwner = either(own, NoOwner);
@@ -214,9 +338,9 @@ private:
                 named_ = false;
                 key_ = "?";
             }
-            // Cut above its label, a head has no owner the splitter can see: then it is the
-            // local file's. (Whole files pin the head's routing in the golden cases.)
-            head(at - 1, stampBox, either(headOwner, NoOwner));
+            const qsizetype pageStart = out_.size();
+            const bool lookedInto = !first && !joined_;
+            head(headLines(at - 1, stampBox, more, headOwner), headOwner);
             if (label == Label) {
                 owned("To,  " + key + " MR CLIENT " + code, pageOwner);
                 named_ = !blankCode;
@@ -228,15 +352,30 @@ private:
             }
             gathering_ = pageOwner;
             const int lines = pick(6);
+            // The line read after a subject block, a stamp merge or a table is never a subject
+            // line itself.
+            bool afterBlock = false;
             for (int i = 0; i < lines && !tableOpen_; ++i) {
-                if (chance(8))
+                if (!afterBlock && chance(5)) {
+                    // A subject block in the body, its box ruler a table start were it not in
+                    // the block: on a continuation page the look-ahead gives it back.
+                    for (const HeadLine& l : subjectPiece())
+                        owned(l.text, pageOwner);
+                    afterBlock = true;
+                    continue;
+                }
+                afterBlock = true;
+                if (chance(8)) {
                     table(pageOwner);
-                else if (chance(5))
+                } else if (chance(5)) {
                     stamps(pageOwner);
-                else if (chance(5) && label == Label)
-                    owned("     " + QByteArray(anyCode()).leftJustified(6, ' ') + " counterparty of the trade", pageOwner);
-                else
-                    owned(kBody[pick(5)], pageOwner);
+                } else {
+                    afterBlock = false;
+                    if (chance(5) && label == Label)
+                        owned("     " + QByteArray(anyCode()).leftJustified(6, ' ') + " counterparty of the trade", pageOwner);
+                    else
+                        owned(kBody[pick(5)], pageOwner);
+                }
             }
             QByteArray end = "\f";
             // A table never closed ends at the page end; without one the next page's head
@@ -248,6 +387,12 @@ private:
             else if (chance(5))
                 end += "  ";  // blanks after the form feed: no page end either
             joined_ = !end.endsWith('\f');
+            // A look-ahead from this page's start, or one that read on into it, that no label
+            // of its own ends may read on into the next page, and the next, up to a page end.
+            if (!joined_ || label == Label)
+                readThrough_ = -1;
+            else if (lookedInto)
+                readThrough_ = pageStart;
             owned("                                                           Page " + QByteArray::number(p + 1),
                   pageOwner, end);
         }
@@ -258,12 +403,14 @@ private:
     bool named_ = false;              // a "To," line with a code named the current client
     bool joined_ = false;             // the page before ended without a form feed
     bool tableOpen_ = false;          // a table of this page is never closed
+    qsizetype readThrough_ = -1;      // where a look-ahead still reading on began its page
 };
 
 // How a run of the input cut at a line end must end: with 62 where the cut falls inside what
 // the splitter reads whole (a subject line's three lines, a stamp line's value line, a table up
 // to the row after its closing line), as a split elsewhere. The pages are read as the splitter
-// reads them: the look-ahead's lines are taken or given back as the page head decides.
+// reads them: the look-ahead's lines are taken or given back as the page head decides, and a
+// line given back is read again as any line.
 routing::Grammar::CutEnd cutEnd(const QByteArray& input, qsizetype cut) {
     using End = routing::Grammar::CutEnd;
     QList<QByteArrayView> l;
@@ -280,13 +427,11 @@ routing::Grammar::CutEnd cutEnd(const QByteArray& input, qsizetype cut) {
     const QByteArrayView stampAt[] = {"Stamp as required under", "schedule 1 to the", "Indian Stamp Act"};
     const int stampCol[] = {125, 128, 128};
     qsizetype i = 1;
-    qsizetype aheadUpTo = 0;  // lines before it were read by a look-ahead and given back
     QByteArray key;
     bool named = false;
     while (i < n) {
-        const bool fresh = i >= aheadUpTo;
         QByteArrayView line = l[i++];
-        if (fresh && text::at(line, 71, "Subject to")) {
+        if (text::at(line, 71, "Subject to")) {
             if (i + 3 > n)
                 return End::CutShort;
             i += 3;
@@ -310,7 +455,6 @@ routing::Grammar::CutEnd cutEnd(const QByteArray& input, qsizetype cut) {
                 if (i >= n)
                     return needed ? -1 : -2;
                 if (endsTable(l[i])) {
-                    aheadUpTo = qMax(aheadUpTo, i + 1);
                     leftOpen = true;
                     return 0;
                 }
@@ -350,10 +494,8 @@ routing::Grammar::CutEnd cutEnd(const QByteArray& input, qsizetype cut) {
         }
         for (bool pageEnd = text::isPageEnd(line); pageEnd && i < n;) {
             QByteArrayView pageEndLine = l[i - 1];
-            const QList<QByteArrayView> ahead = l.mid(i, qMin<qsizetype>(split::kNseLookAheadLines, n - i));
-            const split::NsePageHead head =
-                split::nsePageHead(ahead, pageEndLine, named ? QByteArrayView(key) : QByteArrayView());
-            aheadUpTo = qMax(aheadUpTo, i + ahead.size());
+            const split::NsePageHead head = split::nsePageHead(std::span(l.constData() + i, n - i), pageEndLine,
+                                                               named ? QByteArrayView(key) : QByteArrayView());
             i += head.lines;
             pageEnd = head.pageEnd;
             const bool labelled = head.by == split::NsePageHead::By::Label && !text::isBlank(head.key);

@@ -46,6 +46,11 @@ const QByteArray kBody = "   B22 trade STATE BANK OF INDIA  S   50  566.25";
 const QByteArray kFoot = QByteArray(59, ' ') + "Page 1\f";
 const QByteArray kToB22 = "To,  B22    BHARAT TRADERS";
 const QByteArray kKeyK17 = "     K17    (continued)";
+// A line that lengthens a head.
+const QByteArray kLonger = "   Exchange : NSE    Segment : Capital Market";
+const QByteArray kSubject = QByteArray("   Delivery : NSDL").leftJustified(70, ' ') + "Subject to the rules";
+const QByteArray kBoxRuler = char(195) + QByteArray(98, char(196)) + char(180);
+const QByteArray kTableStart = char(195) + QByteArray(185, char(196));
 
 }  // namespace
 
@@ -55,7 +60,8 @@ public:
     TstNseContract() : SplitterSuite(QStringLiteral("nse_contract"), MnuSplitfilesNSE) {}
 
 private slots:
-    // Whose page follows a page end, told by the lines the look-ahead read there.
+    // Whose page follows a page end, told by the lines a look-ahead there would read: all the
+    // lines after the page end are given, the search takes what the page's structure gives it.
     void pageHead_data() {
         QTest::addColumn<QList<QByteArray>>("ahead");
         QTest::addColumn<QByteArray>("ownKey");
@@ -77,24 +83,48 @@ private slots:
                                                           << 14 << k17 << false;
         QTest::newRow("the client's key as the 13th line, below the stamp box")
             << stamped + QList{kKeyK17, kBody} << k17 << int(By::OwnKey) << 13 << k17 << false;
-        QTest::newRow("the client's key above another client's \"To,\" line")
-            << plain.mid(0, 11) + QList{kKeyK17, kFoot.chopped(1), kToB22} << k17 << int(By::OwnKey) << 12
-            << k17 << false;
+        QTest::newRow("the client's key above another client's \"To,\" line: the label decides")
+            << plain.mid(0, 11) + QList{kKeyK17, kFoot.chopped(1), kToB22} << k17 << int(By::Label) << 14
+            << QByteArray("B22   ") << false;
+        QTest::newRow("the client's key, no label below it: the search went on to the page end")
+            << plain.mid(0, 11) + QList{kKeyK17} + plain.mid(0, 4) + QList{kBody, kFoot, kToB22} << k17
+            << int(By::OwnKey) << 12 << k17 << false;
+        QTest::newRow("the client's key above a \"To,\" line past the head's lines")
+            << plain.mid(0, 6) + QList{kKeyK17} + plain.mid(6) + QList{kLonger, kToB22} << k17 << int(By::Label)
+            << 16 << QByteArray("B22   ") << false;
+        QTest::newRow("\"To,\" line as the 15th line, a box ruler under the subject line")
+            << plain.mid(0, 3) + QList{kBoxRuler} + plain.mid(3) + QList{kToB22, kBody} << k17 << int(By::Label)
+            << 15 << QByteArray("B22   ") << false;
+        QTest::newRow("\"To,\" line as the 30th line, a subject block with a box ruler past the head's lines")
+            << plain + QList{kLonger, kSubject, kBoxRuler, kLonger, kLonger} + QList<QByteArray>(11, kLonger) +
+                   QList{kToB22, kBody}
+            << k17 << int(By::Label) << 30 << QByteArray("B22   ") << false;
+        QTest::newRow("a table start past the head's lines ends the search")
+            << plain + QList{kLonger, kTableStart, kToB22} << k17 << int(By::LastLine) << 14
+            << QByteArray("change") << false;
+        QTest::newRow("a stamp line past the head's lines ends the search")
+            << plain + QList{kLonger, kLonger, stamped[0], kToB22} << k17 << int(By::LastLine) << 14
+            << QByteArray("change") << false;
+        QTest::newRow("a page end past the head's lines ends the search")
+            << plain + QList{kLonger, kFoot, plain[0], kToB22} << k17 << int(By::LastLine) << 14
+            << QByteArray("change") << false;
+        QTest::newRow("a table in the head's lines: the search ends with them")
+            << QList{plain[0], kTableStart} + QList<QByteArray>(12, QByteArray(" row")) + QList{kToB22} << k17
+            << int(By::LastLine) << 1 << QByteArray("      ") << false;
         QTest::newRow("a key with no client named: the 14th line decides")
             << plain + QList{kKeyK17} << QByteArray() << int(By::LastLine) << 14 << k17 << false;
         QTest::newRow("a key off by a blank is another key")
             << plain + QList{QByteArray("      K17   (continued)")} << k17 << int(By::LastLine) << 14
             << QByteArray(" K17  ") << false;
-        QTest::newRow("a head longer than the look-ahead") << plain + QList{QByteArray("   Exchange : NSE")}
-                                                           << k17 << int(By::LastLine) << 14
-                                                           << QByteArray("change") << false;
+        QTest::newRow("the input ends in a head longer than the look-ahead")
+            << plain + QList{kLonger, kLonger} << k17 << int(By::LastLine) << 14 << QByteArray("change") << false;
         QTest::newRow("a page shorter than a head") << QList{plain[0], kBody, kFoot, plain[0], kToB22} << k17
                                                     << int(By::LastLine) << 3 << QByteArray("      ") << true;
         QTest::newRow("stamp box of a head without a label: read again from it")
             << plain.mid(0, 2) + stamped.mid(0, 12) << k17 << int(By::LastLine) << 2
             << QByteArray("mber :") << false;
         QTest::newRow("table at the top of a page without a label: read again from it")
-            << QList{QByteArray(1, char(195)) + "----", QByteArray(" row"), QByteArray("  under")} << k17
+            << QList{kTableStart, QByteArray(" row"), QByteArray("  under")} << k17
             << int(By::LastLine) << 0 << QByteArray("FOOT  ") << false;
         QTest::newRow("the input ends after two lines") << plain.mid(0, 2) << k17 << int(By::LastLine) << 2
                                                         << QByteArray("mber :") << false;
@@ -109,7 +139,7 @@ private slots:
             views << l;
         // The page end before them: its code field decides when no line is taken.
         const QByteArray pageEnd = "     FOOT" + QByteArray(50, ' ') + "Page 1\f";
-        const split::NsePageHead head = split::nsePageHead(views, pageEnd, ownKey);
+        const split::NsePageHead head = split::nsePageHead(std::span(views.constData(), views.size()), pageEnd, ownKey);
         QTEST(int(head.by), "by");
         QTEST(head.lines, "lines");
         QTEST(head.key, "key");
