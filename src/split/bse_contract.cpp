@@ -1,6 +1,7 @@
 #include "split/bse_contract.h"
 
 #include "frame/run_state.h"
+#include "platform/printer_control.h"
 #include "platform/text.h"
 #include "split/run_frame.h"
 
@@ -14,6 +15,13 @@ constexpr int kLookAheadLines = 10;
 void setClientKey(QByteArray& key, QByteArrayView codeLine) {
     key.resize(0);
     key.append(text::fieldView(codeLine, 8, 6));
+}
+
+// The report's heading (the file's first line) standing as a whole line, printer control
+// bytes and blanks aside.
+bool isHeading(QByteArrayView line, QByteArrayView header) {
+    const QByteArrayView heading = text::trimBlanksView(header.sliced(printer::textStart(header, true)));
+    return !heading.isEmpty() && text::trimBlanksView(line.sliced(printer::textStart(line, true))) == heading;
 }
 
 }  // namespace
@@ -99,8 +107,14 @@ void splitBseContract(SplitRun& run) {
             setClientKey(nextKey, line);
             bool onCodeLine = false;
             bool namedAhead = false;  // read the code line below a name line at column 1
-            for (int counter = 1; counter <= kLookAheadLines && !run.atEnd(); ++counter) {
+            // A page head longer than the look-ahead (the page begins with the report's heading)
+            // is read on to its name line: the look-ahead ends on the code line below it, or at
+            // the page end, never on a head line. Rows without a head are the Part's reading.
+            bool headAhead = false;
+            for (int counter = 1; (counter <= kLookAheadLines || (headAhead && !namedAhead)) && !run.atEnd();
+                 ++counter) {
                 run.readLine(line);
+                headAhead = headAhead || isHeading(line, header);
                 bool afterName = false;
                 if (text::containsNoCase(line, "FORM")) {
                     if (!run.readLine(line))
@@ -121,6 +135,8 @@ void splitBseContract(SplitRun& run) {
                 text::appendLine(ahead, line);
                 setClientKey(nextKey, line);
                 onCodeLine = afterName;
+                if (namedAhead && counter >= kLookAheadLines)
+                    break;
                 if (!afterName && text::isPageEnd(line) && (namedAhead || !run.atEnd())) {
                     pageEndedAhead = true;
                     break;
