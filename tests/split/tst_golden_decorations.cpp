@@ -208,40 +208,68 @@ QList<deco::Rule> rules() {
         br.texts = {{}, "DATE", 0, 16, 6, {}};
         // A "DATE" row names no client.
         br.texts.labelLine = [](const QByteArray& c) { return "DATE     /04    " + c.leftJustified(6, ' ') + " TOTAL  of bills"; };
+        br.damaged = damagedCases({
+            {"new_code_before_the_closing_line", "another client's rows before the block's closing line"},
+            {"input_ends_after_a_first_balance_line", "the input ends inside a closing pair"},
+            {"input_ends_inside_a_dropped_page_head", "the input ends inside a page head"},
+            {"input_ends_inside_the_net_line_search", "the input ends before the net line"},
+            {"input_ends_after_the_first_row", "the input ends after the first row"},
+            {"last_block_without_closing_line", "the last block lost its closing line"},
+            {"credit_line_without_net_line_keeps_the_next_client_rows", "a block without its net line"},
+        });
         br.layout = [](const Lines& lines) {
             Layout out;
             const int n = int(lines.size());
             auto clientRow = [&](int i) {
                 return !lines[i].startsWith("DATE") && lines[i].size() > 9 && lines[i][9] == '/';
             };
-            auto closing = [&](int i) {
-                return lines[i].startsWith("CREDIT AMT- S.QTY.") || lines[i].toUpper().contains("BALANCE AMOUNT DUE TO");
+            auto balance = [&](int k) {
+                return k >= 12 && k < n && lines[k].toUpper().contains("BALANCE AMOUNT DUE TO");
             };
+            // A block closes at its credit line or at the second of two balance lines (a
+            // single one, and the first of two, are dropped).
+            auto closing = [&](int i) { return lines[i].startsWith("CREDIT AMT- S.QTY.") || (balance(i) && balance(i - 1)); };
             // The lines the net-line search drops, and the page heads dropped by their count.
             QList<bool> counted(n, false);
             for (int i = 12; i < n; ++i) {
-                if (closing(i))
-                    for (int k = i + 1; k < n && k <= i + 5; ++k) {
+                if (closing(i)) {
+                    const int searched = balance(i) && pageEnd(lines[i]) ? 12 : 5;
+                    for (int k = i + 1; k < n && k <= i + searched; ++k) {
                         counted[k] = true;
                         if (at(lines[k], 7, "NET TO PAY"))
                             break;
                     }
+                }
                 if (pageEnd(lines[i]) && !lines[i].toUpper().contains("BALANCE"))
                     for (int k = i + 1; k < n && k <= i + 11; ++k)
                         counted[k] = true;
             }
-            // Whose text: the client of the last client row before the block's closing line.
-            QByteArray owner;
+            // Whose text: the client of the last client row before the closing line of its
+            // block (a block's rows after the net line of the block before are his).
             for (int i = 13; i < n; ++i) {
                 if (counted[i])
                     continue;
-                QByteArray who = owner;
-                for (int k = i; k < n && !closing(k); ++k)
+                int close = i;
+                while (close < n && !closing(close))
+                    ++close;
+                int open = i - 1;
+                while (open > 12 && !closing(open))
+                    --open;
+                // The rows of a block before the place name its owner (another client's row
+                // that follows writes what was gathered to him first); lines above a block's
+                // first row are that row's client's.
+                std::optional<QByteArray> owner;
+                for (int k = open + 1; k < i; ++k)
                     if (clientRow(k))
-                        who = code(lines[k], 16);
-                if (clientRow(i - 1))
-                    owner = code(lines[i - 1], 16);
-                out.places << deco::Place{i, who.isEmpty() ? owner : who, QStringLiteral("block"), true, {}};
+                        owner = code(lines[k], 16);
+                for (int k = i; k < close && !owner; ++k)
+                    if (clientRow(k))
+                        owner = code(lines[k], 16);
+                // Nothing stands between two balance lines in a row; a control sequence before
+                // a dropped balance line goes with it.
+                if (balance(i) && balance(i - 1))
+                    continue;
+                out.places << deco::Place{i, owner.value_or(QByteArray()), QStringLiteral("block"), !balance(i), {}};
             }
             return out;
         };
@@ -498,7 +526,10 @@ int main(int argc, char** argv) {
         qputenv("TMPDIR", "/dev/shm");
     QApplication app(argc, argv);
     TstGoldenDecorations t;
-    return QTest::qExec(&t, argc, argv);
+    // Each row prints its count and first differences, the end the counts per report: all of it.
+    QStringList args = app.arguments();
+    args << QStringLiteral("-maxwarnings") << QStringLiteral("0");
+    return QTest::qExec(&t, args);
 }
 
 #include "tst_golden_decorations.moc"

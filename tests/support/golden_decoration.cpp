@@ -371,10 +371,13 @@ QStringList splitterDifferences(const Decorated& d, const Lines& lines, const QM
         if (d.line + k < lines.size())
             after[k] = lines[d.line + k] + "\r\n";
     }
-    const QByteArray& next = after[0];
-    QByteArray text = next;  // the line a control sequence stands before, as written
+    // The line a control sequence stands before, as written (a splitter may leave its form
+    // feeds off).
+    QByteArray text = d.line < lines.size() ? lines[d.line] : QByteArray();
     while (text.startsWith('\f'))
         text.remove(0, 1);
+    if (text.contains('\f'))
+        text.truncate(text.indexOf('\f'));
 
     QSet<QString> holding;
     QSet<QString> names(want.keyBegin(), want.keyEnd());
