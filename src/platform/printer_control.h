@@ -14,4 +14,7 @@ qsizetype controlLength(QByteArrayView text, qsizetype at);
 // blanksToo, the blanks among and after them).
 qsizetype textStart(QByteArrayView line, bool blanksToo = false);
 
+// The line from its text on: the view whose columns a report's layout counts.
+inline QByteArrayView columns(QByteArrayView line) { return line.sliced(textStart(line)); }
+
 }  // namespace printer

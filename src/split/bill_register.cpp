@@ -14,7 +14,7 @@ constexpr int kPageHeadLines = 10;
 constexpr QByteArrayView kBalance = "BALANCE AMOUNT DUE TO";
 
 // The columns of a line count from its text: printer control bytes before it are none.
-QByteArrayView columns(QByteArrayView line) { return line.sliced(printer::textStart(line)); }
+using printer::columns;
 
 QByteArrayView clientKey(QByteArrayView line) { return text::fieldView(columns(line), 17, 6); }
 
