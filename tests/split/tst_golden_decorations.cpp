@@ -286,6 +286,12 @@ QList<deco::Rule> rules() {
             return MnuSplitFilesConfirmation;
         };
         st.texts = {{}, "CLIENT", 0, 9, 6, {}};
+        st.damaged = damagedCases({
+            {"code_heading_under_a_block_client_line_starts_the_next_block", "a statement cut off under its client line"},
+            {"last_client_without_client_total", "the last statement lost its client total"},
+            {"client_total_before_any_block", "a client total before any block"},
+            {"file_ends_after_client_total", "the input ends on a client total, without the line after it"},
+        });
         st.layout = [](const Lines& lines) {
             Layout out;
             const int n = int(lines.size());
@@ -301,7 +307,8 @@ QList<deco::Rule> rules() {
                     if (afterTotal >= 0 && i > afterTotal + 1)
                         out.heads << deco::Head{i, owner, QStringLiteral("head")};
                     bodyFrom = i + 6;
-                    i += 5;
+                    // A block's last line may begin a date block of its own.
+                    i += 4;
                     continue;
                 }
                 if (bodyFrom >= 0 && i >= bodyFrom && !owner.isEmpty())
