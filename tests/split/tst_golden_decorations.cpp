@@ -325,6 +325,11 @@ QList<deco::Rule> rules() {
     {
         deco::Rule ss = rule("sauda_summary", MnuSplitfilesSummary);
         ss.texts = {{}, "CLIENT", 7, 0, 6, {}};
+        ss.damaged = damagedCases({
+            {"blank_client_line_after_a_client_without_totals_names_nobody", "a client without his turnover lines"},
+            {"second_client_without_turnover_lines", "a client without his turnover lines"},
+            {"last_client_without_turnover_lines", "the last client lost his turnover lines"},
+        });
         ss.layout = [](const Lines& lines) {
             Layout out;
             const int n = int(lines.size());
@@ -334,6 +339,14 @@ QList<deco::Rule> rules() {
                 if (at(lines[i], 6, "SCRIPT") && i + 4 < n) {
                     owner = code(lines[i + 3], 0);
                     from = i + 5;
+                }
+                // A client end's market-turnover line: the second line after it is the next
+                // client's line, which is not copied; the lines after it are his.
+                if (lines[i].contains("MKT TURNOVER") && at(lines[i], 99, "PROFIT/LOSS") && !pageEnd(lines[i]) &&
+                    i + 3 < n && !field(lines[i + 2], 0, 6).trimmed().isEmpty()) {
+                    owner = code(lines[i + 2], 0);
+                    from = i + 3;
+                    out.places << deco::Place{from, owner, QStringLiteral("after a client line"), true, {}};
                 }
                 if (from < 0)
                     continue;
@@ -400,6 +413,14 @@ QList<deco::Rule> rules() {
         deco::Rule eb = rule("estimated_bill", MnuSplitfilesEstiBill);
         eb.texts = {{}, "Name     :", 0, 11, 6, {}};
         eb.texts.labelLine = [](const QByteArray& c) { return "  Name     : " + c + "  (introduced by)"; };
+        eb.damaged = damagedCases({
+            {"bill_without_name_line_goes_to_the_local_file", "a bill without its name line"},
+            {"blank_name_line_bill_without_closing_line_names_nobody", "a bill without its closing line"},
+            {"last_bill_without_closing_line", "the last bill lost its closing line"},
+            {"second_client_line_before_the_closing_line", "a second name line before the closing line"},
+            {"client_line_without_code_names_nobody", "a bill without its closing line before the next name line"},
+            {"input_ends_after_the_closing_line", "the input ends before the bill's last line"},
+        });
         eb.layout = [](const Lines& lines) {
             Layout out;
             const int n = int(lines.size());
@@ -408,9 +429,11 @@ QList<deco::Rule> rules() {
                     continue;
                 const QByteArray owner = code(lines[i], 11);
                 out.heads << deco::Head{i, owner, QStringLiteral("head")};
+                // The bill ends with the line after its closing line: the places run to the
+                // closing line.
                 for (int k = i + 1; k < n; ++k) {
                     out.places << deco::Place{k, owner, QStringLiteral("bill"), true, {}};
-                    if (lines[k - 1].trimmed().startsWith("AMOUNT DUE TO") || at(lines[k], 0, "Name     :"))
+                    if (lines[k].trimmed().startsWith("AMOUNT DUE TO") || at(lines[k], 0, "Name     :"))
                         break;
                 }
             }
@@ -420,8 +443,22 @@ QList<deco::Rule> rules() {
     }
     {
         deco::Rule pl = rule("party_ledger", MnuSplitfilesParty);
-        pl.texts = {{}, "ACCOUNT :", 0, 10, 6, {}};
+        // The firm's name: the heading line also holds the report number, which a body line
+        // never does.
+        pl.texts = {"ACME SHARE BROKERS LIMITED", "ACCOUNT :", 0, 10, 6, {}};
         pl.texts.labelLine = [](const QByteArray& c) { return "  BY TRANSFER ACCOUNT : " + c + "   JV 0012"; };
+        pl.damaged = damagedCases({
+            {"account_without_account_line_goes_to_the_local_file", "an account without its account line"},
+            {"account_without_code_names_nobody", "an account without its closing balance before the next account line"},
+            {"account_line_after_its_own_ruler_slot_keeps_the_account", "an account line repeated inside its account"},
+            {"account_without_code_before_the_next_account_names_nobody", "an account without its closing balance"},
+            {"last_account_without_closing_balance", "the last account lost its closing balance"},
+            {"second_account_line_before_the_closing_balance", "a second account line before the closing balance"},
+            {"input_ends_after_a_closing_balance", "the input ends before the line after a closing balance"},
+            {"input_ends_after_an_account_line", "the input ends after an account line"},
+            {"account_line_after_the_opening_balance_starts_its_account", "an account line below an opening balance"},
+            {"account_line_in_the_ruler_slot_starts_its_account", "an account line in the line an account line drops"},
+        });
         pl.layout = [](const Lines& lines) {
             Layout out;
             const int n = int(lines.size());
