@@ -14,8 +14,11 @@ constexpr int kLookAheadLines = 10;
 // Columns 8-13 of a code line, untrimmed, into key's storage.
 void setClientKey(QByteArray& key, QByteArrayView codeLine) {
     key.resize(0);
-    key.append(text::fieldView(codeLine, 8, 6));
+    key.append(text::fieldView(printer::columns(codeLine), 8, 6));
 }
+
+// A name line at column 1, its columns counted from the text after the printer control bytes.
+bool isNameLine(QByteArrayView line) { return printer::columns(line).startsWith("Name :"); }
 
 // The report's heading (the file's first line) standing as a whole line, printer control
 // bytes and blanks aside.
@@ -71,7 +74,7 @@ void splitBseContract(SplitRun& run) {
             break;
         if (text::containsNoCase(line, "FORM") && !run.readLine(line))
             break;
-        if (line.startsWith("Name :")) {
+        if (isNameLine(line)) {
             if (!run.readLine(line))
                 break;
             setClientKey(nextKey, line);
@@ -122,7 +125,7 @@ void splitBseContract(SplitRun& run) {
                     ++counter;
                 }
                 if (text::containsNoCase(line, "Name :")) {
-                    const bool nameLine = line.startsWith("Name :");
+                    const bool nameLine = isNameLine(line);
                     if (!run.readLine(line))
                         break;
                     ++counter;

@@ -14,6 +14,7 @@
 #include "split/sauda_summary.h"
 #include "split/statement_split.h"
 #include "split/vyaj_badla.h"
+#include "platform/printer_control.h"
 #include "support/golden_decoration.h"
 
 #include <QApplication>
@@ -34,6 +35,8 @@ QByteArray field(const QByteArray& line, int column, int width) { return line.mi
 QByteArray code(const QByteArray& line, int column, int width = 6) { return field(line, column, width).trimmed(); }
 bool at(const QByteArray& line, int column, QByteArrayView text) { return QByteArrayView(line).sliced(qMin<qsizetype>(column, line.size())).startsWith(text); }
 bool pageEnd(const QByteArray& line) { return line.endsWith('\f'); }
+// The line from its text on, printer control bytes aside.
+QByteArray cols(const QByteArray& line) { return line.mid(printer::textStart(line)); }
 
 // A report of pages, each ending with a form feed at the end of a line, and each naming its
 // client on a line `client` recognises. The body runs from the line after `bodyAfter` gives to
@@ -66,13 +69,13 @@ Layout pageLayout(const Lines& lines, const PageRule& rule) {
                 label = i;
         if (owner && pageEnd(lines[end])) {
             if (start > rule.firstLine)
-                out.places << deco::Place{start, *owner, QStringLiteral("before the heading"), !rule.dropped(lines[start]), {}};
+                out.places << deco::Place{start, *owner, QStringLiteral("before the heading"), true, {}, rule.dropped(lines[start])};
             const int head = rule.headAbove(lines, label);
             if ((head > start || start > rule.firstLine) && rule.lengthens(lines, start))
                 out.heads << deco::Head{head, *owner, QStringLiteral("head")};
             for (int i = rule.bodyAfter(lines, label) + 1; i <= end; ++i)
                 if (!rule.counted(lines, i))
-                    out.places << deco::Place{i, *owner, QStringLiteral("body"), !rule.dropped(lines[i]), {}};
+                    out.places << deco::Place{i, *owner, QStringLiteral("body"), true, {}, rule.dropped(lines[i])};
         }
         start = end + 1;
     }
@@ -116,13 +119,13 @@ Layout scanLayout(const Lines& lines, const QByteArray& label, int count, bool h
         // A page whose text ends with its form feed line: the lines after it begin the next.
         const bool ownLines = lines[last].startsWith('\f') ? false : true;
         if (p > 0 && lines[first - 1].endsWith('\f'))
-            out.places << deco::Place{first, owner, QStringLiteral("before the heading"), true, {}};
+            out.places << deco::Place{first, owner, QStringLiteral("before the heading"), true, {}, false};
         if (labelLine > first || (p > 0 && headOnFirstPage))
             if (labelLine > first || lines[labelLine].startsWith(label))
                 out.heads << deco::Head{labelLine, owner, QStringLiteral("head")};
         for (int i = labelLine + 1; i <= last; ++i) {
             // Before a line that begins with the form feed the place is the page's end.
-            out.places << deco::Place{i, owner, QStringLiteral("body"), !(i == last && !ownLines), {}};
+            out.places << deco::Place{i, owner, QStringLiteral("body"), !(i == last && !ownLines), {}, false};
         }
     }
     return out;
@@ -154,8 +157,8 @@ QList<deco::Rule> rules() {
         bse.layout = [](const Lines& lines) {
             PageRule p;
             p.client = [](const Lines& l, int i) -> std::optional<QByteArray> {
-                if (i > 0 && l[i - 1].startsWith("Name :"))
-                    return code(l[i], 7);
+                if (i > 0 && cols(l[i - 1]).startsWith("Name :"))
+                    return code(cols(l[i]), 7);
                 return std::nullopt;
             };
             p.headAbove = [](const Lines&, int label) { return label - 1; };
@@ -221,14 +224,15 @@ QList<deco::Rule> rules() {
             Layout out;
             const int n = int(lines.size());
             auto clientRow = [&](int i) {
-                return !lines[i].startsWith("DATE") && lines[i].size() > 9 && lines[i][9] == '/';
+                const QByteArray row = cols(lines[i]);
+                return !row.startsWith("DATE") && row.size() > 9 && row[9] == '/';
             };
             auto balance = [&](int k) {
                 return k >= 12 && k < n && lines[k].toUpper().contains("BALANCE AMOUNT DUE TO");
             };
             // A block closes at its credit line or at the second of two balance lines (a
             // single one, and the first of two, are dropped).
-            auto closing = [&](int i) { return lines[i].startsWith("CREDIT AMT- S.QTY.") || (balance(i) && balance(i - 1)); };
+            auto closing = [&](int i) { return cols(lines[i]).startsWith("CREDIT AMT- S.QTY.") || (balance(i) && balance(i - 1)); };
             // The lines the net-line search drops, and the page heads dropped by their count.
             QList<bool> counted(n, false);
             for (int i = 12; i < n; ++i) {
@@ -236,7 +240,7 @@ QList<deco::Rule> rules() {
                     const int searched = balance(i) && pageEnd(lines[i]) ? 12 : 5;
                     for (int k = i + 1; k < n && k <= i + searched; ++k) {
                         counted[k] = true;
-                        if (at(lines[k], 7, "NET TO PAY"))
+                        if (at(cols(lines[k]), 7, "NET TO PAY"))
                             break;
                     }
                 }
@@ -261,15 +265,15 @@ QList<deco::Rule> rules() {
                 std::optional<QByteArray> owner;
                 for (int k = open + 1; k < i; ++k)
                     if (clientRow(k))
-                        owner = code(lines[k], 16);
+                        owner = code(cols(lines[k]), 16);
                 for (int k = i; k < close && !owner; ++k)
                     if (clientRow(k))
-                        owner = code(lines[k], 16);
+                        owner = code(cols(lines[k]), 16);
                 // Nothing stands between two balance lines in a row; a control sequence before
                 // a dropped balance line goes with it.
                 if (balance(i) && balance(i - 1))
                     continue;
-                out.places << deco::Place{i, owner.value_or(QByteArray()), QStringLiteral("block"), !balance(i), {}};
+                out.places << deco::Place{i, owner.value_or(QByteArray()), QStringLiteral("block"), true, {}, balance(i)};
             }
             return out;
         };
@@ -312,7 +316,7 @@ QList<deco::Rule> rules() {
                     continue;
                 }
                 if (bodyFrom >= 0 && i >= bodyFrom && !owner.isEmpty())
-                    out.places << deco::Place{i, owner, QStringLiteral("body"), true, {}};
+                    out.places << deco::Place{i, owner, QStringLiteral("body"), true, {}, false};
                 if (at(lines[i], 0, "** CLIENT TOTAL **")) {
                     afterTotal = i + 1;
                     bodyFrom = -1;
@@ -346,7 +350,7 @@ QList<deco::Rule> rules() {
                     i + 3 < n && !field(lines[i + 2], 0, 6).trimmed().isEmpty()) {
                     owner = code(lines[i + 2], 0);
                     from = i + 3;
-                    out.places << deco::Place{from, owner, QStringLiteral("after a client line"), true, {}};
+                    out.places << deco::Place{from, owner, QStringLiteral("after a client line"), true, {}, false};
                 }
                 if (from < 0)
                     continue;
@@ -354,7 +358,7 @@ QList<deco::Rule> rules() {
                     if (lines[k].contains("NET TURNOVER") || lines[k].contains("MKT TURNOVER") || at(lines[k], 6, "SCRIPT") ||
                         pageEnd(lines[k]) || lines[k].contains("GRAND TOTAL"))
                         break;
-                    out.places << deco::Place{k + 1, owner, QStringLiteral("trades"), true, {}};
+                    out.places << deco::Place{k + 1, owner, QStringLiteral("trades"), true, {}, false};
                 }
             }
             return out;
@@ -382,7 +386,7 @@ QList<deco::Rule> rules() {
                     continue;
                 }
                 if (inBlock && i + 1 < n && !pageEnd(lines[i - 1]))
-                    out.places << deco::Place{i + 1, owner, QStringLiteral("block"), true, {}};
+                    out.places << deco::Place{i + 1, owner, QStringLiteral("block"), true, {}, false};
                 if (at(lines[i], 0, "** CLIENT TOTAL **"))
                     inBlock = false;
                 if (pageEnd(lines[i]))
@@ -432,7 +436,7 @@ QList<deco::Rule> rules() {
                 // The bill ends with the line after its closing line: the places run to the
                 // closing line.
                 for (int k = i + 1; k < n; ++k) {
-                    out.places << deco::Place{k, owner, QStringLiteral("bill"), true, {}};
+                    out.places << deco::Place{k, owner, QStringLiteral("bill"), true, {}, false};
                     if (lines[k].trimmed().startsWith("AMOUNT DUE TO") || at(lines[k], 0, "Name     :"))
                         break;
                 }
@@ -470,7 +474,7 @@ QList<deco::Rule> rules() {
                 for (int k = i + 2; k < n; ++k) {
                     // The line after an opening balance is dropped by its place.
                     if (!at(lines[k - 1], 21, "* OPENING BALANCE *"))
-                        out.places << deco::Place{k, owner, QStringLiteral("account"), true, {}};
+                        out.places << deco::Place{k, owner, QStringLiteral("account"), true, {}, false};
                     if (at(lines[k], 21, "* CLOSING BALANCE *") || at(lines[k], 0, "ACCOUNT :"))
                         break;
                 }
@@ -511,7 +515,7 @@ QList<deco::Rule> rules() {
                         owner = words.value(1);
                         continue;
                     }
-                    out.places << deco::Place{i, owner, QStringLiteral("body"), true, {}};
+                    out.places << deco::Place{i, owner, QStringLiteral("body"), true, {}, false};
                 }
                 return out;
             };

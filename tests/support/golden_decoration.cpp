@@ -295,6 +295,7 @@ QList<Decorated> decorate(const Rule& rule, const QString& caseDir) {
             d.line = place.line;
             d.owner = place.owner;
             d.inserted = build.bytes(c.kind, place.owner, gen.generate());
+            d.lineDropped = place.lineDropped && beforeALine(c.kind);
             d.description = QStringLiteral("%1 before line %2 (%3, %4)")
                                 .arg(kindName(c.kind))
                                 .arg(d.line + 1)
@@ -532,8 +533,8 @@ CaseResult check(const Rule& rule, const QString& caseDir) {
             problems << got.problems;
         if (got.outcome != wantOutcome)
             problems << QStringLiteral("outcome differs:\n--- expected\n%1--- got\n%2").arg(wantOutcome, got.outcome);
-        problems << (rule.converter ? converterDifferences(want, got.files)
-                                    : splitterDifferences(d, lines, want, got.files));
+        problems << (rule.converter || d.lineDropped ? converterDifferences(want, got.files)
+                                                     : splitterDifferences(d, lines, want, got.files));
         if (problems.isEmpty())
             continue;
         ++result.differences;

@@ -58,6 +58,8 @@ struct Place {
     QString what;       // the kind of place ("body", "after the total", ...): each is sampled
     bool controls = true;  // control sequences may go before the line (there is one there)
     QList<Kind> without;   // kinds that would make the text another shape here (left out)
+    bool lineDropped = false;  // the report drops the line: a control sequence before it goes
+                               // with it, and the output is exactly the golden output
 };
 
 // A head that may be lengthened: the lines go right before input line `line`.
@@ -112,6 +114,7 @@ struct Decorated {
     QByteArray owner;
     QByteArray inserted;       // the lines (CR LF each) or the control bytes
     QByteArray input;
+    bool lineDropped = false;  // control bytes before a line the report drops
 };
 
 // The decorated inputs of a case, the sample seeded by the case's name.
