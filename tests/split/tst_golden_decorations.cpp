@@ -136,6 +136,29 @@ Layout scanLayout(const Lines& lines, const QByteArray& label, int count, bool h
     return out;
 }
 
+// Blocks that open at a label line (the label at column 0) and close at a closing line: the
+// head is lengthened above the label line, and the places run from `from` lines below it to
+// the closing line or the next label line, but before a line that `counted` gives a slot.
+Layout labelledBlocks(const Lines& lines, QByteArrayView label, int codeColumn, int from,
+                      const std::function<bool(const QByteArray&)>& closing, const QString& what,
+                      const std::function<bool(const Lines&, int)>& counted = {}) {
+    Layout out;
+    const int n = int(lines.size());
+    for (int i = 1; i < n; ++i) {
+        if (!at(cols(lines[i]), 0, label))
+            continue;
+        const QByteArray owner = code(cols(lines[i]), codeColumn);
+        out.heads << deco::Head{i, owner, QStringLiteral("head")};
+        for (int k = i + from; k < n; ++k) {
+            if (!counted || !counted(lines, k))
+                out.places << deco::Place{k, owner, what, true, {}, false};
+            if (closing(cols(lines[k])) || at(cols(lines[k]), 0, label))
+                break;
+        }
+    }
+    return out;
+}
+
 QMap<QString, QString> damagedCases(std::initializer_list<std::pair<const char*, const char*>> list) {
     QMap<QString, QString> out;
     for (const auto& [name, why] : list)
@@ -188,7 +211,7 @@ QList<deco::Rule> rules() {
     }
     {
         deco::Rule nse = rule("nse_contract", MnuSplitfilesNSE);
-        nse.texts = {{}, "To,", 0, 5, 6, {}};
+        nse.texts = {"ACME SHARE BROKERS LIMITED", "To,", 0, 5, 6, {}};
         nse.texts.labelLine = [](const QByteArray& c) { return "     To, the account of " + c + " as per the exchange"; };
         nse.layout = [](const Lines& lines) {
             PageRule p;
@@ -491,23 +514,11 @@ QList<deco::Rule> rules() {
             {"client_line_without_code_names_nobody", "a bill without its closing line before the next name line"},
             {"input_ends_after_the_closing_line", "the input ends before the bill's last line"},
         });
+        // The bill ends with the line after its closing line: the places run to the closing line.
         eb.layout = [](const Lines& lines) {
-            Layout out;
-            const int n = int(lines.size());
-            for (int i = 1; i < n; ++i) {
-                if (!at(cols(lines[i]), 0, "Name     :"))
-                    continue;
-                const QByteArray owner = code(cols(lines[i]), 11);
-                out.heads << deco::Head{i, owner, QStringLiteral("head")};
-                // The bill ends with the line after its closing line: the places run to the
-                // closing line.
-                for (int k = i + 1; k < n; ++k) {
-                    out.places << deco::Place{k, owner, QStringLiteral("bill"), true, {}, false};
-                    if (cols(lines[k]).trimmed().startsWith("AMOUNT DUE TO") || at(cols(lines[k]), 0, "Name     :"))
-                        break;
-                }
-            }
-            return out;
+            return labelledBlocks(lines, "Name     :", 11, 1,
+                                  [](const QByteArray& l) { return l.trimmed().startsWith("AMOUNT DUE TO"); },
+                                  QStringLiteral("bill"));
         };
         r << eb;
     }
@@ -529,29 +540,19 @@ QList<deco::Rule> rules() {
             {"account_line_after_the_opening_balance_starts_its_account", "an account line below an opening balance"},
             {"account_line_in_the_ruler_slot_starts_its_account", "an account line in the line an account line drops"},
         });
+        // The line after the account line and the line after an opening balance are dropped by
+        // their place.
         pl.layout = [](const Lines& lines) {
-            Layout out;
-            const int n = int(lines.size());
-            for (int i = 1; i < n; ++i) {
-                if (!at(cols(lines[i]), 0, "ACCOUNT :"))
-                    continue;
-                const QByteArray owner = code(cols(lines[i]), 10);
-                out.heads << deco::Head{i, owner, QStringLiteral("head")};
-                for (int k = i + 2; k < n; ++k) {
-                    // The line after an opening balance is dropped by its place.
-                    if (!at(cols(lines[k - 1]), 21, "* OPENING BALANCE *"))
-                        out.places << deco::Place{k, owner, QStringLiteral("account"), true, {}, false};
-                    if (at(cols(lines[k]), 21, "* CLOSING BALANCE *") || at(cols(lines[k]), 0, "ACCOUNT :"))
-                        break;
-                }
-            }
-            return out;
+            return labelledBlocks(
+                lines, "ACCOUNT :", 10, 2, [](const QByteArray& l) { return at(l, 21, "* CLOSING BALANCE *"); },
+                QStringLiteral("account"),
+                [](const Lines& l, int k) { return at(cols(l[k - 1]), 21, "* OPENING BALANCE *"); });
         };
         r << pl;
     }
     {
         deco::Rule vb = rule("vyaj_badla", MnuVyajBadla);
-        vb.texts = {{}, "Code :", 0, 7, 6, {}};
+        vb.texts = {"ACME SHARE BROKERS LIMITED", "Code :", 0, 7, 6, {}};
         vb.texts.labelLine = [](const QByteArray& c) { return "   Code : " + c + "   (jobber)"; };
         vb.layout = [](const Lines& lines) {
             PageRule p;

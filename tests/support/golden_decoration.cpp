@@ -1,5 +1,7 @@
 #include "support/golden_decoration.h"
 
+#include "platform/printer_control.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -77,15 +79,17 @@ bool isRuler(QByteArrayView text) {
     return true;
 }
 
+// A line without its form feeds and the printer control sequences before its text.
+QByteArray withoutControls(QByteArray line) {
+    line.replace('\f', "");
+    return line.mid(printer::textStart(line));
+}
+
 // The first line of text: printer control bytes, blanks and rulers aside.
 QByteArray firstTextLine(const Lines& lines) {
     for (const QByteArray& l : lines) {
-        QByteArray t = l;
-        t.replace('\f', "");
-        qsizetype i = 0;
-        while (i < t.size() && (uchar(t[i]) < 0x20 || t[i] == 0x1b))
-            ++i;
-        if (!t.mid(i).trimmed().isEmpty() && !isRuler(t.mid(i)))
+        const QByteArray t = withoutControls(l);
+        if (!t.trimmed().isEmpty() && !isRuler(t))
             return t;
     }
     return {};
@@ -224,8 +228,7 @@ QList<Decorated> decorate(const Rule& rule, const QString& caseDir) {
     if (!rule.texts.heading.isEmpty()) {
         for (const QByteArray& l : split.lines)
             if (l.contains(rule.texts.heading)) {
-                build.headingLine = l;
-                build.headingLine.replace('\f', "");
+                build.headingLine = withoutControls(l);
                 break;
             }
         build.heading = rule.texts.heading;
