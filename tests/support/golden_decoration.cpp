@@ -506,6 +506,11 @@ QMap<QString, QPair<int, int>>& counts() {
 CaseResult check(const Rule& rule, const QString& caseDir) {
     CaseResult result;
     const golden::Command command = rule.commandFor ? rule.commandFor(caseDir) : rule.command;
+    // The golden files are the golden suites' to write, never this check's.
+    if (qEnvironmentVariableIntValue("VANTRELL_UPDATE_GOLDEN") == 1) {
+        result.golden = QStringLiteral("VANTRELL_UPDATE_GOLDEN is set: the golden files are not checked here");
+        return result;
+    }
     result.golden = golden::runCase(caseDir, command);
     if (!result.golden.isEmpty())
         return result;
