@@ -591,6 +591,10 @@ QList<deco::Rule> rules() {
                 QByteArray owner;
                 for (int i = 0; i < n; ++i) {
                     if (i == 0 || lines[i].startsWith('\f')) {
+                        // Lines before the form feed end the page before (a control sequence
+                        // there would stand after it, in the next page's code word).
+                        if (i > 0)
+                            out.places << deco::Place{i, owner, QStringLiteral("end of page"), false, {}, false};
                         const QList<QByteArray> words = lines[i].simplified().split(' ');
                         owner = words.value(1);
                         continue;

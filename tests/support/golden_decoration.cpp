@@ -356,6 +356,25 @@ QString firstDifference(const QByteArray& want, const QByteArray& got) {
     return QStringLiteral("same lines, different bytes");
 }
 
+// Whether text ends with the line (CR LF included); a page splitter may have taken the form
+// feed and the first byte of a page's first line off.
+bool endsWithLine(QByteArrayView text, QByteArrayView line) {
+    if (line.isEmpty())
+        return false;
+    for (qsizetype cut = 0; cut <= 2 && line.size() - cut >= 6; ++cut)
+        if (text.endsWith(line.sliced(cut)))
+            return true;
+    return text.endsWith(line);
+}
+
+// Whether text begins with the line; a line that begins with a form feed begins a page, which
+// a page splitter writes with what it puts after the form feed.
+bool beginsWithLine(QByteArrayView text, QByteArrayView line) {
+    if (line.isEmpty())
+        return false;
+    return text.startsWith(line) || (line.front() == '\f' && text.startsWith('\f'));
+}
+
 bool namesOwner(const QString& fileName, const QByteArray& owner) {
     return !owner.isEmpty() &&
            QFileInfo(fileName).completeBaseName().endsWith(u'_' + QString::fromLatin1(owner), Qt::CaseInsensitive);
@@ -411,8 +430,8 @@ QStringList splitterDifferences(const Decorated& d, const Lines& lines, const QM
                 placed = QByteArrayView(g).sliced(q).startsWith(text);
             else
                 for (int k = 0; k < 2 && !placed; ++k)
-                    placed = (!before[k].isEmpty() && QByteArrayView(g).first(q).endsWith(before[k])) ||
-                             (!after[k].isEmpty() && QByteArrayView(g).sliced(q).startsWith(after[k]));
+                    placed = endsWithLine(QByteArrayView(g).first(q), before[k]) ||
+                             beginsWithLine(QByteArrayView(g).sliced(q), after[k]);
             if (placed)
                 break;
         }
