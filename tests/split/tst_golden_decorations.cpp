@@ -216,7 +216,7 @@ QList<deco::Rule> rules() {
         nse.layout = [](const Lines& lines) {
             PageRule p;
             p.client = [](const Lines& l, int i) -> std::optional<QByteArray> {
-                if (l[i].startsWith("To,"))
+                if (cols(l[i]).startsWith("To,"))
                     return code(cols(l[i]), 5);
                 return std::nullopt;
             };
