@@ -1,6 +1,7 @@
 #include "split/cumulative_report.h"
 
 #include "platform/errors.h"
+#include "platform/printer_control.h"
 #include "platform/text.h"
 #include "split/run_frame.h"
 
@@ -16,12 +17,16 @@ constexpr int kPageHeadLines = 12;
 
 bool isPageEnd(QByteArrayView line) { return !line.isEmpty() && line.back() == '\f'; }
 
-bool isClientLine(QByteArrayView line) { return text::fieldIs(line, 1, "CLIENT"); }
+// A line's columns count from its text: printer control bytes before it are none.
+using printer::columns;
+
+bool isClientLine(QByteArrayView line) { return text::fieldIs(columns(line), 1, "CLIENT"); }
+bool isClientTotal(QByteArrayView line) { return text::fieldIs(columns(line), 1, "** CLIENT TOTAL **"); }
 
 constexpr qsizetype kCodeColumn = 10;
 constexpr qsizetype kCodeWidth = 6;
 
-QByteArrayView clientField(QByteArrayView line) { return text::fieldView(line, kCodeColumn, kCodeWidth); }
+QByteArrayView clientField(QByteArrayView line) { return text::fieldView(columns(line), kCodeColumn, kCodeWidth); }
 
 bool sameCode(QByteArrayView a, QByteArrayView b) {
     return text::trimBlanks(a) == text::trimBlanks(b);
@@ -45,8 +50,8 @@ const SplitterSpec& cumulativeReportSpec() {
 void splitCumulativeReport(SplitRun& run) {
     // The input's last line stops inside its code field: the rest of the code was never read.
     auto cutInField = [&](QByteArrayView clientLine) {
-        return run.atEnd() && clientLine.size() >= kCodeColumn &&
-               clientLine.size() < kCodeColumn + kCodeWidth - 1 &&
+        const qsizetype size = columns(clientLine).size();
+        return run.atEnd() && size >= kCodeColumn && size < kCodeColumn + kCodeWidth - 1 &&
                !text::trimBlanks(clientField(clientLine)).isEmpty();
     };
     // The lines since the last write live in the run, which writes them when the input ends
@@ -106,7 +111,7 @@ void splitCumulativeReport(SplitRun& run) {
             copy(text, line);
         }
 
-        if (text::fieldIs(line, 1, "** CLIENT TOTAL **")) {
+        if (isClientTotal(line)) {
             if (!run.readLine(line))
                 break;
             copy(text, line);

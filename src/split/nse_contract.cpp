@@ -2,6 +2,7 @@
 
 #include "frame/run_state.h"
 #include "platform/errors.h"
+#include "platform/printer_control.h"
 #include "platform/text.h"
 #include "split/run_frame.h"
 
@@ -16,9 +17,12 @@ constexpr char kTee = char(195);  // left tee of code page 437: a table separato
 constexpr char kBar = char(179);  // vertical bar of code page 437
 
 // Columns 6-11 of a "To," line, untrimmed.
-QByteArray clientKey(QByteArrayView line) { return text::field(line, 6, 6); }
+// A line's columns count from its text: printer control bytes before it are none.
+using printer::columns;
 
-bool isToLine(QByteArrayView line) { return text::at(line, 1, "To,"); }
+QByteArray clientKey(QByteArrayView line) { return text::field(columns(line), 6, 6); }
+
+bool isToLine(QByteArrayView line) { return text::at(columns(line), 1, "To,"); }
 bool isSubjectLine(QByteArrayView line) { return text::at(line, 71, "Subject to"); }
 bool startsWith(QByteArrayView line, char c) { return !line.isEmpty() && line.front() == c; }
 
@@ -43,7 +47,7 @@ bool isStampLine(QByteArrayView line) {
     return false;
 }
 
-bool isTableStart(QByteArrayView line) { return startsWith(line, kTee); }
+bool isTableStart(QByteArrayView line) { return startsWith(columns(line), kTee); }
 
 void appendMerged(QByteArray& to, QByteArrayView stamp, QByteArrayView next, const StampMerge& m) {
     to += text::fieldView(stamp, 1, 165);
@@ -95,7 +99,7 @@ SplitRun::AheadLine NseHeadSearch::next(QByteArrayView line, int index) {
         label_ = index;
         return Line::Last;
     }
-    if (!past && ownKeyAt_ < 0 && !ownKey_.isEmpty() && text::fieldView(line, 6, 6) == ownKey_)
+    if (!past && ownKeyAt_ < 0 && !ownKey_.isEmpty() && text::fieldView(columns(line), 6, 6) == ownKey_)
         ownKeyAt_ = index;
     // The three lines under a subject line are copied as they stand, a box ruler among them
     // no table.
@@ -240,7 +244,7 @@ void splitNseContract(SplitRun& run) {
             for (;;) {
                 if (!tableLine())
                     return true;
-                if (startsWith(line, kTee))
+                if (startsWith(columns(line), kTee))
                     break;
                 if (startsWith(line, ' ')) {
                     appendRow(note, line);

@@ -248,17 +248,9 @@ QList<deco::Rule> rules() {
             {"to_line_inside_a_table_never_closed", "a table never closed"},
             {"last_page_without_form_feed", "the last page lost its form feed"},
             {"client_key_above_another_clients_to_line_at_the_last_look_ahead_line", "two codes on one page"},
+            {"table_line_neither_row_nor_separator",
+             "a table line neither row nor separator: every line to the table's close is counted"},
         });
-        // Mends of the NSE notes are being made elsewhere.
-        const QString nseShape = QStringLiteral(
-            "a To, line pushed past the 14-line look-ahead by lines above the heading or a longer head, and a "
-            "control sequence before a table start or To, line (columns counted from the line's first byte)");
-        for (const char* c : {"blank_code_at_client_change", "clients_by_email_flag_and_print_group",
-                              "stamp_box_head_one_line_shorter", "table_line_neither_row_nor_separator",
-                              "table_right_after_a_table", "to_line_above_the_last_look_ahead_line",
-                              "to_line_as_the_last_look_ahead_line_below_stamp_lines",
-                              "to_line_one_past_the_look_ahead_below_stamp_lines", "trailing_blanks_after_code"})
-            nse.expectedFail.insert(QString::fromLatin1(c), nseShape);
         r << nse;
     }
     {
@@ -464,15 +456,8 @@ QList<deco::Rule> rules() {
             {"new_client_in_the_page_head_mid_block", "a new client in a page head while a block is open"},
             {"new_client_before_the_total", "a new client before the total"},
             {"blank_client_lines_without_total_go_to_the_local_file", "blocks without their totals"},
+            {"page_head_with_blank_client_line_names_nobody", "a page head whose client line is blank"},
         });
-        // Mends of the cumulative report are being made elsewhere.
-        for (const char* c : {"blank_client_line_goes_to_the_local_file",
-                              "client_again_in_the_next_page_head_after_his_total_keeps_his_lines",
-                              "clients_by_email_flag_and_print_group", "page_head_with_blank_client_line_names_nobody",
-                              "text_after_the_last_client_goes_to_the_local_file"})
-            cr.expectedFail.insert(QString::fromLatin1(c),
-                                   QStringLiteral("a control sequence before a CLIENT or \"** CLIENT TOTAL **\" line hides "
-                                                  "it (columns counted from the line's first byte)"));
         r << cr;
     }
     {
@@ -494,12 +479,12 @@ QList<deco::Rule> rules() {
             {"blank_client_joined_to_the_next_heading", "a page glued to the next heading"},
             {"code_heading_while_client_gathered", "a code heading while a client's page is open"},
             {"last_client_without_form_feed", "the last page lost its form feed"},
+            {"continuation_page_keeps_its_rows_before_the_next_heading",
+             "two clients on one page (a heading lower on a continuation page): whose its head is, the rule "
+             "cannot tell"},
+            {"blank_client_continuation_page_stays_nobody_s_before_the_next_heading",
+             "two clients on one page (a heading lower on a continuation page)"},
         });
-        // Mends of the badla head are being made elsewhere.
-        for (const char* c : {"blank_client_field", "clients_by_email_flag_and_print_group", "code_not_a_file_name"})
-            ob.expectedFail.insert(QString::fromLatin1(c),
-                                   QStringLiteral("a head lengthened above the code heading past the look-ahead after a "
-                                                  "page end: a head line is read as the client line"));
         r << ob;
     }
     {
@@ -568,15 +553,11 @@ QList<deco::Rule> rules() {
         };
         vb.damaged = damagedCases({
             {"heading_mid_client", "two clients on one page"},
+            {"continuation_page_keeps_its_rows_before_the_next_heading",
+             "two clients on one page (a heading lower on a continuation page): whose its head is, the rule "
+             "cannot tell"},
             {"last_page_without_form_feed", "the last page lost its form feed"},
         });
-        // Mends of the vyaj badla head are being made elsewhere.
-        for (const char* c : {"client_in_two_places", "clients_in_order", "code_not_a_file_name",
-                              "head_longer_than_the_look_ahead_stays_with_its_client",
-                              "heading_inside_a_shorter_or_longer_page_head", "page_end_before_any_heading"})
-            vb.expectedFail.insert(QString::fromLatin1(c),
-                                   QStringLiteral("a head lengthened above the heading past the look-ahead after a page "
-                                                  "end: a head line's columns 8-13 are read as the next page's code"));
         r << vb;
     }
     {

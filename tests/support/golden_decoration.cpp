@@ -228,7 +228,10 @@ QList<Decorated> decorate(const Rule& rule, const QString& caseDir) {
     if (!rule.texts.heading.isEmpty()) {
         for (const QByteArray& l : split.lines)
             if (l.contains(rule.texts.heading)) {
-                build.headingLine = withoutControls(l);
+                // The heading as it stands, without what the head prints right of it on the
+                // same line (a stamp text, a date).
+                const QByteArray plain = withoutControls(l);
+                build.headingLine = plain.left(plain.indexOf(rule.texts.heading) + rule.texts.heading.size());
                 break;
             }
         build.heading = rule.texts.heading;
