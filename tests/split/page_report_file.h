@@ -193,7 +193,7 @@ struct Row {
         Transfer,     // names another client's code
         Heading,      // the report's heading as a line of the body
         HeadingEnds,  // ... ending a line ("For ACME ...")
-        HeadingIn,    // ... inside a line
+        HeadingIn,    // ... inside a line (marked, with the heading's marker: as the engine compares it)
         Ledger,       // a ledger line the label heads
         Confirmed,    // the confirmation line, the label inside it
         Counterparty  // the label naming another client
@@ -363,7 +363,7 @@ private:
                 rows << Row{Row::HeadingEnds, "                    For " + kFirm};
                 break;
             case 3:
-                rows << Row{Row::HeadingIn, "   " + headingText_ + " (RECEIPT NO 17)"};
+                rows << Row{Row::HeadingIn, "   " + headingText_ + anyoneMark() + " (RECEIPT NO 17)"};
                 break;
             case 4:
                 if (l_.ledgerLines) {
@@ -376,7 +376,7 @@ private:
                 // heading inside a line with a label where a head would put it.
                 if (l_.bodyLabels && p.labelled) {
                     if (chance(50) && labelLines_ > 0) {
-                        rows << Row{Row::HeadingIn, "   RECEIVED BY " + headingText_ + " ON 02/01/2004"};
+                        rows << Row{Row::HeadingIn, "   RECEIVED BY " + headingText_ + anyoneMark() + " ON 02/01/2004"};
                         for (qsizetype i = 1; i < labelLines_; ++i)
                             rows << Row{Row::Plain, "\x0fRELIANCE      100    250.00"};
                     }
@@ -539,6 +539,8 @@ private:
             const QByteArray text = QByteArray(r.indent, ' ') + r.text;
             if (r.kind == Row::Heading || r.kind == Row::HeadingEnds)
                 out_ += text + anyoneMark() + "\r\n";
+            else if (r.kind == Row::HeadingIn && marked_)
+                out_ += text + "\r\n";  // its marker is the heading's
             else
                 out_ += text + markOf(p.labelled || (p.junkRow >= 0 && i >= p.junkRow) ? p.body : p.head) + "\r\n";
         }
