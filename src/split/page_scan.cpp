@@ -122,8 +122,8 @@ bool isRuler(QByteArrayView text) {
     return true;
 }
 
-// Where the text of a line begins, as lineText takes it: past the control sequences and
-// blanks before it (a control byte the command set does not know counts as one).
+// Where the text of a line begins: past the printer control sequences and blanks before it (a
+// control byte the command set does not know counts as one).
 qsizetype textFrom(QByteArrayView line) {
     qsizetype at = 0;
     while (at < line.size() && (uchar(line[at]) < 0x20 || line[at] == ' ' || line[at] == '\x7f'))
@@ -139,7 +139,9 @@ qsizetype textEnd(QByteArrayView line, qsizetype from) {
     return end;
 }
 
-QByteArrayView textOf(QByteArrayView line) {
+// The text of a line for telling lines apart: without the printer control sequences and
+// blanks before it, and without blanks and control bytes after it.
+QByteArrayView lineText(QByteArrayView line) {
     const qsizetype from = textFrom(line);
     return line.sliced(from, textEnd(line, from) - from);
 }
@@ -209,7 +211,7 @@ qsizetype headAbove(QByteArrayView page, qsizetype labelAt, qsizetype first, con
     // A whole line: with the rulers, blanks and control bytes right above it.
     while (line > first) {
         const qsizetype above = lineStart(page, line - 1);
-        const QByteArrayView t = textOf(lineAt(page, above));
+        const QByteArrayView t = lineText(lineAt(page, above));
         if (!t.isEmpty() && !isRuler(t))
             break;
         line = above;
@@ -219,8 +221,6 @@ qsizetype headAbove(QByteArrayView page, qsizetype labelAt, qsizetype first, con
 
 }  // namespace
 
-QByteArray lineText(QByteArrayView line) { return textOf(line).toByteArray(); }
-
 FirstHead firstHead(QByteArrayView page, qsizetype labelAt, const LabelMember& member) {
     FirstHead h;
     h.member = &member;
@@ -228,7 +228,7 @@ FirstHead firstHead(QByteArrayView page, qsizetype labelAt, const LabelMember& m
     h.labelColumn = columnOf(page, labelLine, labelAt);
     for (qsizetype at = 0; at < labelLine;) {
         const QByteArrayView line = lineAt(page, at);
-        const QByteArrayView text = textOf(line);
+        const QByteArrayView text = lineText(line);
         if (!text.isEmpty() && !isRuler(text)) {
             h.heading = text.toByteArray();
             h.labelLines = page.sliced(at, labelLine - at).count('\n');

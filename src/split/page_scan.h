@@ -96,10 +96,6 @@ struct LabelMember {
     PageHeader header = PageHeader::Key;
 };
 
-// The text of a line for telling lines apart: without the printer control sequences and
-// blanks before it, and without blanks and control bytes after it.
-QByteArray lineText(QByteArrayView line);
-
 // The head of a report's first page, which tells a page that lost its form feed: its heading
 // (the text of the first line above the label that is neither blank nor a ruler), how many
 // lines below the heading the label stands, and the label's column (a control sequence is no
