@@ -5,6 +5,7 @@
 #include "platform/printer_control.h"
 #include "platform/text.h"
 
+#include <string_view>
 #include <utility>
 
 namespace split {
@@ -175,10 +176,19 @@ struct FoundLabel {
     qsizetype codeEnd;
 };
 
+// Where what stands in text at or after from, -1 when it stands nowhere there. Every page is
+// searched for its labels: a search by the first byte and a compare, without the setting up of
+// a general search for a text of a few bytes.
+qsizetype find(QByteArrayView text, QByteArrayView what, qsizetype from) {
+    const std::string_view t(text.data(), size_t(text.size()));
+    const size_t at = t.find(std::string_view(what.data(), size_t(what.size())), size_t(from));
+    return at == std::string_view::npos ? -1 : qsizetype(at);
+}
+
 // The first label of the member (either one) at or after from.
 std::optional<FoundLabel> labelFrom(QByteArrayView text, qsizetype from, const LabelMember& m) {
-    const qsizetype a = text.indexOf(m.label, from);
-    const qsizetype b = m.otherLabel.isEmpty() ? -1 : text.indexOf(m.otherLabel, from);
+    const qsizetype a = find(text, m.label, from);
+    const qsizetype b = m.otherLabel.isEmpty() ? -1 : find(text, m.otherLabel, from);
     const bool other = b >= 0 && (a < 0 || b < a);
     const qsizetype at = other ? b : a;
     if (at < 0)
@@ -255,7 +265,7 @@ std::optional<SecondHead> secondHead(QByteArrayView page, qsizetype from, const 
             continue;
         const qsizetype start = headAbove(page, label->at, first, head);
         if (start >= 0)
-            return SecondHead{start, label->codeEnd, named.toByteArray()};
+            return SecondHead{start, label->codeEnd, named};
     }
     return std::nullopt;
 }
@@ -392,7 +402,7 @@ private:
                 continue;
             if (const auto head = secondHead(body, codeBefore, first_, current); head && head->codeEnd == at)
                 return head;
-            return SecondHead{lineStart(body, label->at), at, named.toByteArray()};
+            return SecondHead{lineStart(body, label->at), at, named};
         }
         return std::nullopt;
     }

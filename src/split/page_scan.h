@@ -109,11 +109,12 @@ struct FirstHead {
 // The head of the first page, whose label (either of the member's) begins at labelAt.
 FirstHead firstHead(QByteArrayView page, qsizetype labelAt, const LabelMember& member);
 
-// A second head: where it begins, where its label's code ends, and the code (trimmed).
+// A second head: where it begins, where its label's code ends, and the code (trimmed; a view
+// into the page).
 struct SecondHead {
     qsizetype at;
     qsizetype codeEnd;
-    QByteArray code;
+    QByteArrayView code;
     bool operator==(const SecondHead&) const = default;
 };
 // Where the first second head in page from `from` on begins: the first page's heading standing

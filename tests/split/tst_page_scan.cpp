@@ -302,10 +302,10 @@ private slots:
             got << QStringLiteral("%1:%2 %3")
                        .arg(page.first(h->at).count('\n'))
                        .arg(h->at - lineStart)
-                       .arg(QString::fromLatin1(h->code));
+                       .arg(QString::fromLatin1(h->code.toByteArray()));
             QVERIFY(got.size() < 10);
             from = h->codeEnd;
-            code = h->code;
+            code = h->code.toByteArray();
             current = code;
         }
         QCOMPARE(got, want);
