@@ -5,6 +5,7 @@
 #include "platform/printer_control.h"
 #include "platform/text.h"
 
+#include <string_view>
 #include <utility>
 
 namespace split {
@@ -122,114 +123,151 @@ bool isRuler(QByteArrayView text) {
     return true;
 }
 
-// A client code stands apart from the text around it in its field: a blank or the field's
-// edge before its columns, a blank or the line's end after them.
-bool standsApart(QByteArrayView page, qsizetype fieldFrom, qsizetype codeEnd) {
-    const qsizetype before = codeEnd - kCodeLength - 1;
-    if (before >= fieldFrom && page[before] != ' ')
-        return false;
-    return codeEnd >= page.size() || page[codeEnd] == ' ' || page[codeEnd] == '\r' || page[codeEnd] == '\n';
+// Where the text of a line begins: past the printer control sequences and blanks before it (a
+// control byte the command set does not know counts as one).
+qsizetype textFrom(QByteArrayView line) {
+    qsizetype at = 0;
+    while (at < line.size() && (uchar(line[at]) < 0x20 || line[at] == ' ' || line[at] == '\x7f'))
+        at += qMax<qsizetype>(1, printer::controlLength(line, at));
+    return at;
 }
 
-// What a client code can be made of (the alphabet of the clients' file names).
-bool canBeCode(QByteArrayView code) {
-    if (code.isEmpty())
-        return false;
-    for (char c : code)
-        if (!(c == '-' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
-            return false;
-    return true;
+// Where it ends: before the blanks and control bytes after it.
+qsizetype textEnd(QByteArrayView line, qsizetype from) {
+    qsizetype end = line.size();
+    while (end > from && uchar(line[end - 1]) <= 0x20)
+        --end;
+    return end;
+}
+
+// The text of a line for telling lines apart: without the printer control sequences and
+// blanks before it, and without blanks and control bytes after it.
+QByteArrayView lineText(QByteArrayView line) {
+    const qsizetype from = textFrom(line);
+    return line.sliced(from, textEnd(line, from) - from);
+}
+
+// The column of position at in the line beginning at line: the characters before it, a
+// control sequence none.
+qsizetype columnOf(QByteArrayView text, qsizetype line, qsizetype at) {
+    qsizetype column = 0;
+    for (qsizetype i = line; i < at;) {
+        const qsizetype n = printer::controlLength(text, i);
+        i += n > 0 ? n : 1;
+        column += n > 0 ? 0 : 1;
+    }
+    return column;
+}
+
+// Without the blanks around it, as a view.
+QByteArrayView blanksOff(QByteArrayView text) {
+    qsizetype from = 0, to = text.size();
+    while (from < to && text[from] == ' ')
+        ++from;
+    while (to > from && text[to - 1] == ' ')
+        --to;
+    return text.sliced(from, to - from);
+}
+
+// A label of the member: where it begins, and where the characters after it begin and end.
+struct FoundLabel {
+    qsizetype at;
+    qsizetype tailFrom;
+    qsizetype codeEnd;
+};
+
+// Where what stands in text at or after from, -1 when it stands nowhere there. Every page is
+// searched for its labels: a search by the first byte and a compare, without the setting up of
+// a general search for a text of a few bytes.
+qsizetype find(QByteArrayView text, QByteArrayView what, qsizetype from) {
+    const std::string_view t(text.data(), size_t(text.size()));
+    const size_t at = t.find(std::string_view(what.data(), size_t(what.size())), size_t(from));
+    return at == std::string_view::npos ? -1 : qsizetype(at);
+}
+
+// The first label of the member (either one) at or after from.
+std::optional<FoundLabel> labelFrom(QByteArrayView text, qsizetype from, const LabelMember& m) {
+    const qsizetype a = find(text, m.label, from);
+    const qsizetype b = m.otherLabel.isEmpty() ? -1 : find(text, m.otherLabel, from);
+    const bool other = b >= 0 && (a < 0 || b < a);
+    const qsizetype at = other ? b : a;
+    if (at < 0)
+        return std::nullopt;
+    const qsizetype tailFrom = at + (other ? m.otherLabel.size() : m.label.size());
+    return FoundLabel{at, tailFrom, tailFrom + (other ? m.otherTail : m.tail)};
+}
+
+// Where the head begins whose label is the one at labelAt: the line the first page's number of
+// lines above the label's line, at or after first, ending with the first page's heading, the
+// label standing in the first page's column. -1 when no head stands there.
+qsizetype headAbove(QByteArrayView page, qsizetype labelAt, qsizetype first, const FirstHead& h) {
+    qsizetype line = lineStart(page, labelAt);
+    if (columnOf(page, line, labelAt) != h.labelColumn)
+        return -1;
+    for (qsizetype n = 0; n < h.labelLines; ++n) {
+        if (line <= first)
+            return -1;
+        line = lineStart(page, line - 1);
+    }
+    const QByteArrayView text = lineAt(page, line);
+    const qsizetype from = textFrom(text);
+    const qsizetype end = textEnd(text, from);
+    if (end - from < h.heading.size() || text.sliced(end - h.heading.size(), h.heading.size()) != h.heading)
+        return -1;
+    // The heading ends the line: the head begins with its text, and what stands before it on
+    // the line is the page before's, whose form feed was lost there.
+    if (end - h.heading.size() > from)
+        return line + end - h.heading.size();
+    // A whole line: with the rulers, blanks and control bytes right above it.
+    while (line > first) {
+        const qsizetype above = lineStart(page, line - 1);
+        const QByteArrayView t = lineText(lineAt(page, above));
+        if (!t.isEmpty() && !isRuler(t))
+            break;
+        line = above;
+    }
+    return line;
 }
 
 }  // namespace
 
-QByteArray lineText(QByteArrayView line) {
-    qsizetype at = 0;
-    while (at < line.size() && (uchar(line[at]) < 0x20 || line[at] == ' ' || line[at] == '\x7f'))
-        at += qMax<qsizetype>(1, printer::controlLength(line, at));
-    qsizetype end = line.size();
-    while (end > at && (uchar(line[end - 1]) <= 0x20))
-        --end;
-    return at < end ? line.sliced(at, end - at).toByteArray() : QByteArray();
-}
-
-QByteArray pageHeading(QByteArrayView page, qsizetype labelAt) {
+FirstHead firstHead(QByteArrayView page, qsizetype labelAt, const LabelMember& member) {
+    FirstHead h;
+    h.member = &member;
     const qsizetype labelLine = lineStart(page, labelAt);
+    h.labelColumn = columnOf(page, labelLine, labelAt);
     for (qsizetype at = 0; at < labelLine;) {
         const QByteArrayView line = lineAt(page, at);
-        const QByteArray text = lineText(line);
-        if (!text.isEmpty() && !isRuler(text))
-            return text;
+        const QByteArrayView text = lineText(line);
+        if (!text.isEmpty() && !isRuler(text)) {
+            h.heading = text.toByteArray();
+            h.labelLines = page.sliced(at, labelLine - at).count('\n');
+            break;
+        }
         at += line.size() + 1;
     }
-    return {};
+    return h;
 }
 
-QList<OwnerStart> ownerStarts(QByteArrayView page, qsizetype from, QByteArrayView code, QByteArrayView heading,
-                              const LabelMember& m) {
-    QList<OwnerStart> starts;
-    if (page.isEmpty())
-        return starts;
-    // A label completes before the page's last character (its form feed).
-    const QByteArrayView body = page.chopped(1);
-    QByteArray current = text::trimBlanks(code);
-    for (;;) {
-        const qsizetype a = body.indexOf(m.label, from);
-        const qsizetype b = m.otherLabel.isEmpty() ? -1 : body.indexOf(m.otherLabel, from);
-        const bool other = b >= 0 && (a < 0 || b < a);
-        const qsizetype at = other ? b : a;
-        if (at < 0)
+std::optional<SecondHead> secondHead(QByteArrayView page, qsizetype from, const FirstHead& head,
+                                     std::optional<QByteArrayView> code) {
+    if (head.heading.isEmpty() || !head.member)
+        return std::nullopt;
+    const QByteArrayView current = code ? blanksOff(*code) : QByteArrayView();
+    const qsizetype first = lineFrom(page, from);
+    for (qsizetype at = first; const auto label = labelFrom(page, at, *head.member);) {
+        at = label->at + 1;
+        if (code && label->codeEnd > page.size())
             break;
-        const qsizetype fieldFrom = at + (other ? m.otherLabel.size() : m.label.size());
-        const qsizetype codeEnd = fieldFrom + (other ? m.otherTail : m.tail);
-        // A code that runs into the form feed is no code.
-        if (codeEnd > body.size())
-            break;
-        const QByteArray named = text::trimBlanks(last6(page.first(codeEnd)));
-        // Text from the first whole line after the code before may begin another client's.
-        const qsizetype first = lineFrom(page, from);
-        from = codeEnd;
-        if (named == current)
+        const qsizetype end = qMin(label->codeEnd, page.size());
+        const QByteArrayView named = blanksOff(last6(page.sliced(label->tailFrom, end - label->tailFrom)));
+        if (code && named == current)
             continue;
-        // A label on the line of the code before is text of that line.
-        const qsizetype line = lineStart(page, at);
-        if (line < first)
-            continue;
-        // The heading of a client's page as a whole line above the label starts his text;
-        // the rulers, blanks and control bytes right above it are his page's too.
-        qsizetype cut = -1;
-        if (!heading.isEmpty()) {
-            for (qsizetype l = line; l > first;) {
-                l = lineStart(page, l - 1);
-                if (l < first)
-                    break;
-                if (lineText(lineAt(page, l)) == heading) {
-                    cut = l;
-                    break;
-                }
-            }
-        }
-        if (cut >= 0) {
-            while (cut > first) {
-                const qsizetype l = lineStart(page, cut - 1);
-                const QByteArray text = lineText(lineAt(page, l));
-                if (!(text.isEmpty() || isRuler(text) || text == heading))
-                    break;
-                cut = l;
-            }
-        }
-        if (m.secondLabel == SecondLabel::OfPage) {
-            // The label heads lines of the page too: only one under a client's heading whose
-            // field holds a client code starts his text.
-            if (cut < 0 || !canBeCode(named) || !standsApart(page, fieldFrom, codeEnd))
-                continue;
-        } else if (cut < 0) {
-            cut = line;
-        }
-        starts.append({cut, named});
-        current = named;
+        const qsizetype start = headAbove(page, label->at, first, head);
+        if (start >= 0)
+            return SecondHead{start, label->codeEnd, named};
     }
-    return starts;
+    return std::nullopt;
 }
 
 namespace {
@@ -258,7 +296,7 @@ public:
         run_.unwritten().header = s_.key();
         // Pages before the first label name no client: they go to the local file.
         s_.writePagesBefore(page, page.size() - labelBefore_);
-        heading_ = pageHeading(page, page.size() - labelBefore_);
+        first_ = firstHead(page, page.size() - labelBefore_, m_);
         readTailOf(which, AtEnd::Fail);
         claim(true);
 
@@ -298,25 +336,29 @@ private:
 
     // Reads the page on to the end of the n characters after a label, which begin at tailFrom;
     // false when the input ends inside them (see cutInCode).
-    bool readTail(qsizetype tailFrom, qsizetype n, AtEnd atEnd) {
+    bool readTail(qsizetype tailFrom, qsizetype n, AtEnd atEnd, bool lookAhead = false) {
         QByteArray& page = s_.page;
         if (page.size() < tailFrom + n)
             run_.readInto(page, tailFrom + n - page.size(), AtEnd::Stop);
         if (page.size() < tailFrom + n) {
-            cutInCode(tailFrom, atEnd);
+            cutInCode(tailFrom, atEnd, lookAhead);
             return false;
         }
         return true;
     }
     // The characters after the label (1 or 2) the page ends with.
-    bool readTailOf(int which, AtEnd atEnd) {
-        return readTail(s_.page.size(), which == 2 ? m_.otherTail : m_.tail, atEnd);
+    bool readTailOf(int which, AtEnd atEnd, bool lookAhead = false) {
+        return readTail(s_.page.size(), which == 2 ? m_.otherTail : m_.tail, atEnd, lookAhead);
     }
 
     // The input ended inside the code after a label (from tailFrom on): whose page this is
     // cannot be told. The page read so far is nobody's, with what was read of the code in the
-    // log; the run writes it as it fails with 62 (Fail), or now (Stop).
-    void cutInCode(qsizetype tailFrom, AtEnd atEnd) {
+    // log; the run writes it as it fails with 62 (Fail), or now (Stop). Read ahead after a form
+    // feed, text before a head standing above the label is the page before's, whoever the
+    // label names.
+    void cutInCode(qsizetype tailFrom, AtEnd atEnd, bool lookAhead) {
+        if (lookAhead)
+            tailFrom -= cutBeforeHead(true);
         SplitRun::Unwritten& u = run_.unwritten();
         u.pageForm = pieceStart_ ? SplitRun::PageForm::Piece : SplitRun::PageForm::Page;
         u.openFrom = 0;
@@ -341,20 +383,62 @@ private:
             s_.writePage(text);
     }
 
-    // Labels later in the page that name another client (or nobody): the page lost the form
-    // feed before them. The text before each goes to the client before, the rest to him; a piece
-    // cut there begins no page.
+    // Where another client's text begins later in the page, whose form feed before it was lost
+    // (from `from` on; body is the page without its last character, before which a code
+    // ends): at a second head; where the label stands nowhere but at a client's head, at every
+    // label naming another client (or nobody), at its head when one stands above it, else at
+    // its line. A label on the line of the code before is text of that line.
+    std::optional<SecondHead> nextOwner(QByteArrayView body, qsizetype from) {
+        if (m_.secondLabel == SecondLabel::OfPage)
+            return secondHead(body, from, first_, s_.code());
+        const QByteArrayView current = s_.code();
+        for (qsizetype at = from; const auto label = labelFrom(body, at, m_);) {
+            if (label->codeEnd > body.size())
+                break;  // a code that runs into the form feed is no code
+            const qsizetype codeBefore = at;
+            at = label->codeEnd;
+            const QByteArrayView named = blanksOff(last6(body.first(label->codeEnd)));
+            if (named == current || lineStart(body, label->at) < lineFrom(body, codeBefore))
+                continue;
+            if (const auto head = secondHead(body, codeBefore, first_, current); head && head->codeEnd == at)
+                return head;
+            return SecondHead{lineStart(body, label->at), at, named};
+        }
+        return std::nullopt;
+    }
+
+    // Text of other clients later in the page: the page lost the form feed before each. The
+    // text before each goes to the client before, the rest to him; a piece cut there begins no
+    // page.
     void splitAtLaterLabels(qsizetype from) {
         QByteArray& page = s_.page;
+        const QByteArrayView body = QByteArrayView(page).chopped(qMin<qsizetype>(1, page.size()));
         qsizetype done = 0;
-        for (const OwnerStart& o : ownerStarts(page, from, s_.code(), heading_, m_)) {
-            QByteArray before = page.sliced(done, o.at - done);
+        while (const auto o = nextOwner(body, from)) {
+            QByteArray before = page.sliced(done, o->at - done);
             writeCurrent(before);
             pieceStart_ = true;
-            s_.claimLast6(o.code);
-            done = o.at;
+            s_.claimLast6(o->code);
+            done = o->at;
+            from = o->codeEnd;
         }
         page.remove(0, done);
+    }
+
+    // The text read after the form feed up to the next label (its code whole, or cut by the end
+    // of the input): when a second head stands above that label, the form feed before the head
+    // was lost, and the text before it is the page before's. Returns how much was written.
+    qsizetype cutBeforeHead(bool codeCut) {
+        QByteArray& page = s_.page;
+        const auto head =
+            secondHead(page, 0, first_, codeCut ? std::nullopt : std::optional<QByteArrayView>(s_.code()));
+        if (!head || head->at == 0)
+            return 0;
+        QByteArray before = page.first(head->at);
+        writeCurrent(before);
+        page.remove(0, head->at);
+        pieceStart_ = true;
+        return head->at;
     }
 
     // On to the next page's label, the first after the form feed. Pages passed on the way lack
@@ -367,8 +451,9 @@ private:
             return false;
         }
         s_.writePagesBefore(page, page.size() - labelBefore_);
-        if (!readTailOf(which, m_.laterTail))
+        if (!readTailOf(which, m_.laterTail, true))
             return false;
+        cutBeforeHead(false);
         claim(false);
         return true;
     }
@@ -411,7 +496,7 @@ private:
     const LabelMember& m_;
     PageScan s_;
     qsizetype labelBefore_ = 0;  // the size of the label last read through
-    QByteArray heading_;         // the first line of the first client's page
+    FirstHead first_;            // the head of the first client's page
     bool pieceStart_ = false;    // the page text begins where a page was cut, not at a form feed
 };
 

@@ -11,6 +11,7 @@
 #include <QByteArrayView>
 #include <QList>
 
+#include <optional>
 #include <span>
 
 struct RunState;
@@ -62,11 +63,10 @@ private:
     QByteArray code_;
 };
 
-// What a second label on one page means: a report of another shape; the start of the next
-// client's text (the form feed between two clients' pages is missing; one naming the page's
-// own client again changes nothing); or text of the page, as the label also heads its lines,
-// unless it stands under the heading of a client's page with a code in its field (then it
-// starts that client).
+// What a second label on one page means: a report of another shape; the start of its
+// client's text (the label stands nowhere but at a client's head, so the form feed before it
+// was lost; one naming the page's own client again changes nothing); or text of the page (the
+// label also heads lines of the page, or names a counterparty), which only a second head cuts.
 enum class SecondLabel { WrongFormat, StartsClient, OfPage };
 
 // When a labelled page looks its client up: at every label, or only when the code differs from
@@ -96,29 +96,38 @@ struct LabelMember {
     PageHeader header = PageHeader::Key;
 };
 
-// Where a client's text begins in a page that holds another client's label, and his code
-// (trimmed; empty: nobody).
-struct OwnerStart {
-    qsizetype at;
-    QByteArray code;
-    bool operator==(const OwnerStart&) const = default;
+// The head of a report's first page, which tells a page that lost its form feed: its heading
+// (the text of the first line above the label that is neither blank nor a ruler), how many
+// lines below the heading the label stands, and the label's column (a control sequence is no
+// column). Without a heading no page is told by its head.
+struct FirstHead {
+    const LabelMember* member = nullptr;
+    QByteArray heading;
+    qsizetype labelLines = 0;
+    qsizetype labelColumn = 0;
 };
+// The head of the first page, whose label (either of the member's) begins at labelAt.
+FirstHead firstHead(QByteArrayView page, qsizetype labelAt, const LabelMember& member);
 
-// The text of a line for telling lines apart: without the printer control sequences and
-// blanks before it, and without blanks and control bytes after it.
-QByteArray lineText(QByteArrayView line);
-// The heading of a client's page: the text of its first line that is neither blank nor a
-// ruler, when one stands above the line of the label at labelAt; empty when none does.
-QByteArray pageHeading(QByteArrayView page, qsizetype labelAt);
-// Where the text of each further client begins in a page (read through its form feed) whose
-// own label's code, code, ends at from. A later label naming the page's own client again
-// changes nothing; one on the line of the code before is text of that line. Another client's
-// text begins at whole lines: at the last line above his label that is the heading (with the
-// rulers and blanks right above it), else at his label's line. Where the label also heads
-// lines of a page, only a label under such a heading whose field holds a code standing apart
-// starts a client.
-QList<OwnerStart> ownerStarts(QByteArrayView page, qsizetype from, QByteArrayView code, QByteArrayView heading,
-                              const LabelMember& member);
+// A second head: where it begins, where its label's code ends, and the code (trimmed; a view
+// into the page).
+struct SecondHead {
+    qsizetype at;
+    qsizetype codeEnd;
+    QByteArrayView code;
+    bool operator==(const SecondHead&) const = default;
+};
+// Where the first second head in page from `from` on begins: the first page's heading standing
+// as a whole line or ending a line (where a lost form feed stood), with a label of the member
+// at the first page's number of lines below it and in its column, naming another code than
+// `code` or a blank one. It begins where the heading's text begins; a heading standing as a
+// whole line begins its line, with the rulers, blanks and control bytes on the whole lines
+// right above it (none above the first whole line from `from`). A label's code ends inside
+// page; without `code` (the input ended inside the code of the page's last label) that label
+// may run to the page's end and name anyone: whoever it names, the text before its head is the
+// page before's.
+std::optional<SecondHead> secondHead(QByteArrayView page, qsizetype from, const FirstHead& head,
+                                     std::optional<QByteArrayView> code);
 
 enum class LabelReport { Bill, CumD32, FamilyTrial, PartyCnf };
 

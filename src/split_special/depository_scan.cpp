@@ -24,15 +24,18 @@ LabelMember holding() {
     return m;
 }
 
+// The confirmation's label may also name a counterparty in a page's body: only a second head
+// starts another client's text in a page.
 LabelMember confirmation() {
-    LabelMember m{scanSpec("DC"), "Client :", 7, SecondLabel::StartsClient, AtEnd::Fail};
+    LabelMember m{scanSpec("DC"), "Client :", 7, SecondLabel::OfPage, AtEnd::Fail};
     return m;
 }
 
-// The statement names its client by the BO id or by the client id; consecutive pages of one
-// client are looked up once, and every page is written whole.
+// The statement names its client by the BO id or by the client id (either may also name a
+// counterparty in the body); consecutive pages of one client are looked up once, and every
+// page is written whole.
 LabelMember newCdsl() {
-    LabelMember m{scanSpec("HD"), "BO ID:", 18, SecondLabel::StartsClient, AtEnd::Fail};
+    LabelMember m{scanSpec("HD"), "BO ID:", 18, SecondLabel::OfPage, AtEnd::Fail};
     m.otherLabel = "Client ID :";
     m.otherTail = 9;
     m.lookup = LabelLookup::OnChange;

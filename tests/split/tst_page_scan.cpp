@@ -49,11 +49,58 @@ QByteArray readAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-using Starts = QList<QPair<int, QByteArray>>;
+// A report whose pages a head tells, as it prints a page's head: the lines above the label
+// (the heading among them) and the label's line for a code.
+struct HeadReport {
+    const char* member;
+    QByteArrayList above;
+    int headingAt;
+    QByteArray beforeLabel, label_, field, after;
+    QByteArray code, other;
+    QByteArray label(const QByteArray& c) const { return beforeLabel + label_ + field + c.leftJustified(6) + after; }
+};
+
+QList<HeadReport> headReports() {
+    const QByteArray dashes(50, '-'), equals(50, '=');
+    return {
+        {"BL", {dashes, "          ACME SHARE BROKERS LTD", "MR RAVI KUMAR", "12 MG ROAD, PUNE", dashes}, 1,
+         "Bill No. : 000123    ", "Name :", " ", " BILL FOR SETTLEMENT 2004001", "A12", "C30"},
+        {"CM", {"ACME SHARE BROKERS LTD     CUMMULATIVE REPORT (D32)"}, 0, "", "CLIENT :", " ", " MR CLIENT NAME", "A12", "C30"},
+        {"TB", {"ACME SHARE BROKERS LTD   FAMILYWISE TRIAL BALANCE (B47)"}, 0, "", "Family Name :", " ", " KUMAR FAMILY",
+         "A12", "C30"},
+        {"PC", {"ACME SHARE BROKERS LTD", "         LEDGER CONFIRMATION"}, 0, "", "Date :", " 31/03/2004      ", "",
+         "A12", "C30"},
+        {"DC", {"CONF1 KPX DEPOSITORY PARTICIPANT", "          CLIENT CONFIRMATION (38 C)"}, 0, "  ", "Client :", " ",
+         " NAME", "A00001", "B00002"},
+        {"HD", {equals, " CDSL 11DP05F   STATEMENT OF TRANSACTIONS", equals}, 1, "  ", "BO ID:", "120109      ", " NAME",
+         "A00001", "B00002"},
+    };
+}
+
+// The first label of the member (either one) at or after from: where it begins and where its
+// code ends; -1 when none.
+QPair<qsizetype, qsizetype> labelIn(const QByteArray& text, const split::LabelMember& m, qsizetype from) {
+    const qsizetype a = text.indexOf(m.label, from);
+    const qsizetype b = m.otherLabel.isEmpty() ? -1 : text.indexOf(m.otherLabel, from);
+    if (b >= 0 && (a < 0 || b < a))
+        return {b, b + m.otherLabel.size() + m.otherTail};
+    return {a, a < 0 ? -1 : a + m.label.size() + m.tail};
+}
+
+QString shownBytes(QByteArrayView bytes) {
+    QString s;
+    for (char c : bytes)
+        s += uchar(c) < 0x20 ? QStringLiteral("<%1>").arg(uchar(c), 2, 16, QChar(u'0')).toUpper() : QString(QChar(uchar(c)));
+    return s;
+}
 
 const split::LabelMember& memberNamed(const QByteArray& name) {
     using split::LabelReport;
     using split_special::DepositoryReport;
+    if (name == "BL")
+        return split::labelMember(LabelReport::Bill);
+    if (name == "CM")
+        return split::labelMember(LabelReport::CumD32);
     if (name == "TB")
         return split::labelMember(LabelReport::FamilyTrial);
     if (name == "PC")
@@ -81,95 +128,185 @@ private slots:
         QVERIFY2(problems.isEmpty(), qPrintable(problems));
     }
 
-    // Where each further client's text begins in a page read through its form feed: the page
-    // given as its lines, the answer as the line each owner's text begins at and his code.
-    void ownerStarts_data() {
+    // Where a second head begins, on pages of every report whose pages a head tells: the page
+    // given as its lines, searched after its first label's code for heads naming another
+    // client than that label (or, read ahead after a form feed, from its start for heads
+    // naming another client than the one before); the answer as the line and column each head
+    // begins at and its code. The first page's head is the page's own unless given apart.
+    void secondHead_data() {
         QTest::addColumn<QByteArray>("member");
+        QTest::addColumn<QByteArrayList>("firstPage");  // empty: the page itself
         QTest::addColumn<QByteArrayList>("lines");
-        QTest::addColumn<Starts>("want");
-        const QByteArray ruler(50, '-');
-        const QByteArray firm = "          ACME SHARE BROKERS LTD";
-        QTest::newRow("boxed head of the next client")
-            << QByteArray("TB")
-            << QByteArrayList{ruler, firm, "MR RAVI KUMAR", "12 MG ROAD", ruler, "Family Name : A12   KUMAR", "ROW 1",
-                              "     Page 1", ruler, firm, "BHARAT TRADERS", "4 FORT STREET", ruler,
-                              "Family Name : C30   DESAI", "ROW 2"}
-            << Starts{{8, "C30"}};
-        QTest::newRow("heading glued to the foot is no heading: his label's line")
-            << QByteArray("TB")
-            << QByteArrayList{"ACME SHARE BROKERS LTD  B47", "Family Name : A12   KUMAR", "ROW 1",
-                              "     Page 1ACME SHARE BROKERS LTD  B47", "Family Name : C30   DESAI", "ROW 2"}
-            << Starts{{4, "C30"}};
-        QTest::newRow("title repeating the firm's name")
-            << QByteArray("TB")
-            << QByteArrayList{"ACME SHARE BROKERS LTD", "TRIAL BALANCE OF ACME SHARE BROKERS LTD",
-                              "Family Name : A12   KUMAR", "ROW 1", "ACME SHARE BROKERS LTD",
-                              "TRIAL BALANCE OF ACME SHARE BROKERS LTD", "Family Name : C30   DESAI"}
-            << Starts{{4, "C30"}};
-        QTest::newRow("control bytes, blanks and ornaments above the heading are his")
-            << QByteArray("TB")
-            << QByteArrayList{"\x1b@ACME", "Family Name : A12   KUMAR", "ROW 1", "  Page 1", "", "*********",
-                              "\x12" "ACME", "Family Name : C30   DESAI"}
-            << Starts{{4, "C30"}};
-        QTest::newRow("the page's own client again, and a label in the line of a code")
-            << QByteArray("TB")
-            << QByteArrayList{"ACME", "Family Name : A12   Family Name : C30   ", "ROW 1", "ACME",
-                              "Family Name : A12   KUMAR", "ROW 2"}
-            << Starts{};
-        QTest::newRow("several clients, one of them blank")
-            << QByteArray("DC")
-            << QByteArrayList{"CONF1 KPX", "  Client : A00001  NAME", "ROW", "CONF1 KPX", "  Client :         NAME",
-                              "ROW", "  Client : B00002  NAME", "ROW"}
-            << Starts{{3, ""}, {6, "B00002"}};
-        QTest::newRow("a code running into the form feed is no code")
-            << QByteArray("DC") << QByteArrayList{"CONF1 KPX", "  Client : A00001  NAME", "ROW", "  Client : B0"}
-            << Starts{};
-        QTest::newRow("either label, under a ruler, title, ruler head")
-            << QByteArray("HD")
-            << QByteArrayList{"=====", " CDSL STATEMENT", "=====", "  BO ID:120109      A00001", "ROW", "=====",
-                              " CDSL STATEMENT", "=====", "  Client ID :   B00002", "ROW"}
-            << Starts{{5, "B00002"}};
-        const QByteArray pcLabel = "Date : 31/03/2004      ";
-        QTest::newRow("letter end and confirmation lines are the client's")
-            << QByteArray("PC")
-            << QByteArrayList{"ACME SHARE BROKERS LTD", pcLabel + "A12   ", "Date : 01/04/2003 Opening Balance   1200.00",
-                              "ACME SHARE BROKERS LTD", "Date : 02/04/2003 To Cheque   500.00",
-                              "Date : 03/04/2003      CHQ 12", "          For ACME SHARE BROKERS LTD",
-                              "ACME SHARE BROKERS LTD", "Confirmed. Date : ____________ Signature : ______",
-                              "Confirmed. Date : ____ Signature : ____", "     Page 1"}
-            << Starts{};
-        QTest::newRow("another client's letter under his heading")
-            << QByteArray("PC")
-            << QByteArrayList{"ACME SHARE BROKERS LTD", pcLabel + "A12   ", "Date : 01/04/2003 Opening Balance",
-                              "     Page 1", "", "ACME SHARE BROKERS LTD", pcLabel + "C30   ",
-                              "Date : 01/04/2003 Opening Balance"}
-            << Starts{{4, "C30"}};
-        QTest::newRow("another client's label without his heading stays")
-            << QByteArray("PC")
-            << QByteArrayList{"ACME SHARE BROKERS LTD", pcLabel + "A12   ", "     Page 1ACME SHARE BROKERS LTD",
-                              pcLabel + "C30   "}
-            << Starts{};
-    }
-    void ownerStarts() {
-        QFETCH(QByteArray, member);
-        QFETCH(QByteArrayList, lines);
-        QFETCH(Starts, want);
-        const split::LabelMember& m = memberNamed(member);
-        const QByteArray page = lines.join("\r\n") + "\r\n\f";
-        qsizetype at = page.indexOf(m.label);
-        qsizetype codeEnd = at + m.label.size() + m.tail;
-        if (const qsizetype other = m.otherLabel.isEmpty() ? -1 : page.indexOf(m.otherLabel);
-            other >= 0 && other < at) {
-            at = other;
-            codeEnd = at + m.otherLabel.size() + m.otherTail;
+        QTest::addColumn<bool>("readAhead");  // from the page's start; it ends with a label's code
+        QTest::addColumn<bool>("codeCut");    // read ahead, the input ended inside that code
+        QTest::addColumn<QStringList>("want");
+        for (const HeadReport& r : headReports()) {
+            const QByteArrayList head = r.above + QByteArrayList{r.label(r.code)};
+            const QByteArrayList body{"RELIANCE      100    250.00", "  TRANSFER TO " + r.other + "     100    250.00"};
+            const QByteArray foot = "                    Page 1";
+            const QByteArray heading = r.above[r.headingAt];
+            const int lines = int(r.above.size()) - r.headingAt;  // from the heading to the label
+            // The head again, its heading line given, and the label naming code.
+            auto again = [&](const QByteArray& headingLine, const QByteArray& code) {
+                QByteArrayList l = r.above;
+                l[r.headingAt] = headingLine;
+                return l << r.label(code);
+            };
+            const int n = int(head.size() + body.size());  // the first line after the body
+            auto row = [&](const QString& shape, const QByteArrayList& extra, const QStringList& want,
+                           const QByteArrayList& firstPage = {}) {
+                QTest::addRow("%s: %s", r.member, qPrintable(shape))
+                    << QByteArray(r.member) << firstPage << (head + body + extra) << false << false << want;
+            };
+            const QString other = QString::fromLatin1(r.other);
+            // A head again begins with the rulers above its heading.
+            const QString atHead = QString::number(n) + QStringLiteral(":0 ") + other;
+
+            row(QStringLiteral("a page of one client"), {foot}, {});
+            // The heading as a line of the body, a label a line nearer or further.
+            for (int d : {lines - 1, lines + 1}) {
+                if (d < 1)
+                    continue;
+                QByteArrayList extra{heading};
+                for (int i = 1; i < d; ++i)
+                    extra << "INE002A01018  RELIANCE IND   100";
+                row(QStringLiteral("the heading %1 lines above a label").arg(d), extra << r.label(r.other) << foot, {});
+            }
+            QByteArrayList column = again(heading, r.other);
+            column.last().prepend(' ');
+            row(QStringLiteral("the label in another column"), column << foot, {});
+            row(QStringLiteral("the heading inside a line"),
+                again("FOR " + text::trimBlanks(heading) + " AS AGENTS", r.other) << foot, {});
+            row(QStringLiteral("the head again naming another client"), again(heading, r.other) << foot, {atHead});
+            row(QStringLiteral("the head again naming the page's own client"), again(heading, r.code) << foot, {});
+            row(QStringLiteral("the head again naming nobody"), again(heading, "      ") << foot,
+                {QString::number(n) + QStringLiteral(":0 ")});
+            row(QStringLiteral("the head again under a blank line, control bytes and stars"),
+                QByteArrayList{"", "\x1b@\x0f", QByteArray(30, '*'), " "} + again(heading, r.other) << foot,
+                {QString::number(n) + QStringLiteral(":0 ") + other});
+            // A heading that ends a line begins the head where its text begins.
+            const QByteArray ending = "      For " + text::trimBlanks(heading);
+            row(QStringLiteral("the heading ending a line"), again(ending, r.other) << foot,
+                {QString::number(n + r.headingAt) + u':' + QString::number(ending.size() - text::trimBlanks(heading).size()) +
+                 u' ' + other});
+            // The lost form feed stood right after the foot: the next page's first line ends the
+            // foot's line (a ruler there stays with the foot).
+            QByteArrayList glued = again(heading, r.other);
+            glued[0] = foot + glued[0];
+            const QString gluedAt = r.headingAt == 0 ? QString::number(n) + u':' + QString::number(foot.size()) + u' ' + other
+                                                     : QString::number(n + r.headingAt) + QStringLiteral(":0 ") + other;
+            row(QStringLiteral("a page glued to the foot"), glued << foot, {gluedAt});
+            // Printer control sequences before the heading: ESC with 0, 1 and 2 parameter bytes,
+            // DC2, SI, DC4; on the page's heading or on the first page's.
+            for (const char* lead : {"\x1b@", "\x1bx1", "\x1b!0", "\x1b$AB", "\x12", "\x0f", "\x14", "\x1b@\x1b" "3$\x0f"}) {
+                row(QStringLiteral("control bytes %1 before the heading").arg(shownBytes(lead)),
+                    again(lead + heading, r.other) << foot, {atHead});
+                QByteArrayList firstPage = head;
+                firstPage[r.headingAt].prepend(lead);
+                row(QStringLiteral("control bytes %1 before the first page's heading").arg(shownBytes(lead)),
+                    again(heading, r.other) << foot, {atHead}, firstPage + body);
+            }
+            row(QStringLiteral("two heads"), again(heading, r.other) + body + again(heading, r.code) << foot,
+                {atHead, QString::number(n + int(head.size() + body.size())) + QStringLiteral(":0 ") + QString::fromLatin1(r.code)});
+
+            // Read ahead after a form feed to the next label: a continuation page glued to the
+            // next head, or none.
+            auto ahead = [&](const QString& shape, const QByteArrayList& text, bool codeCut, const QStringList& want) {
+                QTest::addRow("%s: read ahead, %s", r.member, qPrintable(shape))
+                    << QByteArray(r.member) << (head + body) << text << true << codeCut << want;
+            };
+            auto continued = [&](const QByteArray& code) {
+                QByteArrayList l = r.above + body;
+                const QByteArrayList next = again(heading, code);
+                l << foot + next[0];
+                return l + next.mid(1);
+            };
+            const int c = int(r.above.size() + body.size());  // the foot's line
+            const QString continuedAt = r.headingAt == 0 ? QString::number(c) + u':' + QString::number(foot.size())
+                                                         : QString::number(c + r.headingAt) + QStringLiteral(":0");
+            // What a head names when the input ends 3 characters before its code's end.
+            const QString cutCode = QString::fromLatin1(text::trimBlanks((r.field + r.other.leftJustified(6)).chopped(3).right(6)));
+            ahead(QStringLiteral("the next head at the page's start"), again(heading, r.other), false,
+                  {QStringLiteral("0:0 ") + other});
+            ahead(QStringLiteral("a continuation page glued to the next head"), continued(r.other), false,
+                  {continuedAt + u' ' + other});
+            ahead(QStringLiteral("a continuation page glued to a head of the client before"), continued(r.code), false, {});
+            ahead(QStringLiteral("a continuation page glued to a head whose code the input cut"), continued(r.other), true,
+                  {continuedAt + u' ' + cutCode});
+            ahead(QStringLiteral("a continuation page glued to a label without its head"),
+                  QByteArrayList(r.above) << body << foot + r.label(r.other), false, {});
         }
-        const QByteArray code = page.sliced(codeEnd - 6, 6);
-        Starts got;
-        for (const split::OwnerStart& o :
-             split::ownerStarts(page, codeEnd, code, split::pageHeading(page, at), m)) {
-            const int line = int(page.first(o.at).count('\n'));
-            QVERIFY2(o.at == 0 || page[o.at - 1] == '\n', "a client's text begins at a whole line");
-            got.append({line, o.code});
+        // The party confirmation's label heads its ledger lines: they start no client, but one
+        // in the label's place under the heading is a head (no report prints its head in a page).
+        const QByteArrayList pc{"ACME SHARE BROKERS LTD", "         LEDGER CONFIRMATION", "Date : 31/03/2004      A12   "};
+        QTest::newRow("PC: ledger lines under the heading in the body")
+            << QByteArray("PC") << QByteArrayList{} << (pc + QByteArrayList{"Date : 01/04/2003 Opening Balance   1200.00",
+                                                         "ACME SHARE BROKERS LTD", "Date : 31/03/2004      B7    ",
+                                                         "BALANCE AS ON 31/03/2004     1200.00 Dr",
+                                                         "Date : 02/04/2003 To Cheque   500.00", "          For ACME SHARE BROKERS LTD",
+                                                         "Confirmed. Date : ____ Signature : ____", "     Page 1"})
+            << false << false << QStringList{};
+        QTest::newRow("PC: a ledger line in the label's place under the heading")
+            << QByteArray("PC") << QByteArrayList{} << (pc + QByteArrayList{"ACME SHARE BROKERS LTD", "OPENING BALANCE",
+                                                         "Date : 01/04/2003 Opening Balance   1200.00"})
+            << false << false << QStringList{QStringLiteral("3:0 ng Bal")};
+        QTest::newRow("PC: the heading ending a line of the letter")
+            << QByteArray("PC") << QByteArrayList{} << (pc + QByteArrayList{"          For ACME SHARE BROKERS LTD",
+                                                         "         LEDGER CONFIRMATION", "Date : 31/03/2004      B7    "})
+            << false << false << QStringList{QStringLiteral("3:14 B7")};
+        QTest::newRow("HD: either label in the head's column")
+            << QByteArray("HD") << QByteArrayList{}
+            << QByteArrayList{"=====", " CDSL 11DP05F   STATEMENT OF TRANSACTIONS", "=====", "  BO ID:120109      A00001   NAME",
+                              "ROW", "=====", " CDSL 11DP05F   STATEMENT OF TRANSACTIONS", "=====", "  Client ID :   B00002   NAME",
+                              "ROW"}
+            << false << false << QStringList{QStringLiteral("5:0 B00002")};
+        QTest::newRow("TB: a code running into the form feed is no code")
+            << QByteArray("TB") << QByteArrayList{}
+            << QByteArrayList{"ACME SHARE BROKERS LTD", "Family Name : A12   KUMAR", "ROW", "ACME SHARE BROKERS LTD", "Family Name : C3"}
+            << false << false << QStringList{};
+        QTest::newRow("TB: a first page without a heading above its label")
+            << QByteArray("TB") << QByteArrayList{}
+            << QByteArrayList{"Family Name : A12   KUMAR", "ROW", "ACME SHARE BROKERS LTD", "Family Name : C30   DESAI", "ROW"}
+            << false << false << QStringList{};
+    }
+    void secondHead() {
+        QFETCH(QByteArray, member);
+        QFETCH(QByteArrayList, firstPage);
+        QFETCH(QByteArrayList, lines);
+        QFETCH(bool, readAhead);
+        QFETCH(bool, codeCut);
+        QFETCH(QStringList, want);
+        const split::LabelMember& m = memberNamed(member);
+        QByteArray page = lines.join("\r\n") + "\r\n\f";
+        const QByteArray first = firstPage.isEmpty() ? page : firstPage.join("\r\n") + "\r\n\f";
+        const split::FirstHead head = split::firstHead(first, labelIn(first, m, 0).first, m);
+        QByteArray code;
+        qsizetype from = 0;
+        if (readAhead) {
+            // Read ahead to the end of the last label's code (or into it, when the input cut it).
+            qsizetype last = -1;
+            for (auto l = labelIn(page, m, 0); l.first >= 0; l = labelIn(page, m, l.first + 1))
+                last = l.second;
+            page.truncate(codeCut ? last - 3 : last);
+            code = text::trimBlanks(QByteArrayView(first).sliced(labelIn(first, m, 0).second - 6, 6));
+        } else {
+            from = labelIn(page, m, 0).second;
+            code = text::trimBlanks(QByteArrayView(page).sliced(from - 6, 6));
+        }
+        // Read through its form feed, a page's codes end before its last character.
+        const QByteArrayView text = readAhead ? QByteArrayView(page) : QByteArrayView(page).chopped(1);
+        QStringList got;
+        std::optional<QByteArrayView> current = codeCut ? std::nullopt : std::optional<QByteArrayView>(code);
+        while (const auto h = split::secondHead(text, from, head, current)) {
+            const qsizetype lineStart = h->at > 0 ? page.lastIndexOf('\n', h->at - 1) + 1 : 0;
+            got << QStringLiteral("%1:%2 %3")
+                       .arg(page.first(h->at).count('\n'))
+                       .arg(h->at - lineStart)
+                       .arg(QString::fromLatin1(h->code.toByteArray()));
+            QVERIFY(got.size() < 10);
+            from = h->codeEnd;
+            code = h->code.toByteArray();
+            current = code;
         }
         QCOMPARE(got, want);
     }
