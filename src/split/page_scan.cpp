@@ -434,11 +434,34 @@ private:
             secondHead(page, 0, first_, codeCut ? std::nullopt : std::optional<QByteArrayView>(s_.code()));
         if (!head || head->at == 0)
             return 0;
+        // After a form feed the page begins with its own head: a head lower down cuts only where
+        // a whole page stands above it (its own heading with its text under it), whose form
+        // feed was lost, the head standing as a line or glued into the end of the page's foot.
+        // Lines a page prints above its heading (a counter, a name), or a title of its head
+        // that ends with the firm's name, stay on it.
+        if (!headingAbove(page, lineStart(page, head->at)))
+            return 0;
         QByteArray before = page.first(head->at);
         writeCurrent(before);
         page.remove(0, head->at);
         pieceStart_ = true;
         return head->at;
+    }
+
+    // Whether a page stands whole before `end`: the first page's heading as a whole line with
+    // text of that page under it (a heading printed twice in one head is one head).
+    bool headingAbove(QByteArrayView page, qsizetype end) const {
+        bool headed = false;
+        for (qsizetype at = 0; at < end;) {
+            const QByteArrayView line = lineAt(page, at);
+            const QByteArrayView text = lineText(line);
+            if (text == QByteArrayView(first_.heading))
+                headed = true;
+            else if (headed && !text.isEmpty() && !isRuler(text))
+                return true;
+            at += line.size() + 1;
+        }
+        return false;
     }
 
     // On to the next page's label, the first after the form feed. Pages passed on the way lack
