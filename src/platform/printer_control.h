@@ -14,4 +14,9 @@ qsizetype controlLength(QByteArrayView text, qsizetype at);
 // blanksToo, the blanks among and after them).
 qsizetype textStart(QByteArrayView line, bool blanksToo = false);
 
+// The line from where its text begins: a report's columns are counted from there.
+inline QByteArrayView textOf(QByteArrayView line) { return line.sliced(textStart(line)); }
+// The control sequences before a line's text.
+inline QByteArrayView controlsOf(QByteArrayView line) { return line.first(textStart(line)); }
+
 }  // namespace printer
