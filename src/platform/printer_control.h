@@ -14,8 +14,8 @@ qsizetype controlLength(QByteArrayView text, qsizetype at);
 // blanksToo, the blanks among and after them).
 qsizetype textStart(QByteArrayView line, bool blanksToo = false);
 
-// The line from where its text begins: a report's columns are counted from there.
-inline QByteArrayView textOf(QByteArrayView line) { return line.sliced(textStart(line)); }
+// The line from its text on: the view whose columns a report's layout counts.
+inline QByteArrayView columns(QByteArrayView line) { return line.sliced(textStart(line)); }
 // The control sequences before a line's text.
 inline QByteArrayView controlsOf(QByteArrayView line) { return line.first(textStart(line)); }
 

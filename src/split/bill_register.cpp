@@ -1,5 +1,6 @@
 #include "split/bill_register.h"
 
+#include "platform/printer_control.h"
 #include "platform/text.h"
 #include "split/run_frame.h"
 
@@ -12,14 +13,20 @@ constexpr int kHeaderLines = 11;
 constexpr int kPageHeadLines = 10;
 constexpr QByteArrayView kBalance = "BALANCE AMOUNT DUE TO";
 
-QByteArrayView clientKey(QByteArrayView line) { return text::fieldView(line, 17, 6); }
+// The columns of a line count from its text: printer control bytes before it are none.
+using printer::columns;
+
+QByteArrayView clientKey(QByteArrayView line) { return text::fieldView(columns(line), 17, 6); }
 
 bool isPageEnd(QByteArrayView line) { return !line.isEmpty() && line.back() == '\f'; }
 
-bool isNetLine(QByteArrayView line) { return text::fieldIs(line, 8, "NET TO PAY"); }
+bool isNetLine(QByteArrayView line) { return text::fieldIs(columns(line), 8, "NET TO PAY"); }
+
+bool isCreditLine(QByteArrayView line) { return text::fieldIs(columns(line), 1, "CREDIT AMT- S.QTY."); }
 
 bool isClientRow(QByteArrayView line) {
-    return !text::fieldIs(line, 1, "DATE") && line.size() >= 10 && line[9] == '/';
+    const QByteArrayView row = columns(line);
+    return !text::fieldIs(row, 1, "DATE") && row.size() >= 10 && row[9] == '/';
 }
 
 }  // namespace
@@ -113,7 +120,7 @@ void splitBillRegister(SplitRun& run) {
         run.readLine(line);
         closeWithNet = false;
 
-        if (text::fieldIs(line, 1, "CREDIT AMT- S.QTY.")) {
+        if (isCreditLine(line)) {
             appendClosing();
             if (!afterClosing(5, false))
                 break;

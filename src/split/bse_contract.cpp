@@ -1,6 +1,7 @@
 #include "split/bse_contract.h"
 
 #include "frame/run_state.h"
+#include "platform/printer_control.h"
 #include "platform/text.h"
 #include "split/run_frame.h"
 
@@ -13,7 +14,17 @@ constexpr int kLookAheadLines = 10;
 // Columns 8-13 of a code line, untrimmed, into key's storage.
 void setClientKey(QByteArray& key, QByteArrayView codeLine) {
     key.resize(0);
-    key.append(text::fieldView(codeLine, 8, 6));
+    key.append(text::fieldView(printer::columns(codeLine), 8, 6));
+}
+
+// A name line at column 1, its columns counted from the text after the printer control bytes.
+bool isNameLine(QByteArrayView line) { return printer::columns(line).startsWith("Name :"); }
+
+// The report's heading (the file's first line) standing as a whole line, printer control
+// bytes and blanks aside.
+bool isHeading(QByteArrayView line, QByteArrayView header) {
+    const QByteArrayView heading = text::trimBlanksView(header.sliced(printer::textStart(header, true)));
+    return !heading.isEmpty() && text::trimBlanksView(line.sliced(printer::textStart(line, true))) == heading;
 }
 
 }  // namespace
@@ -63,7 +74,7 @@ void splitBseContract(SplitRun& run) {
             break;
         if (text::containsNoCase(line, "FORM") && !run.readLine(line))
             break;
-        if (line.startsWith("Name :")) {
+        if (isNameLine(line)) {
             if (!run.readLine(line))
                 break;
             setClientKey(nextKey, line);
@@ -99,8 +110,14 @@ void splitBseContract(SplitRun& run) {
             setClientKey(nextKey, line);
             bool onCodeLine = false;
             bool namedAhead = false;  // read the code line below a name line at column 1
-            for (int counter = 1; counter <= kLookAheadLines && !run.atEnd(); ++counter) {
+            // A page head longer than the look-ahead (the page begins with the report's heading)
+            // is read on to its name line: the look-ahead ends on the code line below it, or at
+            // the page end, never on a head line. Rows without a head are the Part's reading.
+            bool headAhead = false;
+            for (int counter = 1; (counter <= kLookAheadLines || (headAhead && !namedAhead)) && !run.atEnd();
+                 ++counter) {
                 run.readLine(line);
+                headAhead = headAhead || isHeading(line, header);
                 bool afterName = false;
                 if (text::containsNoCase(line, "FORM")) {
                     if (!run.readLine(line))
@@ -108,7 +125,7 @@ void splitBseContract(SplitRun& run) {
                     ++counter;
                 }
                 if (text::containsNoCase(line, "Name :")) {
-                    const bool nameLine = line.startsWith("Name :");
+                    const bool nameLine = isNameLine(line);
                     if (!run.readLine(line))
                         break;
                     ++counter;
@@ -121,6 +138,8 @@ void splitBseContract(SplitRun& run) {
                 text::appendLine(ahead, line);
                 setClientKey(nextKey, line);
                 onCodeLine = afterName;
+                if (namedAhead && counter >= kLookAheadLines)
+                    break;
                 if (!afterName && text::isPageEnd(line) && (namedAhead || !run.atEnd())) {
                     pageEndedAhead = true;
                     break;

@@ -1,12 +1,16 @@
 #include "split/estimated_bill.h"
 
 #include "platform/errors.h"
+#include "platform/printer_control.h"
 #include "platform/text.h"
 #include "split/run_frame.h"
 
 namespace split {
 
 namespace {
+
+// The columns of a line count from its text: printer control bytes before it are none.
+using printer::columns;
 
 constexpr QByteArrayView kCrLf = "\r\n";
 // From this total line on, every total line closes a piece of the bill.
@@ -16,10 +20,7 @@ constexpr qsizetype kCodeColumn = 12;
 constexpr qsizetype kCodeWidth = 6;
 
 bool isClosingLine(QByteArrayView line) {
-    qsizetype i = 0;
-    while (i < line.size() && line[i] == ' ')
-        ++i;
-    return line.sliced(i).startsWith("AMOUNT DUE TO");
+    return line.sliced(printer::textStart(line, true)).startsWith("AMOUNT DUE TO");
 }
 
 }  // namespace
@@ -56,8 +57,8 @@ void splitEstimatedBill(SplitRun& run) {
     while (!run.atEnd()) {
         run.readLine(line);
         run.testFormat(line);
-        if (text::fieldIs(line, 1, "Name     :")) {
-            const QByteArrayView field = text::fieldView(line, kCodeColumn, kCodeWidth);
+        if (text::fieldIs(columns(line), 1, "Name     :")) {
+            const QByteArrayView field = text::fieldView(columns(line), kCodeColumn, kCodeWidth);
             // A second owner's bill begins before the first one's closing line: the first
             // bill goes to its own owner. A client line without a code names nobody, and its
             // bill neither goes with the one before nor takes the one after.
@@ -78,7 +79,7 @@ void splitEstimatedBill(SplitRun& run) {
         text += line;
         text += kCrLf;
 
-        if (text::fieldIs(line, 35, "* T O T A L *") && ++totals >= kPieceTotals) {
+        if (text::fieldIs(columns(line), 35, "* T O T A L *") && ++totals >= kPieceTotals) {
             run.writeOwned({}, text, headLength);
             text.resize(0);
             headLength = 0;

@@ -1,5 +1,6 @@
 #include "split/party_ledger.h"
 
+#include "platform/printer_control.h"
 #include "platform/text.h"
 #include "split/run_frame.h"
 
@@ -8,6 +9,9 @@
 namespace split {
 
 namespace {
+
+// The columns of a line count from its text: printer control bytes before it are none.
+using printer::columns;
 
 constexpr QByteArrayView kCrLf = "\r\n";
 
@@ -38,8 +42,8 @@ void splitPartyLedger(SplitRun& run) {
     // A line that the ledger drops, and the one after it, which is taken as the current line,
     // may be missing at the very end: then the file has been read to its end.
     while (run.readLine(line)) {
-        const bool accountLine = text::fieldIs(line, 1, "ACCOUNT :");
-        const QByteArrayView field = text::fieldView(line, 11, 6);
+        const bool accountLine = text::fieldIs(columns(line), 1, "ACCOUNT :");
+        const QByteArrayView field = text::fieldView(columns(line), 11, 6);
         const Slot at = std::exchange(slot, Slot::Free);
 
         // The ledger prints "ACCOUNT :" at column 1 only as an account's first line, and every
@@ -79,13 +83,13 @@ void splitPartyLedger(SplitRun& run) {
         }
 
         if ((at == Slot::Free || at == Slot::AfterAccount) &&
-            text::fieldIs(line, 22, "* OPENING BALANCE *")) {
+            text::fieldIs(columns(line), 22, "* OPENING BALANCE *")) {
             append(line);
             slot = Slot::DropAfterOpening;
             continue;
         }
 
-        if (text::fieldIs(line, 22, "* CLOSING BALANCE *")) {
+        if (text::fieldIs(columns(line), 22, "* CLOSING BALANCE *")) {
             // Of the line after the closing balance only its last character is kept.
             text += line;
             if (run.readLine(line) && !line.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "frame/run_state.h"
 #include "platform/errors.h"
+#include "platform/printer_control.h"
 #include "platform/text.h"
 #include "split/run_frame.h"
 
@@ -9,16 +10,19 @@ namespace split {
 
 namespace {
 
+// The columns of a line count from its text: printer control bytes before it are none.
+using printer::columns;
+
 constexpr QByteArrayView kCrLf = "\r\n";
 constexpr int kHeaderLines = 10;
 constexpr int kPageHeadLines = 11;  // dropped after a page break at a client's end
 constexpr QByteArrayView kNoCode = "      ";
 
 bool isGrandTotal(QByteArrayView line) {
-    return text::at(line, 1, "* GRAND TOTAL *") || text::at(line, 1, "** GRAND TOTAL **");
+    return text::at(columns(line), 1, "* GRAND TOTAL *") || text::at(columns(line), 1, "** GRAND TOTAL **");
 }
-bool isScriptLine(QByteArrayView line) { return text::at(line, 7, "SCRIPT"); }
-bool hasProfit(QByteArrayView line) { return text::at(line, 100, "PROFIT/LOSS"); }
+bool isScriptLine(QByteArrayView line) { return text::at(columns(line), 7, "SCRIPT"); }
+bool hasProfit(QByteArrayView line) { return text::at(columns(line), 100, "PROFIT/LOSS"); }
 
 }  // namespace
 
@@ -68,12 +72,12 @@ void splitSaudaSummary(SplitRun& run) {
             run.readNext(line);
         writeAndEmpty();
         if (!run.atEnd())
-            run.claim(text::fieldView(line, 1, 6));
+            run.claim(text::fieldView(columns(line), 1, 6));
     };
     // The line after a net-turnover line: a market-turnover line with the profit column ends
     // the client, and the line two below it names the next one.
     auto clientEnd = [&](QByteArrayView marketMarker) {
-        if (!text::at(line, 1, marketMarker) || !hasProfit(line)) {
+        if (!text::at(columns(line), 1, marketMarker) || !hasProfit(line)) {
             writeAndEmpty();
             return;
         }
@@ -86,7 +90,7 @@ void splitSaudaSummary(SplitRun& run) {
             writeAndEmpty();
             return;
         }
-        const QByteArrayView code = text::fieldView(line, 1, 6);
+        const QByteArrayView code = text::fieldView(columns(line), 1, 6);
         if (code == kNoCode)
             return;  // the client goes on
         writeAndEmpty();
@@ -115,7 +119,7 @@ void splitSaudaSummary(SplitRun& run) {
             }
             gather(line);
         }
-        const QByteArrayView code = text::fieldView(line, 1, 6);
+        const QByteArrayView code = text::fieldView(columns(line), 1, 6);
         if (ownHeader && run.isOtherClient(code)) {
             run.write({}, page.first(u.openFrom));
             page.remove(0, u.openFrom);
@@ -153,30 +157,30 @@ void splitSaudaSummary(SplitRun& run) {
         if (isScriptLine(line))
             scriptHeading(inHeader);
 
-        if (text::at(line, 1, "* NET TURNOVER *") && line.size() > 16) {
+        if (text::at(columns(line), 1, "* NET TURNOVER *") && columns(line).size() > 16) {
             // A net-turnover line closes the client: the input may end after any line of
             // his totals.
             if (!text::isPageEnd(line)) {
                 if (run.readLine(line)) {
                     gather(line);
-                    if (!text::at(line, 1, "* MKT TURNOVER *") && run.readLine(line))
+                    if (!text::at(columns(line), 1, "* MKT TURNOVER *") && run.readLine(line))
                         gather(line);
                 }
                 clientEnd("* MKT TURNOVER *");
             }
-            if (text::at(line, 1, "* NET TURNOVER *") && text::isPageEnd(line))
+            if (text::at(columns(line), 1, "* NET TURNOVER *") && text::isPageEnd(line))
                 writeAndEmpty();
         } else {
-            if (text::at(line, 1, "** NET TURNOVER **") && !text::isPageEnd(line)) {
+            if (text::at(columns(line), 1, "** NET TURNOVER **") && !text::isPageEnd(line)) {
                 if (run.readLine(line))
                     gather(line);
                 clientEnd("** MKT TURNOVER **");
             }
-            if (text::at(line, 1, "** NET TURNOVER **") && text::isPageEnd(line))
+            if (text::at(columns(line), 1, "** NET TURNOVER **") && text::isPageEnd(line))
                 writeAndEmpty();
         }
 
-        if (line == "* NET TURNOVER *") {
+        if (columns(line) == "* NET TURNOVER *") {
             do {
                 run.readNext(line);
                 gather(line);

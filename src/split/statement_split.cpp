@@ -3,6 +3,7 @@
 #include "frame/run_state.h"
 #include "frame/ui.h"
 #include "platform/errors.h"
+#include "platform/printer_control.h"
 #include "platform/text.h"
 #include "split/run_frame.h"
 
@@ -14,9 +15,12 @@ constexpr QByteArrayView kCrLf = "\r\n";
 constexpr int kBlockLines = 5;
 constexpr int kCodeLine = 3;  // the block's line that names its client
 
-bool isCodeBlock(QByteArrayView line) { return text::at(line, 1, "-CODE-"); }
-bool isDateBlock(QByteArrayView line) { return text::at(line, 1, "-DATE-"); }
-bool isClientTotal(QByteArrayView line) { return text::at(line, 1, "** CLIENT TOTAL **"); }
+// The columns of a line count from its text: printer control bytes before it are none.
+using printer::columns;
+
+bool isCodeBlock(QByteArrayView line) { return text::at(columns(line), 1, "-CODE-"); }
+bool isDateBlock(QByteArrayView line) { return text::at(columns(line), 1, "-DATE-"); }
+bool isClientTotal(QByteArrayView line) { return text::at(columns(line), 1, "** CLIENT TOTAL **"); }
 
 }  // namespace
 
@@ -60,9 +64,10 @@ void splitStatements(SplitRun& run) {
                 continue;
             }
             if (n == kCodeLine) {
-                const QByteArrayView code = !dateBlock && !text::at(line, 1, "CLIENT")
-                                            ? text::fieldView(line, 1, 6)
-                                            : text::fieldView(line, 10, 6);
+                const QByteArrayView client = columns(line);
+                const QByteArrayView code = !dateBlock && !text::at(client, 1, "CLIENT")
+                                            ? text::fieldView(client, 1, 6)
+                                            : text::fieldView(client, 10, 6);
                 // Another owner's block while the current client's text is gathered (a blank
                 // code's is nobody's): his text goes to him first.
                 if (run.isOtherClient(code) && openBlock > 0) {

@@ -244,11 +244,12 @@ QList<Decorated> decorate(const Rule& rule, const QString& caseDir) {
         if (place.line < 0 || place.line > n || (place.line == n && !split.lastEnded))
             continue;
         for (Kind k : kLineKinds)
-            if (k != Kind::LabelNoClient || !build.bytes(k, place.owner, 0).isEmpty())
+            if (!place.without.contains(k) && (k != Kind::LabelNoClient || !build.bytes(k, place.owner, 0).isEmpty()))
                 groups[kindName(k) + u'/' + place.what] << Candidate{k, p, 0};
         if (place.controls && place.line < n)
             for (Kind k : kControlKinds)
-                groups[kindName(k) + u'/' + place.what] << Candidate{k, p, 0};
+                if (!place.without.contains(k))
+                    groups[kindName(k) + u'/' + place.what] << Candidate{k, p, 0};
     }
     for (int h = 0; h < layout.heads.size(); ++h) {
         const Head& head = layout.heads[h];
@@ -294,6 +295,7 @@ QList<Decorated> decorate(const Rule& rule, const QString& caseDir) {
             d.line = place.line;
             d.owner = place.owner;
             d.inserted = build.bytes(c.kind, place.owner, gen.generate());
+            d.lineDropped = place.lineDropped && beforeALine(c.kind);
             d.description = QStringLiteral("%1 before line %2 (%3, %4)")
                                 .arg(kindName(c.kind))
                                 .arg(d.line + 1)
@@ -361,14 +363,22 @@ QStringList splitterDifferences(const Decorated& d, const Lines& lines, const QM
                                 const QMap<QString, QByteArray>& got) {
     QStringList problems;
     const bool control = beforeALine(d.kind);
-    QByteArray prev, next;
-    if (d.line > 0)
-        prev = lines[d.line - 1] + "\r\n";
-    if (d.line < lines.size())
-        next = lines[d.line] + "\r\n";
-    QByteArray text = next;  // the line a control sequence stands before, as written
+    // The neighbours: the two lines before the place and the two after it (one of each may be
+    // a line the splitter drops).
+    QByteArray before[2], after[2];
+    for (int k = 0; k < 2; ++k) {
+        if (d.line - 1 - k >= 0)
+            before[k] = lines[d.line - 1 - k] + "\r\n";
+        if (d.line + k < lines.size())
+            after[k] = lines[d.line + k] + "\r\n";
+    }
+    // The line a control sequence stands before, as written (a splitter may leave its form
+    // feeds off).
+    QByteArray text = d.line < lines.size() ? lines[d.line] : QByteArray();
     while (text.startsWith('\f'))
         text.remove(0, 1);
+    if (text.contains('\f'))
+        text.truncate(text.indexOf('\f'));
 
     QSet<QString> holding;
     QSet<QString> names(want.keyBegin(), want.keyEnd());
@@ -397,8 +407,9 @@ QStringList splitterDifferences(const Decorated& d, const Lines& lines, const QM
             if (control)
                 placed = QByteArrayView(g).sliced(q).startsWith(text);
             else
-                placed = (!prev.isEmpty() && q >= prev.size() && QByteArrayView(g).sliced(q - prev.size(), prev.size()) == prev) ||
-                         (!next.isEmpty() && QByteArrayView(g).sliced(q).startsWith(next));
+                for (int k = 0; k < 2 && !placed; ++k)
+                    placed = (!before[k].isEmpty() && QByteArrayView(g).first(q).endsWith(before[k])) ||
+                             (!after[k].isEmpty() && QByteArrayView(g).sliced(q).startsWith(after[k]));
             if (placed)
                 break;
         }
@@ -491,7 +502,8 @@ QMap<QString, QPair<int, int>>& counts() {
 
 CaseResult check(const Rule& rule, const QString& caseDir) {
     CaseResult result;
-    result.golden = golden::runCase(caseDir, rule.command);
+    const golden::Command command = rule.commandFor ? rule.commandFor(caseDir) : rule.command;
+    result.golden = golden::runCase(caseDir, command);
     if (!result.golden.isEmpty())
         return result;
 
@@ -515,18 +527,18 @@ CaseResult check(const Rule& rule, const QString& caseDir) {
 
     for (const Decorated& d : decorate(rule, caseDir)) {
         ++result.runs;
-        const Output got = runDecorated(copyDir, d.input, rule.command);
+        const Output got = runDecorated(copyDir, d.input, command);
         QStringList problems;
         if (!got.problems.isEmpty())
             problems << got.problems;
         if (got.outcome != wantOutcome)
             problems << QStringLiteral("outcome differs:\n--- expected\n%1--- got\n%2").arg(wantOutcome, got.outcome);
-        problems << (rule.converter ? converterDifferences(want, got.files)
-                                    : splitterDifferences(d, lines, want, got.files));
+        problems << (rule.converter || d.lineDropped ? converterDifferences(want, got.files)
+                                                     : splitterDifferences(d, lines, want, got.files));
         if (problems.isEmpty())
             continue;
         ++result.differences;
-        if (result.first.size() < kDifferencesShown)
+        if (result.first.size() < kDifferencesShown || qEnvironmentVariableIsSet("VANTRELL_DECORATION_ALL"))
             result.first << d.description + QStringLiteral(": ") + problems.join(QStringLiteral("; "));
     }
     return result;
@@ -562,6 +574,7 @@ void runRow(const QList<Rule>& rules) {
     c.first += result.runs;
     c.second += result.differences;
     qInfo("%d decorated runs, %d differences", result.runs, result.differences);
+    // VANTRELL_DECORATION_ALL=1 prints every difference, not only the first.
     for (const QString& f : result.first)
         qInfo("  %s", qPrintable(f));
     QString why = result.golden.isEmpty() ? QString() : QStringLiteral("undecorated: ") + result.golden;

@@ -57,6 +57,9 @@ struct Place {
     QByteArray owner;   // the client whose text it is, as far as the rule can tell (empty: unknown)
     QString what;       // the kind of place ("body", "after the total", ...): each is sampled
     bool controls = true;  // control sequences may go before the line (there is one there)
+    QList<Kind> without;   // kinds that would make the text another shape here (left out)
+    bool lineDropped = false;  // the report drops the line: a control sequence before it goes
+                               // with it, and the output is exactly the golden output
 };
 
 // A head that may be lengthened: the lines go right before input line `line`.
@@ -92,6 +95,8 @@ struct Rule {
     QString area = QStringLiteral("split");
     QString folder;            // tests/fixtures/<area>/<folder>
     golden::Command command;   // the menu command
+    // The menu command of a case, where the cases of the folder run several (else `command`).
+    std::function<golden::Command(const QString& caseDir)> commandFor;
     bool converter = false;    // a converter passes decorations over: exactly the golden output
     QMap<QString, QString> damaged;       // case -> why it is not decorated (one line)
     QMap<QString, QString> expectedFail;  // case -> the shape a mend elsewhere is making good
@@ -109,6 +114,7 @@ struct Decorated {
     QByteArray owner;
     QByteArray inserted;       // the lines (CR LF each) or the control bytes
     QByteArray input;
+    bool lineDropped = false;  // control bytes before a line the report drops
 };
 
 // The decorated inputs of a case, the sample seeded by the case's name.

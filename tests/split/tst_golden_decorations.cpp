@@ -1,0 +1,583 @@
+// Every well-formed golden case of the splitters, decorated as real pages are (rulers, boxes,
+// the firm's heading again, other clients' codes, page counters, printer control sequences,
+// longer heads): the output must not move a byte whatever the pages hold. Each report's rule
+// says where its layout counts nothing: the places and heads below.
+#include "split/bill_register.h"
+#include "split/bse_contract.h"
+#include "split/cumulative_report.h"
+#include "split/estimated_bill.h"
+#include "split/nse_contract.h"
+#include "split/outstanding_badla.h"
+#include "split/page_scan.h"
+#include "split/party_ledger.h"
+#include "split/preprinted_contract.h"
+#include "split/sauda_summary.h"
+#include "split/statement_split.h"
+#include "split/vyaj_badla.h"
+#include "platform/printer_control.h"
+#include "support/golden_decoration.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTest>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+using deco::Kind;
+using deco::Layout;
+using deco::Lines;
+
+// The 0-based field of a line (fewer bytes where the line is shorter).
+QByteArray field(const QByteArray& line, int column, int width) { return line.mid(column, width); }
+QByteArray code(const QByteArray& line, int column, int width = 6) { return field(line, column, width).trimmed(); }
+bool at(const QByteArray& line, int column, QByteArrayView text) { return QByteArrayView(line).sliced(qMin<qsizetype>(column, line.size())).startsWith(text); }
+bool pageEnd(const QByteArray& line) { return line.endsWith('\f'); }
+// The line from its text on, printer control bytes aside.
+QByteArray cols(const QByteArray& line) { return line.mid(printer::textStart(line)); }
+
+// A report of pages, each ending with a form feed at the end of a line, and each naming its
+// client on a line `client` recognises. The body runs from the line after `bodyAfter` gives to
+// the page end; the head is lengthened right above `headAbove`; a page's first line may have
+// lines before it (they are the next page's).
+struct PageRule {
+    std::function<std::optional<QByteArray>(const Lines&, int)> client;
+    std::function<int(const Lines&, int label)> bodyAfter = [](const Lines&, int label) { return label; };
+    std::function<int(const Lines&, int label)> headAbove = [](const Lines&, int label) { return label; };
+    // Lines of the body that no place may stand before (a slot counts them).
+    std::function<bool(const Lines&, int)> counted = [](const Lines&, int) { return false; };
+    // Lines the report drops: a control sequence before one goes with it.
+    std::function<bool(const QByteArray&)> dropped = [](const QByteArray&) { return false; };
+    int firstLine = 1;  // the lines before it are the run's header
+    // Whether the head of the page that begins at line `start` may be lengthened.
+    std::function<bool(const Lines&, int start)> lengthens = [](const Lines&, int) { return true; };
+};
+
+Layout pageLayout(const Lines& lines, const PageRule& rule) {
+    Layout out;
+    const int n = int(lines.size());
+    for (int start = rule.firstLine; start < n;) {
+        int end = start;
+        while (end < n - 1 && !pageEnd(lines[end]))
+            ++end;
+        std::optional<QByteArray> owner;
+        int label = -1;
+        for (int i = start; i <= end && !owner; ++i)
+            if ((owner = rule.client(lines, i)))
+                label = i;
+        if (owner && pageEnd(lines[end])) {
+            if (start > rule.firstLine)
+                out.places << deco::Place{start, *owner, QStringLiteral("before the heading"), true, {}, rule.dropped(lines[start])};
+            const int head = rule.headAbove(lines, label);
+            if ((head > start || start > rule.firstLine) && rule.lengthens(lines, start))
+                out.heads << deco::Head{head, *owner, QStringLiteral("head")};
+            for (int i = rule.bodyAfter(lines, label) + 1; i <= end; ++i)
+                if (!rule.counted(lines, i))
+                    out.places << deco::Place{i, *owner, QStringLiteral("body"), true, {}, rule.dropped(lines[i])};
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
+// The character-scan pages: a page runs to its form feed, wherever in a line; its label (exact,
+// anywhere) is followed by `count` characters whose last 6 are the code. The body follows the
+// label's line; the head is lengthened right above the label's line.
+Layout scanLayout(const Lines& lines, const QByteArray& label, int count, bool headOnFirstPage = true) {
+    Layout out;
+    const int n = int(lines.size());
+    int page = 0;          // the page the next line begins in
+    int labelLine = -1;    // the current page's label line
+    QByteArray owner;
+    // Lines of each page: [pageStart, the line holding its form feed].
+    QList<QPair<int, int>> pages;
+    int start = 0;
+    for (int i = 0; i < n; ++i)
+        if (lines[i].contains('\f')) {
+            pages << qMakePair(start, i);
+            start = lines[i].endsWith('\f') ? i + 1 : i;
+        }
+    Q_UNUSED(page);
+    for (int p = 0; p < pages.size(); ++p) {
+        const auto [first, last] = pages[p];
+        labelLine = -1;
+        for (int i = first; i <= last && labelLine < 0; ++i) {
+            const qsizetype l = lines[i].indexOf(label);
+            // A page that begins inside a line (after the form feed of the page before) has
+            // its label after that form feed.
+            if (l >= 0 && (i != first || !lines[i].left(l).contains('\f') || lines[i].lastIndexOf('\f', l) >= 0)) {
+                if (i == first && first > 0 && lines[i].indexOf('\f') > l)
+                    continue;
+                labelLine = i;
+                owner = code(lines[i].mid(l + label.size(), count).right(6), 0);
+            }
+        }
+        if (labelLine < 0)
+            continue;
+        // A page whose text ends with its form feed line: the lines after it begin the next.
+        const bool ownLines = lines[last].startsWith('\f') ? false : true;
+        if (p > 0 && lines[first - 1].endsWith('\f'))
+            out.places << deco::Place{first, owner, QStringLiteral("before the heading"), true, {}, false};
+        if (labelLine > first || (p > 0 && headOnFirstPage))
+            if (labelLine > first || lines[labelLine].startsWith(label))
+                out.heads << deco::Head{labelLine, owner, QStringLiteral("head")};
+        for (int i = labelLine + 1; i <= last; ++i) {
+            // Before a line that begins with the form feed the place is the page's end.
+            out.places << deco::Place{i, owner, QStringLiteral("body"), !(i == last && !ownLines), {}, false};
+        }
+    }
+    return out;
+}
+
+QMap<QString, QString> damagedCases(std::initializer_list<std::pair<const char*, const char*>> list) {
+    QMap<QString, QString> out;
+    for (const auto& [name, why] : list)
+        out.insert(QString::fromLatin1(name), QString::fromLatin1(why));
+    return out;
+}
+
+deco::Rule rule(const char* name, golden::Command command) {
+    deco::Rule r;
+    r.name = QString::fromLatin1(name);
+    r.folder = r.name;
+    r.command = std::move(command);
+    return r;
+}
+
+QList<deco::Rule> rules() {
+    QList<deco::Rule> r;
+
+    {
+        deco::Rule bse = rule("bse_contract", MnuSplitfilesBSE);
+        bse.texts = {{}, "Code :", 0, 7, 6, {}};
+        // "Code :" opens no client line: the name line above the code line does.
+        bse.texts.labelLine = [](const QByteArray& c) { return "  Code : " + c + "   (counterparty of the trade)"; };
+        bse.layout = [](const Lines& lines) {
+            PageRule p;
+            p.client = [](const Lines& l, int i) -> std::optional<QByteArray> {
+                if (i > 0 && cols(l[i - 1]).startsWith("Name :"))
+                    return code(cols(l[i]), 7);
+                return std::nullopt;
+            };
+            p.headAbove = [](const Lines&, int label) { return label - 1; };
+            // A head read past the look-ahead is told by the heading at the page's top; a
+            // page without it (a short note) keeps the look-ahead's count.
+            p.lengthens = [](const Lines& l, int start) { return l[start].trimmed() == l[0].trimmed(); };
+            p.dropped = [](const QByteArray& l) {
+                return l.toUpper().contains("FORM") || l.toUpper().contains("SEBI REG.NO.:") || l.startsWith("Name :");
+            };
+            return pageLayout(lines, p);
+        };
+        bse.damaged = damagedCases({
+            {"blank_code_between_joined_clients", "pages glued where a form feed was lost"},
+            {"guessed_key_before_a_joined_client", "a page without its name line glued to the next client's page"},
+            {"second_client_on_the_same_page", "two clients on one page"},
+            {"short_page_without_name_line_before_next_client", "a page without its name line"},
+            {"last_page_without_form_feed", "the last page lost its form feed"},
+            {"input_ends_inside_a_short_note_read_ahead", "the input ends inside a note"},
+            {"file_ends_on_a_dropped_line", "the input ends on a line whose successor is missing"},
+        });
+        r << bse;
+    }
+    {
+        deco::Rule nse = rule("nse_contract", MnuSplitfilesNSE);
+        nse.texts = {{}, "To,", 0, 5, 6, {}};
+        nse.texts.labelLine = [](const QByteArray& c) { return "     To, the account of " + c + " as per the exchange"; };
+        nse.layout = [](const Lines& lines) {
+            PageRule p;
+            p.client = [](const Lines& l, int i) -> std::optional<QByteArray> {
+                if (l[i].startsWith("To,"))
+                    return code(l[i], 5);
+                return std::nullopt;
+            };
+            // The table rows, the subject block's lines and the stamp pairs are read by their
+            // place: decorations stand only between plain lines.
+            p.counted = [](const Lines& l, int i) {
+                auto plain = [&](int k) {
+                    const QByteArray& t = l[k];
+                    return t.size() < 100 && !t.startsWith('\xC3') && !t.startsWith(' ' + QByteArray(1, '0')) &&
+                           !t.startsWith("  (") && !t.startsWith(" 0");
+                };
+                return !(plain(i) || l[i].startsWith('\xC3')) || !plain(i - 1) || l[i - 1].startsWith('\xC3');
+            };
+            return pageLayout(lines, p);
+        };
+        r << nse;
+    }
+    {
+        deco::Rule br = rule("bill_register", MnuSplitfilesBillreg);
+        br.texts = {{}, "DATE", 0, 16, 6, {}};
+        // A "DATE" row names no client.
+        br.texts.labelLine = [](const QByteArray& c) { return "DATE     /04    " + c.leftJustified(6, ' ') + " TOTAL  of bills"; };
+        br.damaged = damagedCases({
+            {"new_code_before_the_closing_line", "another client's rows before the block's closing line"},
+            {"input_ends_after_a_first_balance_line", "the input ends inside a closing pair"},
+            {"input_ends_inside_a_dropped_page_head", "the input ends inside a page head"},
+            {"input_ends_inside_the_net_line_search", "the input ends before the net line"},
+            {"input_ends_after_the_first_row", "the input ends after the first row"},
+            {"last_block_without_closing_line", "the last block lost its closing line"},
+            {"credit_line_without_net_line_keeps_the_next_client_rows", "a block without its net line"},
+        });
+        br.layout = [](const Lines& lines) {
+            Layout out;
+            const int n = int(lines.size());
+            auto clientRow = [&](int i) {
+                const QByteArray row = cols(lines[i]);
+                return !row.startsWith("DATE") && row.size() > 9 && row[9] == '/';
+            };
+            auto balance = [&](int k) {
+                return k >= 12 && k < n && lines[k].toUpper().contains("BALANCE AMOUNT DUE TO");
+            };
+            // A block closes at its credit line or at the second of two balance lines (a
+            // single one, and the first of two, are dropped).
+            auto closing = [&](int i) { return cols(lines[i]).startsWith("CREDIT AMT- S.QTY.") || (balance(i) && balance(i - 1)); };
+            // The lines the net-line search drops, and the page heads dropped by their count.
+            QList<bool> counted(n, false);
+            for (int i = 12; i < n; ++i) {
+                if (closing(i)) {
+                    const int searched = balance(i) && pageEnd(lines[i]) ? 12 : 5;
+                    for (int k = i + 1; k < n && k <= i + searched; ++k) {
+                        counted[k] = true;
+                        if (at(cols(lines[k]), 7, "NET TO PAY"))
+                            break;
+                    }
+                }
+                if (pageEnd(lines[i]) && !lines[i].toUpper().contains("BALANCE"))
+                    for (int k = i + 1; k < n && k <= i + 11; ++k)
+                        counted[k] = true;
+            }
+            // Whose text: the client of the last client row before the closing line of its
+            // block (a block's rows after the net line of the block before are his).
+            for (int i = 13; i < n; ++i) {
+                if (counted[i])
+                    continue;
+                int close = i;
+                while (close < n && !closing(close))
+                    ++close;
+                int open = i - 1;
+                while (open > 12 && !closing(open))
+                    --open;
+                // The rows of a block before the place name its owner (another client's row
+                // that follows writes what was gathered to him first); lines above a block's
+                // first row are that row's client's.
+                std::optional<QByteArray> owner;
+                for (int k = open + 1; k < i; ++k)
+                    if (clientRow(k))
+                        owner = code(cols(lines[k]), 16);
+                for (int k = i; k < close && !owner; ++k)
+                    if (clientRow(k))
+                        owner = code(cols(lines[k]), 16);
+                // Nothing stands between two balance lines in a row; a control sequence before
+                // a dropped balance line goes with it.
+                if (balance(i) && balance(i - 1))
+                    continue;
+                out.places << deco::Place{i, owner.value_or(QByteArray()), QStringLiteral("block"), true, {}, balance(i)};
+            }
+            return out;
+        };
+        r << br;
+    }
+    {
+        deco::Rule st = rule("statements", MnuSplitFilesConfirmation);
+        st.commandFor = [](const QString& caseDir) -> golden::Command {
+            const QString entry = golden::caseOption(caseDir, QStringLiteral("entry"));
+            if (entry == u"MnuSplitfilesDelivery")
+                return MnuSplitfilesDelivery;
+            if (entry == u"MnuSplitfilesOutstandingNormal")
+                return MnuSplitfilesOutstandingNormal;
+            return MnuSplitFilesConfirmation;
+        };
+        st.texts = {{}, "CLIENT", 0, 9, 6, {}};
+        st.damaged = damagedCases({
+            {"code_heading_under_a_block_client_line_starts_the_next_block", "a statement cut off under its client line"},
+            {"last_client_without_client_total", "the last statement lost its client total"},
+            {"client_total_before_any_block", "a client total before any block"},
+            {"file_ends_after_client_total", "the input ends on a client total, without the line after it"},
+        });
+        st.layout = [](const Lines& lines) {
+            Layout out;
+            const int n = int(lines.size());
+            QByteArray owner;
+            int bodyFrom = -1;
+            int afterTotal = -1;  // the statement's last line
+            for (int i = 1; i < n; ++i) {
+                const bool codeBlock = at(lines[i], 0, "-CODE-") || at(lines[i], 0, "-DATE-");
+                if (codeBlock && i + 3 < n) {
+                    const QByteArray& c = lines[i + 3];
+                    owner = at(lines[i], 0, "-CODE-") && !c.startsWith("CLIENT") ? code(c, 0) : code(c, 9);
+                    // The head above a new statement's code block.
+                    if (afterTotal >= 0 && i > afterTotal + 1)
+                        out.heads << deco::Head{i, owner, QStringLiteral("head")};
+                    bodyFrom = i + 6;
+                    // A block's last line may begin a date block of its own.
+                    i += 4;
+                    continue;
+                }
+                if (bodyFrom >= 0 && i >= bodyFrom && !owner.isEmpty())
+                    out.places << deco::Place{i, owner, QStringLiteral("body"), true, {}, false};
+                if (at(lines[i], 0, "** CLIENT TOTAL **")) {
+                    afterTotal = i + 1;
+                    bodyFrom = -1;
+                }
+            }
+            return out;
+        };
+        r << st;
+    }
+    {
+        deco::Rule ss = rule("sauda_summary", MnuSplitfilesSummary);
+        ss.texts = {{}, "CLIENT", 7, 0, 6, {}};
+        ss.damaged = damagedCases({
+            {"blank_client_line_after_a_client_without_totals_names_nobody", "a client without his turnover lines"},
+            {"second_client_without_turnover_lines", "a client without his turnover lines"},
+            {"last_client_without_turnover_lines", "the last client lost his turnover lines"},
+        });
+        ss.layout = [](const Lines& lines) {
+            Layout out;
+            const int n = int(lines.size());
+            for (int i = 10; i < n; ++i) {
+                int from = -1;
+                QByteArray owner;
+                if (at(lines[i], 6, "SCRIPT") && i + 4 < n) {
+                    owner = code(lines[i + 3], 0);
+                    from = i + 5;
+                }
+                // A client end's market-turnover line: the second line after it is the next
+                // client's line, which is not copied; the lines after it are his.
+                if (lines[i].contains("MKT TURNOVER") && at(lines[i], 99, "PROFIT/LOSS") && !pageEnd(lines[i]) &&
+                    i + 3 < n && !field(lines[i + 2], 0, 6).trimmed().isEmpty()) {
+                    owner = code(lines[i + 2], 0);
+                    from = i + 3;
+                    out.places << deco::Place{from, owner, QStringLiteral("after a client line"), true, {}, false};
+                }
+                if (from < 0)
+                    continue;
+                for (int k = from; k < n; ++k) {
+                    if (lines[k].contains("NET TURNOVER") || lines[k].contains("MKT TURNOVER") || at(lines[k], 6, "SCRIPT") ||
+                        pageEnd(lines[k]) || lines[k].contains("GRAND TOTAL"))
+                        break;
+                    out.places << deco::Place{k + 1, owner, QStringLiteral("trades"), true, {}, false};
+                }
+            }
+            return out;
+        };
+        r << ss;
+    }
+    {
+        deco::Rule cr = rule("cumulative_report", MnuSplitfilesCumD32N);
+        cr.texts = {{}, "CLIENT", 0, 9, 6, {}};
+        cr.layout = [](const Lines& lines) {
+            Layout out;
+            const int n = int(lines.size());
+            QByteArray owner;
+            bool inBlock = false;
+            int skip = 0;  // page-head lines dropped by their count
+            for (int i = 9; i < n; ++i) {
+                if (skip > 0) {
+                    --skip;
+                    continue;
+                }
+                if (at(lines[i], 0, "CLIENT")) {
+                    owner = code(lines[i], 9);
+                    inBlock = true;
+                    ++i;  // the line after it is dropped
+                    continue;
+                }
+                if (inBlock && i + 1 < n && !pageEnd(lines[i - 1]))
+                    out.places << deco::Place{i + 1, owner, QStringLiteral("block"), true, {}, false};
+                if (at(lines[i], 0, "** CLIENT TOTAL **"))
+                    inBlock = false;
+                if (pageEnd(lines[i]))
+                    skip = 12;
+            }
+            return out;
+        };
+        r << cr;
+    }
+    {
+        deco::Rule ob = rule("outstanding_badla", MnuSplitfilesOutstandingBadla);
+        ob.texts = {{}, "-CODE-", 20, 20, 6, {}};
+        ob.texts.labelLine = [](const QByteArray& c) { return "  TRANSFER -CODE- " + c + "  31/03/2004"; };
+        ob.layout = [](const Lines& lines) {
+            PageRule p;
+            p.client = [](const Lines& l, int i) -> std::optional<QByteArray> {
+                if (i >= 3 && at(l[i - 3], 9, "-QUANTITY  -CODE-"))
+                    return code(l[i], 20);
+                return std::nullopt;
+            };
+            p.bodyAfter = [](const Lines&, int label) { return label + 1; };
+            p.headAbove = [](const Lines&, int label) { return label - 3; };
+            return pageLayout(lines, p);
+        };
+        r << ob;
+    }
+    {
+        deco::Rule eb = rule("estimated_bill", MnuSplitfilesEstiBill);
+        eb.texts = {{}, "Name     :", 0, 11, 6, {}};
+        eb.texts.labelLine = [](const QByteArray& c) { return "  Name     : " + c + "  (introduced by)"; };
+        eb.damaged = damagedCases({
+            {"bill_without_name_line_goes_to_the_local_file", "a bill without its name line"},
+            {"blank_name_line_bill_without_closing_line_names_nobody", "a bill without its closing line"},
+            {"last_bill_without_closing_line", "the last bill lost its closing line"},
+            {"second_client_line_before_the_closing_line", "a second name line before the closing line"},
+            {"client_line_without_code_names_nobody", "a bill without its closing line before the next name line"},
+            {"input_ends_after_the_closing_line", "the input ends before the bill's last line"},
+        });
+        eb.layout = [](const Lines& lines) {
+            Layout out;
+            const int n = int(lines.size());
+            for (int i = 1; i < n; ++i) {
+                if (!at(lines[i], 0, "Name     :"))
+                    continue;
+                const QByteArray owner = code(lines[i], 11);
+                out.heads << deco::Head{i, owner, QStringLiteral("head")};
+                // The bill ends with the line after its closing line: the places run to the
+                // closing line.
+                for (int k = i + 1; k < n; ++k) {
+                    out.places << deco::Place{k, owner, QStringLiteral("bill"), true, {}, false};
+                    if (lines[k].trimmed().startsWith("AMOUNT DUE TO") || at(lines[k], 0, "Name     :"))
+                        break;
+                }
+            }
+            return out;
+        };
+        r << eb;
+    }
+    {
+        deco::Rule pl = rule("party_ledger", MnuSplitfilesParty);
+        // The firm's name: the heading line also holds the report number, which a body line
+        // never does.
+        pl.texts = {"ACME SHARE BROKERS LIMITED", "ACCOUNT :", 0, 10, 6, {}};
+        pl.texts.labelLine = [](const QByteArray& c) { return "  BY TRANSFER ACCOUNT : " + c + "   JV 0012"; };
+        pl.damaged = damagedCases({
+            {"account_without_account_line_goes_to_the_local_file", "an account without its account line"},
+            {"account_without_code_names_nobody", "an account without its closing balance before the next account line"},
+            {"account_line_after_its_own_ruler_slot_keeps_the_account", "an account line repeated inside its account"},
+            {"account_without_code_before_the_next_account_names_nobody", "an account without its closing balance"},
+            {"last_account_without_closing_balance", "the last account lost its closing balance"},
+            {"second_account_line_before_the_closing_balance", "a second account line before the closing balance"},
+            {"input_ends_after_a_closing_balance", "the input ends before the line after a closing balance"},
+            {"input_ends_after_an_account_line", "the input ends after an account line"},
+            {"account_line_after_the_opening_balance_starts_its_account", "an account line below an opening balance"},
+            {"account_line_in_the_ruler_slot_starts_its_account", "an account line in the line an account line drops"},
+        });
+        pl.layout = [](const Lines& lines) {
+            Layout out;
+            const int n = int(lines.size());
+            for (int i = 1; i < n; ++i) {
+                if (!at(lines[i], 0, "ACCOUNT :"))
+                    continue;
+                const QByteArray owner = code(lines[i], 10);
+                out.heads << deco::Head{i, owner, QStringLiteral("head")};
+                for (int k = i + 2; k < n; ++k) {
+                    // The line after an opening balance is dropped by its place.
+                    if (!at(lines[k - 1], 21, "* OPENING BALANCE *"))
+                        out.places << deco::Place{k, owner, QStringLiteral("account"), true, {}, false};
+                    if (at(lines[k], 21, "* CLOSING BALANCE *") || at(lines[k], 0, "ACCOUNT :"))
+                        break;
+                }
+            }
+            return out;
+        };
+        r << pl;
+    }
+    {
+        deco::Rule vb = rule("vyaj_badla", MnuVyajBadla);
+        vb.texts = {{}, "Code :", 0, 7, 6, {}};
+        vb.texts.labelLine = [](const QByteArray& c) { return "   Code : " + c + "   (jobber)"; };
+        vb.layout = [](const Lines& lines) {
+            PageRule p;
+            p.client = [](const Lines& l, int i) -> std::optional<QByteArray> {
+                if (i >= 2 && l[i - 2].toUpper().contains("VYAJ BADLA ANALYSIS"))
+                    return code(l[i], 7);
+                return std::nullopt;
+            };
+            p.headAbove = [](const Lines&, int label) { return label - 2; };
+            return pageLayout(lines, p);
+        };
+        r << vb;
+    }
+    {
+        // The pre-printed notes: the code is the page's first word after its number.
+        for (const auto& [folder, command] :
+             {std::pair{"preprinted_contract", &MnuSplitfilesBSEP}, std::pair{"preprinted_contract_nse", &MnuSplitfilesNSEP}}) {
+            deco::Rule pp = rule(folder, *command);
+            pp.texts = {{}, "", 0, 19, 6, [](const QByteArray&) { return QByteArray(); }};
+            pp.layout = [](const Lines& lines) {
+                Layout out;
+                const int n = int(lines.size());
+                QByteArray owner;
+                for (int i = 0; i < n; ++i) {
+                    if (i == 0 || lines[i].startsWith('\f')) {
+                        const QList<QByteArray> words = lines[i].simplified().split(' ');
+                        owner = words.value(1);
+                        continue;
+                    }
+                    out.places << deco::Place{i, owner, QStringLiteral("body"), true, {}, false};
+                }
+                return out;
+            };
+            r << pp;
+        }
+    }
+    {
+        // The character-scan pages.
+        struct Member {
+            const char* folder;
+            golden::Command command;
+            QByteArray label;
+            int count;
+            bool labelInBody;  // a label in the body is no client line (the confirmation's dates)
+        };
+        for (const Member& m : {Member{"normal_bill", MnuSplitfilesBill, "Name :", 7, false},
+                                Member{"cumulative_d32", MnuSplitfilesCumD32, "CLIENT :", 7, false},
+                                Member{"family_trial", MnuSplitfilesFamilyTrial, "Family Name :", 7, false},
+                                Member{"party_confirmation", MnuSplitfilesPartyCnf, "Date :", 23, true}}) {
+            deco::Rule sc = rule(m.folder, m.command);
+            sc.texts = {{}, m.label, 0, 0, 6, {}};
+            if (!m.labelInBody)
+                sc.texts.labelLine = [](const QByteArray&) { return QByteArray(); };
+            else
+                sc.texts.labelLine = [](const QByteArray& c) { return "Date :  31/03/2004      " + c + "  Closing Balance   800.00"; };
+            const QByteArray label = m.label;
+            const int count = m.count;
+            sc.layout = [label, count](const Lines& lines) { return scanLayout(lines, label, count); };
+            r << sc;
+        }
+    }
+    return r;
+}
+
+const QList<deco::Rule>& theRules() {
+    static const QList<deco::Rule> r = rules();
+    return r;
+}
+
+}  // namespace
+
+class TstGoldenDecorations : public QObject {
+    Q_OBJECT
+private slots:
+    void decorated_data() { deco::addRows(theRules()); }
+    void decorated() { deco::runRow(theRules()); }
+    void cleanupTestCase() {
+        for (const QString& line : deco::tally())
+            qInfo("%s", qPrintable(line));
+    }
+};
+
+int main(int argc, char** argv) {
+    // Thousands of runs, each with its own program folder: in memory where the machine has it.
+    if (QFileInfo(QStringLiteral("/dev/shm")).isWritable() && !qEnvironmentVariableIsSet("TMPDIR"))
+        qputenv("TMPDIR", "/dev/shm");
+    QApplication app(argc, argv);
+    TstGoldenDecorations t;
+    // Each row prints its count and first differences, the end the counts per report: all of it.
+    QStringList args = app.arguments();
+    args << QStringLiteral("-maxwarnings") << QStringLiteral("0");
+    return QTest::qExec(&t, args);
+}
+
+#include "tst_golden_decorations.moc"
