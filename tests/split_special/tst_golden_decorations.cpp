@@ -789,6 +789,9 @@ const QList<deco::Rule>& rules() {
             {QStringLiteral("input_ends_right_after_a_later_label"), QStringLiteral("the last page lost its form feed")},
             {QStringLiteral("text_after_the_last_form_feed_goes_to_the_last_client"),
              QStringLiteral("text after the last page's form feed")}};
+        const char* bodyLabel =
+            "depository scan: a line holding the label with another code in a page's body starts that code's text "
+            "there (the page is cut), and one above the page's own label names the page";
         r << rule(QStringLiteral("confirmation_38c"), QStringLiteral("confirmation_38c"), MnuSplitfilesDmatCnf,
                   [](const Lines& l) { return depositoryScan(l, {"Client :", {}, 7, 0, false, true}); },
                   texts("KPX DEPOSITORY PARTICIPANT", "Client :", 2, 11, 6));
@@ -796,8 +799,7 @@ const QList<deco::Rule>& rules() {
                              QStringLiteral("a page that lost its form feed (told by its second head)")},
                             {QStringLiteral("last_page_without_form_feed"), QStringLiteral("the last page lost its form feed")}};
         expectFail(r.last(),
-                   "depository scan: a line holding the label with another code in a page's body starts that "
-                   "code's text there (the page is cut), and one above the page's own label names the page",
+                   bodyLabel,
                    {"blank_code_goes_to_the_local_file",
                     "clients_by_email_flag_missing_code_and_print_group",
                     "page_beginning_with_a_line_end",
@@ -808,8 +810,7 @@ const QList<deco::Rule>& rules() {
                   [](const Lines& l) { return depositoryScan(l, {"BO ID:", "Client ID :", 18, 9, false, false}); },
                   texts("STATEMENT OF TRANSACTIONS", "BO ID:", 2, 20, 6));
         expectFail(r.last(),
-                   "depository scan: a line holding the label with another code in a page's body starts that "
-                   "code's text there (the page is cut), and one above the page's own label names the page",
+                   bodyLabel,
                    {"blank_code_goes_to_the_local_file",
                     "clients_by_email_flag_missing_code_and_print_group",
                     "ruler_title_ruler_head_stays_with_its_client",
