@@ -14,9 +14,14 @@ qsizetype controlLength(QByteArrayView text, qsizetype at);
 // blanksToo, the blanks among and after them).
 qsizetype textStart(QByteArrayView line, bool blanksToo = false);
 
-// The line from its text on: the view whose columns a report's layout counts.
-inline QByteArrayView columns(QByteArrayView line) { return line.sliced(textStart(line)); }
+// The line from its text on: the view whose columns a report's layout counts. Printable first
+// bytes begin no control sequence: most lines are their own text.
+inline QByteArrayView columns(QByteArrayView line) {
+    if (line.isEmpty() || (uchar(line.front()) >= 0x20 && uchar(line.front()) != 0x7f))
+        return line;
+    return line.sliced(textStart(line));
+}
 // The control sequences before a line's text.
-inline QByteArrayView controlsOf(QByteArrayView line) { return line.first(textStart(line)); }
+inline QByteArrayView controlsOf(QByteArrayView line) { return line.first(line.size() - columns(line).size()); }
 
 }  // namespace printer

@@ -138,8 +138,6 @@ void splitBseContract(SplitRun& run) {
                 text::appendLine(ahead, line);
                 setClientKey(nextKey, line);
                 onCodeLine = afterName;
-                if (namedAhead && counter >= kLookAheadLines)
-                    break;
                 if (!afterName && text::isPageEnd(line) && (namedAhead || !run.atEnd())) {
                     pageEndedAhead = true;
                     break;

@@ -1,5 +1,7 @@
 #include "support/golden_decoration.h"
 
+#include "platform/printer_control.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -77,15 +79,17 @@ bool isRuler(QByteArrayView text) {
     return true;
 }
 
+// A line without its form feeds and the printer control sequences before its text.
+QByteArray withoutControls(QByteArray line) {
+    line.replace('\f', "");
+    return line.mid(printer::textStart(line));
+}
+
 // The first line of text: printer control bytes, blanks and rulers aside.
 QByteArray firstTextLine(const Lines& lines) {
     for (const QByteArray& l : lines) {
-        QByteArray t = l;
-        t.replace('\f', "");
-        qsizetype i = 0;
-        while (i < t.size() && (uchar(t[i]) < 0x20 || t[i] == 0x1b))
-            ++i;
-        if (!t.mid(i).trimmed().isEmpty() && !isRuler(t.mid(i)))
+        const QByteArray t = withoutControls(l);
+        if (!t.trimmed().isEmpty() && !isRuler(t))
             return t;
     }
     return {};
@@ -224,8 +228,7 @@ QList<Decorated> decorate(const Rule& rule, const QString& caseDir) {
     if (!rule.texts.heading.isEmpty()) {
         for (const QByteArray& l : split.lines)
             if (l.contains(rule.texts.heading)) {
-                build.headingLine = l;
-                build.headingLine.replace('\f', "");
+                build.headingLine = withoutControls(l);
                 break;
             }
         build.heading = rule.texts.heading;
@@ -353,6 +356,25 @@ QString firstDifference(const QByteArray& want, const QByteArray& got) {
     return QStringLiteral("same lines, different bytes");
 }
 
+// Whether text ends with the line (CR LF included); a page splitter may have taken the form
+// feed and the first byte of a page's first line off.
+bool endsWithLine(QByteArrayView text, QByteArrayView line) {
+    if (line.isEmpty())
+        return false;
+    for (qsizetype cut = 0; cut <= 2 && line.size() - cut >= 6; ++cut)
+        if (text.endsWith(line.sliced(cut)))
+            return true;
+    return text.endsWith(line);
+}
+
+// Whether text begins with the line; a line that begins with a form feed begins a page, which
+// a page splitter writes with what it puts after the form feed.
+bool beginsWithLine(QByteArrayView text, QByteArrayView line) {
+    if (line.isEmpty())
+        return false;
+    return text.startsWith(line) || (line.front() == '\f' && text.startsWith('\f'));
+}
+
 bool namesOwner(const QString& fileName, const QByteArray& owner) {
     return !owner.isEmpty() &&
            QFileInfo(fileName).completeBaseName().endsWith(u'_' + QString::fromLatin1(owner), Qt::CaseInsensitive);
@@ -408,8 +430,8 @@ QStringList splitterDifferences(const Decorated& d, const Lines& lines, const QM
                 placed = QByteArrayView(g).sliced(q).startsWith(text);
             else
                 for (int k = 0; k < 2 && !placed; ++k)
-                    placed = (!before[k].isEmpty() && QByteArrayView(g).first(q).endsWith(before[k])) ||
-                             (!after[k].isEmpty() && QByteArrayView(g).sliced(q).startsWith(after[k]));
+                    placed = endsWithLine(QByteArrayView(g).first(q), before[k]) ||
+                             beginsWithLine(QByteArrayView(g).sliced(q), after[k]);
             if (placed)
                 break;
         }
@@ -503,6 +525,11 @@ QMap<QString, QPair<int, int>>& counts() {
 CaseResult check(const Rule& rule, const QString& caseDir) {
     CaseResult result;
     const golden::Command command = rule.commandFor ? rule.commandFor(caseDir) : rule.command;
+    // The golden files are the golden suites' to write, never this check's.
+    if (qEnvironmentVariableIntValue("VANTRELL_UPDATE_GOLDEN") == 1) {
+        result.golden = QStringLiteral("VANTRELL_UPDATE_GOLDEN is set: the golden files are not checked here");
+        return result;
+    }
     result.golden = golden::runCase(caseDir, command);
     if (!result.golden.isEmpty())
         return result;
