@@ -77,6 +77,8 @@ public:
         if (i >= 0 && i <= size())
             without_[size_t(i)] << QList<deco::Kind>(kinds);
     }
+    // Kinds left out at every place.
+    void leaveOutEverywhere(std::initializer_list<deco::Kind> kinds) { everywhere_ << QList<deco::Kind>(kinds); }
     // Lines first..last are read by their place (or dropped by it): nothing before them.
     void close(int first, int last) {
         for (int i = qMax(0, first); i <= last && i <= size(); ++i)
@@ -90,11 +92,12 @@ public:
             if (!open_[size_t(i)])
                 continue;
             const size_t k = size_t(i);
+            const QList<deco::Kind> without = without_[k] + everywhere_;
             if (lineOwner_[k] == owner_[k]) {
-                l.places << deco::Place{i, owner_[k], what_[k], controls_[k], without_[k], dropped_[k]};
+                l.places << deco::Place{i, owner_[k], what_[k], controls_[k], without, dropped_[k]};
                 continue;
             }
-            l.places << deco::Place{i, owner_[k], what_[k], false, without_[k], dropped_[k]};
+            l.places << deco::Place{i, owner_[k], what_[k], false, without, dropped_[k]};
             l.places << deco::Place{i, lineOwner_[k], what_[k] + QStringLiteral(" (its controls)"), controls_[k],
                                     lineKinds(), dropped_[k]};
         }
@@ -115,6 +118,7 @@ private:
     std::vector<QByteArray> owner_, lineOwner_;  // the client of the decoration lines, and of the line
     std::vector<QString> what_;
     std::vector<QList<deco::Kind>> without_;
+    QList<deco::Kind> everywhere_;
     QList<deco::Head> heads_;
 };
 
@@ -380,6 +384,9 @@ Layout zentrixSummary(const Lines& lines) {
 Layout zentrixLedger(const Lines& lines) {
     Places p(lines);
     const int n = p.size();
+    // The firm's heading stands on the page header's "Date :" line alone: that line again is a
+    // new page header.
+    p.leaveOutEverywhere({deco::Kind::HeadingLine});
     auto at = [&](int i, int col, QByteArrayView marker) { return i < n && fieldIs(p.text(i), col, marker); };
     auto date = [&](int i) { return at(i, 1, "Date :"); };
     auto account = [&](int i) { return at(i, 1, "Account :"); };
@@ -833,7 +840,7 @@ const QList<deco::Rule>& rules() {
         r << rule(QStringLiteral("zentrix_detail"), QStringLiteral("zentrix_detail"), MnuSplitfilesCLDet,
                   zentrixSummary, texts("ZENTRIX REVARORU SECURITIES LTD", "Client :", 2, 14, 6));
         r << rule(QStringLiteral("zentrix_ledger"), QStringLiteral("zentrix_ledger"), MnuSplitfilesPLZ, zentrixLedger,
-                  texts({}, "Account :", 0, 10, 6));
+                  texts("ZENTRIX REVARORU SECURITIES LTD", "Account :", 0, 10, 6));
         return r;
     }();
     return all;
