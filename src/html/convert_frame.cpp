@@ -93,6 +93,7 @@ QByteArray ConvertRun::readWhole(const std::function<void()>& beforeEnd) {
 
 void ConvertRun::next(QByteArray& line) {
     run.readNext(line);
+    pageBegins_ = printer::controlsOf(line).contains('\f');
     leadingPrinterBytesOff(line);
 }
 

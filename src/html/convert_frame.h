@@ -82,6 +82,8 @@ public:
     // The next line for the reading loop: a line handed back, else one read into line's
     // storage (62 past the end).
     void next(QByteArray& line);
+    // The line next() gave began a new page: a form feed stood among its control bytes.
+    bool pageBegins() const { return pageBegins_; }
     // The statement converters' test on the line after a "DATE :" line: its last two
     // characters must be ReportNo, else the run fails as a wrong format.
     void testReportNo(QByteArrayView line) const;
@@ -149,6 +151,7 @@ private:
     bool cleared_ = false;
     bool clientSeen_ = false;
     bool ownerlessLogged_ = false;
+    bool pageBegins_ = false;
 };
 
 // Reads the print file's lines in the form its settings name; pass gets each line to test (a test that

@@ -28,6 +28,10 @@ struct FoHead {
     QByteArray client;  // trimmed code
     // The client line came and his "Sett. Period:" line has not yet: his page is not started.
     bool pageDue = false;
+    // From the line after the note's "Sett. Period:" line to its total or the page's end: the
+    // note's trade lines. The lines above a page's head (a letterhead, the client's address
+    // with its telephone and fax) are no trades whatever they hold.
+    bool trades = false;
 };
 
 // What the head lines of one pass did.
@@ -83,6 +87,9 @@ void writeHead(ConvertRun& run, FoHead& h, const FoHeadLayout& layout) {
 // line as the second address line (it becomes the pass's line) and starts the page.
 HeadSeen readHead(ConvertRun& run, FoHead& h, QByteArray& line, const FoHeadLayout& layout) {
     HeadSeen seen;
+    // A note over several pages repeats its head on each: its trades go on after that head.
+    if (run.pageBegins() || isHeadLine(line))
+        h.trades = false;
     if (fieldIs(line, 91, "Client PANNo:")) {
         h.pan = col(line, 104, 18);
         h.panFresh = true;
@@ -129,6 +136,7 @@ HeadSeen readHead(ConvertRun& run, FoHead& h, QByteArray& line, const FoHeadLayo
         }));
         h.add2 = col(line, 1, 52);
         writeHead(run, h, layout);
+        h.trades = true;
     } else if (h.pageDue && run.atEnd()) {
         // The input ends before his "Sett. Period:" line: his page holds what was read of him.
         writeHead(run, h, layout);
@@ -138,7 +146,10 @@ HeadSeen readHead(ConvertRun& run, FoHead& h, QByteArray& line, const FoHeadLayo
 
 bool isBse(const RunState& rs) { return rs.ReportNo == QLatin1String("BSE"); }
 
-bool isTradeLine(ConvertRun& run, const QByteArray& line) { return CountChar(run.rs, QByteArrayView(line), QByteArrayView(":")) >= 2; }
+// A line of the note's trades with two colons or more (its times).
+bool isTradeLine(ConvertRun& run, const FoHead& h, const QByteArray& line) {
+    return h.trades && CountChar(run.rs, QByteArrayView(line), QByteArrayView(":")) >= 2;
+}
 
 bool isNoteEnd(const QByteArray& line) { return fieldIs(line, 61, "*** TOTAL ***"); }
 
@@ -225,6 +236,7 @@ void standardTrade(ConvertRun& run, StandardNote& n, const QByteArray& line) {
 }
 
 void standardNoteEnd(ConvertRun& run, StandardNote& n, QByteArray& line) {
+    n.head.trades = false;
     // The line after the total is the note's closing line for every client, shown in bold.
     const QByteArray closing = lineAfterTotal(run);
     if (run.flagged()) {
@@ -252,7 +264,7 @@ void standardPass(ConvertRun& run, StandardNote& n, QByteArray& line) {
         n.clearSums();
         n.previous.clear();
     }
-    if (isTradeLine(run, line))
+    if (isTradeLine(run, n.head, line))
         standardTrade(run, n, line);
     if (isNoteEnd(line))
         standardNoteEnd(run, n, line);
@@ -313,6 +325,7 @@ void equityTrade(ConvertRun& run, EquityLayoutNote& n, const QByteArray& line) {
 }
 
 void equityNoteEnd(ConvertRun& run, EquityLayoutNote& n, QByteArray& line) {
+    n.head.trades = false;
     if (run.flagged())
         run.writeRowBlock(equityScripTotal(run, n, 16) +
                       run.row(kSubtotal, 0, 17,
@@ -330,7 +343,7 @@ void equityPass(ConvertRun& run, EquityLayoutNote& n, QByteArray& line) {
         n.clearSums();
         n.previous.clear();
     }
-    if (isTradeLine(run, line))
+    if (isTradeLine(run, n.head, line))
         equityTrade(run, n, line);
     if (isNoteEnd(line))
         equityNoteEnd(run, n, line);

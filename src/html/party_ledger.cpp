@@ -29,6 +29,34 @@ const ConverterSpec kSpec{
 constexpr int kRowK = 12;
 constexpr int kTotalK = 9;
 
+// A page counter standing alone on its line ("Page 2", "PAGE NO. : 2", "Page 2 of 3"): a
+// printed page's number, no particulars of a voucher.
+bool isPageCounter(QByteArrayView line) {
+    QByteArrayView t = text::trimBlanksView(line);
+    auto word = [&t](QByteArrayView w) {
+        if (t.size() < w.size() || t.first(w.size()).compare(w, Qt::CaseInsensitive) != 0)
+            return false;
+        t = text::trimBlanksView(t.sliced(w.size()));
+        return true;
+    };
+    auto number = [&t] {
+        qsizetype n = 0;
+        while (n < t.size() && t[n] >= '0' && t[n] <= '9')
+            ++n;
+        t = text::trimBlanksView(t.sliced(n));
+        return n > 0;
+    };
+    if (!word("PAGE"))
+        return false;
+    word("NO.") || word("NO");
+    word(":");
+    if (!number())
+        return false;
+    if (word("OF") && !number())
+        return false;
+    return t.isEmpty();
+}
+
 class PartyLedger {
 public:
     void pass(ConvertRun& run, QByteArray& line) {
@@ -72,10 +100,11 @@ public:
                           fieldView(line, 22, 29));
             debit_ = credit_ = {};
         }
-        // An opening-balance or total line with blank amounts is no continuation of its own.
+        // An opening-balance or total line with blank amounts is no continuation of its own,
+        // nor is a page's counter.
         if (!opening && !total && !voucher && !text::isBlank(fieldView(line, 22, 29)) &&
             text::isBlank(fieldView(line, 52, 14)) && text::isBlank(fieldView(line, 67, 14)) &&
-            text::isBlank(fieldView(line, 10, 4)) && !line.contains('\x0e') && open(run)) {
+            text::isBlank(fieldView(line, 10, 4)) && !line.contains('\x0e') && !isPageCounter(line) && open(run)) {
             block_.slot(0).text(1, " ", kRowK).text(2, " ", kRowK).text(3, " ", kRowK);
             block_.text(4, fieldView(line, 22, 29), kRowK);
             block_.text(5, " ", kRowK).text(6, " ", kRowK).text(6, " ", kRowK).slot(7);

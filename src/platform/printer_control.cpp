@@ -44,8 +44,8 @@ qsizetype fixedParameters(uchar c) {
     // Three: character scale and pitch, copy ROM to RAM.
     case 'X': case ':':
         return 3;
-    // Tab stops, vertical tab channel stops: to a NUL.
-    case 'B': case 'D': case 'b':
+    // Tab stops: to a NUL.
+    case 'B': case 'D':
         return -1;
     default:
         return 0;  // ESC @, E, F, G, H, M, P, g, 0, 1, 2, 4, 5, 6, 7, 8, 9, <, =, >, #, O, T...
@@ -59,6 +59,11 @@ qsizetype escLength(QByteArrayView t, qsizetype at) {
         return n;
     const uchar c = uchar(t[at + 1]);
     auto upTo = [&](qsizetype len) { return len < n ? len : n; };
+    auto toNul = [&](qsizetype i) {  // from at + i up to and with the NUL that ends the data
+        while (at + i < t.size() && t[at + i] != '\0')
+            ++i;
+        return upTo(i + 1);
+    };
     auto word = [&](qsizetype i) {
         const qsizetype lo = byteAt(t, at + i), hi = byteAt(t, at + i + 1);
         return lo < 0 || hi < 0 ? qsizetype(0) : lo + 256 * hi;
@@ -83,6 +88,8 @@ qsizetype escLength(QByteArrayView t, qsizetype at) {
         const qsizetype dots = word(6);
         return upTo(8 + (rows < 0 ? 0 : rows) * ((dots + 7) / 8));
     }
+    case 'b':  // vertical tab stops of channel m (0 to 7): the channel, then stops to a NUL
+        return toNul(3);
     case '&': {  // user characters: NUL first last, then for each a, b, c and its columns
         qsizetype i = at + 5;
         const qsizetype first = byteAt(t, at + 3), last = byteAt(t, at + 4);
@@ -96,12 +103,7 @@ qsizetype escLength(QByteArrayView t, qsizetype at) {
         break;
     }
     const qsizetype params = fixedParameters(c);
-    if (params >= 0)
-        return upTo(2 + params);
-    qsizetype i = at + 2;
-    while (i < t.size() && t[i] != '\0')
-        ++i;
-    return upTo(i + 1 - at);
+    return params >= 0 ? upTo(2 + params) : toNul(2);
 }
 
 }  // namespace

@@ -21,5 +21,7 @@ inline QByteArrayView columns(QByteArrayView line) {
         return line;
     return line.sliced(textStart(line));
 }
+// The control sequences before a line's text.
+inline QByteArrayView controlsOf(QByteArrayView line) { return line.first(line.size() - columns(line).size()); }
 
 }  // namespace printer

@@ -4,6 +4,7 @@
 #include "frame/run_state.h"
 #include "frame/ui.h"
 #include "platform/errors.h"
+#include "platform/printer_control.h"
 #include "platform/text.h"
 #include "split/client_files.h"
 #include "split/run_frame.h"
@@ -18,8 +19,10 @@ namespace {
 
 const QByteArray kCrLf = QByteArrayLiteral("\r\n");
 
-bool isIdLine(QByteArrayView line) { return text::fieldIs(line, 2, "Client Id"); }
-QByteArrayView idOf(QByteArrayView line) { return text::fieldView(line, 15, 6); }
+// Columns are counted from a line's text: the printer's control sequences before it are none.
+bool isIdLine(QByteArrayView line) { return text::fieldIs(printer::columns(line), 2, "Client Id"); }
+QByteArrayView idOf(QByteArrayView line) { return text::fieldView(printer::columns(line), 15, 6); }
+bool isAt(QByteArrayView line, int col, QByteArrayView marker) { return text::fieldIs(printer::columns(line), col, marker); }
 // An id line that ends before its id does: at the end of the input, the id was cut short.
 constexpr qsizetype kIdEnd = 20;
 
@@ -78,7 +81,7 @@ void splitStatement(split::SplitRun& run, KelvaraStatement kind) {
         files.writeNobody(text::trimBlanks(idOf(l)), open);
         throw AppError(err::InputPastEnd);
     };
-    auto idCutShort = [&](QByteArrayView l) { return isIdLine(l) && run.atEnd() && l.size() < kIdEnd; };
+    auto idCutShort = [&](QByteArrayView l) { return isIdLine(l) && run.atEnd() && printer::columns(l).size() < kIdEnd; };
 
     // The line after the head is the first client's, whatever it holds.
     QByteArray line = run.readLine();
@@ -114,19 +117,19 @@ void splitStatement(split::SplitRun& run, KelvaraStatement kind) {
         }
         clientAt(line);
         if (holding) {
-            if (text::fieldIs(line, 3, "Statement of Holdings")) {
+            if (isAt(line, 3, "Statement of Holdings")) {
                 // The heading is dropped and the line after it is taken untested for a bill or
                 // report line; a heading that ends the file ends the statement.
                 if (!run.readLine(line))
                     break;
                 clientAt(line);
             }
-            if (!text::fieldIs(line, 64, "Statu  Active"))
+            if (!isAt(line, 64, "Statu  Active"))
                 text::appendLine(text, line);
             continue;
         }
         text::appendLine(text, line);
-        if (!text::fieldIs(line, 37, "End of Report"))
+        if (!isAt(line, 37, "End of Report"))
             continue;
         for (int n = 0; n < 4 && run.readLine(line); ++n) {
             if (isIdLine(line)) {

@@ -1,6 +1,7 @@
 #include "split_special/old_cdsl.h"
 
 #include "platform/errors.h"
+#include "platform/printer_control.h"
 #include "platform/text.h"
 #include "split/run_frame.h"
 #include "split_special/special_names.h"
@@ -23,10 +24,11 @@ constexpr int kCodeWidth = 6;
 // What a code line holds before its code: on a head's code line, the head's own words.
 constexpr int kCodeLineText = kCodeColumn - 1;
 
-bool isPageLine(QByteArrayView line) { return text::fieldIs(line, 65, "Page No. :"); }
-bool isSignature(QByteArrayView line) { return text::fieldIs(line, 1, "Authorised Signatory"); }
-QByteArrayView codeOf(QByteArrayView line) { return text::fieldView(line, kCodeColumn, kCodeWidth); }
-QByteArrayView codeLineText(QByteArrayView line) { return text::fieldView(line, 1, kCodeLineText); }
+// Columns are counted from a line's text: the printer's control sequences before it are none.
+bool isPageLine(QByteArrayView line) { return text::fieldIs(printer::columns(line), 65, "Page No. :"); }
+bool isSignature(QByteArrayView line) { return text::fieldIs(printer::columns(line), 1, "Authorised Signatory"); }
+QByteArrayView codeOf(QByteArrayView line) { return text::fieldView(printer::columns(line), kCodeColumn, kCodeWidth); }
+QByteArrayView codeLineText(QByteArrayView line) { return text::fieldView(printer::columns(line), 1, kCodeLineText); }
 
 class OldCdslSplit {
 public:
@@ -117,7 +119,7 @@ private:
 
     // The statement's code line: columns 47-52 as they stand. A blank code names nobody.
     void takeCode(QByteArrayView line) {
-        code_ = text::field(line, kCodeColumn, kCodeWidth);
+        code_ = codeOf(line).toByteArray();
         hasCode_ = !text::isBlank(code_);
         // The head of a statement nobody owns goes with its text, wherever that lands.
         headIsText_ = !hasCode_;

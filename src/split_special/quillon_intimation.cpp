@@ -4,6 +4,7 @@
 #include "frame/run_state.h"
 #include "frame/ui.h"
 #include "platform/errors.h"
+#include "platform/printer_control.h"
 #include "platform/text.h"
 #include "split/client_files.h"
 #include "split/run_frame.h"
@@ -20,8 +21,10 @@ constexpr int kHeadLines = 11;
 
 }  // namespace
 
+// The brackets are counted in the line's text: the printer's control sequences before it are
+// no columns of it.
 bool bracketCode(RunState& rs, QByteArrayView line, QByteArray& code) {
-    if (!line.contains('[') || CountChar(rs, line, "[") != 1)
+    if (!line.contains('[') || CountChar(rs, printer::columns(line), "[") != 1)
         return false;
     code = text::trimBlanks(QByteArrayView(line.last(qMin<qsizetype>(8, line.size())).toByteArray().replace("]", "")));
     return true;
@@ -36,7 +39,7 @@ void splitQuillonIntimation(split::SplitRun& run) {
     }
     QByteArray line = run.readLine();
     // Until a bracket line names one, the first letter's client is columns 15-20 of line 12.
-    QByteArray current = text::field(QByteArrayView(line), 15, 6);
+    QByteArray current = text::field(printer::columns(line), 15, 6);
     bool named = false;
     // The current client's text since its bracket line, and the text of a letter whose client
     // no bracket line has named yet (its lines before the bracket line).
@@ -113,7 +116,9 @@ void splitQuillonIntimation(split::SplitRun& run) {
         into += line;
         into += kCrLf;
 
-        if (text::field(QByteArrayView(line), 2, 10) != "AUTHORISED")
+        // Columns are counted from the line's text: the printer's control sequences before it
+        // are none.
+        if (text::field(printer::columns(line), 2, 10) != "AUTHORISED")
             continue;
         // The letter's text goes to its client here even when the line lacks its form feed
         // (then the letter goes on, but what follows is nobody's until a bracket line names

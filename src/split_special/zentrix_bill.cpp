@@ -3,6 +3,7 @@
 #include "frame/run_state.h"
 #include "frame/ui.h"
 #include "platform/errors.h"
+#include "platform/printer_control.h"
 #include "platform/text.h"
 #include "split/run_frame.h"
 #include "split_special/own_files.h"
@@ -17,17 +18,19 @@ constexpr QByteArrayView kContinued("Continued...");
 constexpr int kBillDroppedLines = 4;
 constexpr int kSummaryHeadLines = 15;
 
-bool isNameLine(QByteArrayView line) { return text::fieldIs(line, 1, "NAME :"); }
-bool isDateLine(QByteArrayView line) { return text::fieldIs(line, 1, "Date :"); }
-bool isClientLine(QByteArrayView line) { return text::fieldIs(line, 3, "Client :"); }
+// Columns are counted from a line's text: the printer's control sequences before it are none.
+bool isNameLine(QByteArrayView line) { return text::fieldIs(printer::columns(line), 1, "NAME :"); }
+bool isDateLine(QByteArrayView line) { return text::fieldIs(printer::columns(line), 1, "Date :"); }
+bool isClientLine(QByteArrayView line) { return text::fieldIs(printer::columns(line), 3, "Client :"); }
 
-QByteArrayView billCode(QByteArrayView line) { return text::fieldView(line, 11, 4); }
-QByteArrayView summaryCode(QByteArrayView line) { return text::fieldView(line, 15, 6); }
+QByteArrayView billCode(QByteArrayView line) { return text::fieldView(printer::columns(line), 11, 4); }
+QByteArrayView summaryCode(QByteArrayView line) { return text::fieldView(printer::columns(line), 15, 6); }
 
 // A client line that ends before its code field does: at the end of the input, the code was
 // cut short.
 constexpr qsizetype kBillCodeEnd = 14;
 constexpr qsizetype kSummaryCodeEnd = 20;
+bool endsBefore(QByteArrayView line, qsizetype codeEnd) { return printer::columns(line).size() < codeEnd; }
 
 QByteArray withLineEnd(QByteArrayView text) {
     QByteArray out;
@@ -83,7 +86,7 @@ void splitZentrixBill(split::SplitRun& run) {
                 blockEndsInput = true;
             }
         }
-        if (isNameLine(line) && run.atEnd() && line.size() < kBillCodeEnd) {
+        if (isNameLine(line) && run.atEnd() && endsBefore(line, kBillCodeEnd)) {
             // The input ends inside the client's code: his page's block is the current
             // client's text, as when no client line follows it; the line is nobody's.
             if (blockRead)
@@ -141,7 +144,7 @@ void splitZentrixSummary(split::SplitRun& run) {
         files.writeOwnerless(header, withLineEnd(withLineEnd(cut)), false, text::trimBlanks(summaryCode(cut)));
         throw AppError(err::InputPastEnd);
     };
-    if (isClientLine(line) && run.atEnd() && line.size() < kSummaryCodeEnd) {
+    if (isClientLine(line) && run.atEnd() && endsBefore(line, kSummaryCodeEnd)) {
         // Line 16 itself ends inside its code: nobody's.
         files.writeOwnerless(header, withLineEnd(withLineEnd(line)), false, text::trimBlanks(summaryCode(line)));
         throw AppError(err::InputPastEnd);
@@ -154,7 +157,7 @@ void splitZentrixSummary(split::SplitRun& run) {
         held = false;
         run.testFormat(line);
         const bool clientLine = isClientLine(line);
-        if (clientLine && run.atEnd() && line.size() < kSummaryCodeEnd)
+        if (clientLine && run.atEnd() && endsBefore(line, kSummaryCodeEnd))
             endInsideCode(line);
         if (clientLine && summaryCode(line) != code) {
             writeClient();

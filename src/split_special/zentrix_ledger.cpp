@@ -3,6 +3,7 @@
 #include "frame/run_state.h"
 #include "frame/ui.h"
 #include "platform/errors.h"
+#include "platform/printer_control.h"
 #include "platform/text.h"
 #include "split/run_frame.h"
 #include "split_special/own_files.h"
@@ -17,13 +18,15 @@ constexpr QByteArrayView kCrLf("\r\n");
 constexpr QByteArrayView kContinued("Continued...");
 constexpr QByteArrayView kEndOfReport("*** End of Report ***");
 
-bool isDateLine(QByteArrayView line) { return text::fieldIs(line, 1, "Date :"); }
+// Columns are counted from a line's text: the printer's control sequences before it are none.
+bool isAt(QByteArrayView line, int col, QByteArrayView marker) { return text::fieldIs(printer::columns(line), col, marker); }
+bool isDateLine(QByteArrayView line) { return isAt(line, 1, "Date :"); }
 bool isPageEnd(QByteArrayView line) { return line.endsWith(kContinued); }
-bool isAccountLine(QByteArrayView line) { return text::fieldIs(line, 1, "Account :"); }
-QByteArrayView accountCode(QByteArrayView line) { return text::fieldView(line, 11, 6); }
+bool isAccountLine(QByteArrayView line) { return isAt(line, 1, "Account :"); }
+QByteArrayView accountCode(QByteArrayView line) { return text::fieldView(printer::columns(line), 11, 6); }
 // An account line that stops inside its code: the rest of the code was never printed.
 bool codeCutShort(QByteArrayView line) {
-    return line.size() < 16 && !text::trimBlanks(accountCode(line)).isEmpty();
+    return printer::columns(line).size() < 16 && !text::trimBlanks(accountCode(line)).isEmpty();
 }
 
 // One account's stretch of text at a time, and whose it is.
@@ -61,22 +64,32 @@ private:
         add(line);
         text_ += kCrLf;
     }
+    // Columns col to col + n - 1 of a line's text, after the control sequences that stand
+    // before it.
+    void addPiece(QByteArrayView line, int col, int n) {
+        add(printer::controlsOf(line));
+        add(text::fieldView(printer::columns(line), col, n));
+    }
+    void addPieceLine(QByteArrayView line, int col, int n) {
+        addPiece(line, col, n);
+        text_ += kCrLf;
+    }
 
     // The steps of one pass; each one that reads on leaves the last line read for the next.
     void pass(QByteArray& line) {
-        if (text::fieldIs(line, 44, "Month Total")) {
+        if (isAt(line, 44, "Month Total")) {
             add(line);
             read(line);
             read(line);
             add(" ");
-            addLine(text::fieldView(line, 56, 26));
+            addPieceLine(line, 56, 26);
             read(line);
             read(line);
         }
         for (QByteArrayView balance : {QByteArrayView("Mth.End Bal"), QByteArrayView("C/f.Balance")})
-            if (text::fieldIs(line, 44, balance))
+            if (isAt(line, 44, balance))
                 balanceFigures(line);
-        if (text::fieldIs(line, 44, "Cl.Balance"))
+        if (isAt(line, 44, "Cl.Balance"))
             balanceFigures(line);
         if (isAccountLine(line)) {
             const QByteArrayView code = accountCode(line);
@@ -86,14 +99,14 @@ private:
                 writeAccount();
                 text_.clear();
             }
-            add(text::fieldView(line, 1, 41));
+            addPiece(line, 1, 41);
             if (run_.atEnd() && codeCutShort(line))
                 endInsideCode();
             setAccount(code);
             read(line);
         }
-        if (text::fieldIs(line, 44, "Op.Balance")) {
-            addLine(text::fieldView(line, 42, 40));
+        if (isAt(line, 44, "Op.Balance")) {
+            addPieceLine(line, 42, 40);
             read(line);
             read(line);
         }
@@ -165,7 +178,8 @@ private:
         waitingFrom_ = text_.size();
         pageHeader(line);
         read(line);
-        text_ += text::fieldView(line, 1, 43);
+        text_ += printer::controlsOf(line);
+        text_ += text::fieldView(printer::columns(line), 1, 43);
         read(line);
         const QByteArrayView code = accountCode(line);
         if (run_.atEnd() && codeCutShort(line)) {
@@ -187,7 +201,7 @@ private:
         read(line);
         waitingFrom_ = -1;
         headOnly_ = false;
-        addLine(text::fieldView(line, 41, 40));
+        addPieceLine(line, 41, 40);
         read(line);
     }
 

@@ -141,6 +141,20 @@ void PrintFile::line(const QByteArray& l) {
     PrintFileBase::line(marked);
 }
 
+QByteArray PrintFile::anyControlSequence() {
+    // Parameter bytes of any value, NUL and line feed among them: a skip that does not know a
+    // command's parameters leaves them as the line's first columns.
+    static const QByteArrayView kinds[] = {
+        QByteArrayView("\x12", 1),             QByteArrayView("\x0f", 1),
+        QByteArrayView("\x14", 1),             QByteArrayView("\x1b" "E", 2),
+        QByteArrayView("\x1b" "@" "\x12", 3),   QByteArrayView("\x1b" "x" "\x01", 3),
+        QByteArrayView("\x1b" "3" "\x18", 3),   QByteArrayView("\x1b" "!" "A", 3),
+        QByteArrayView("\x1b" "$" "\x0a\x00", 4), QByteArrayView("\x1b" "\\" "\x3c\x00", 4),
+        QByteArrayView("\x1b" "(" "U" "\x01\x00\x0a", 6),
+    };
+    return kinds[pick(int(std::size(kinds)))].toByteArray();
+}
+
 void PrintFile::decorations(int percent, int blankFrom, int blankTo) {
     if (quiet_ || !chance(percent))
         return;
@@ -157,7 +171,7 @@ void PrintFile::decorations(int percent, int blankFrom, int blankTo) {
             l = QByteArray(8 + pick(30), ' ') + "ABC SECURITIES LTD  MEMBER BSE";
             break;
         case 3:
-            l = QByteArray(chance(50) ? "\x12" : chance(50) ? "\x1b" "E" : "\x0f") + QByteArray(pick(4), '*');
+            l = anyControlSequence() + QByteArray(pick(4), '*');
             break;
         case 4:
             l = QByteArray(60, ' ') + "PAGE NO. : " + QByteArray::number(1 + pick(3));

@@ -99,14 +99,14 @@ protected:
         quiet_ = false;
         PrintFileBase::line(l);
     }
-    // Printer control bytes before the next line's text (an ESC sequence, DC2, SI), left out of
-    // the plain file.
+    // Printer control bytes before the next line's text (an ESC/P command with none, one or two
+    // parameter bytes or with its length bytes, DC2, SI, DC4), left out of the plain file.
     void controlBytes() {
-        static const char* const kinds[] = {"\x12", "\x1b" "E", "\x0f", "\x1b" "@" "\x12"};
-        const QByteArray bytes = kinds[pick(4)];
+        const QByteArray bytes = anyControlSequence();
         decorations_ << qMakePair(out_.size(), bytes.size());
         out_ += bytes;
     }
+    QByteArray anyControlSequence();
     // A decoration line: a line the converter's rule passes over, left out of the plain file.
     void decor(const QByteArray& l) {
         const qsizetype start = out_.size();
