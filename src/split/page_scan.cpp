@@ -435,11 +435,14 @@ private:
         if (!head || head->at == 0)
             return 0;
         // After a form feed the page begins with its own head: a head lower down cuts only where
-        // a whole page stands above it (its own heading with its text under it), whose form
-        // feed was lost, the head standing as a line or glued into the end of the page's foot.
-        // Lines a page prints above its heading (a counter, a name), or a title of its head
-        // that ends with the firm's name, stay on it.
-        if (!headingAbove(page, lineStart(page, head->at)))
+        // the form feed before it was lost: a whole page stands above it (its own heading with
+        // its text under it), or it is glued into the end of a line of a page that does not
+        // begin with the heading (a continuation page's foot). Lines a page prints above its
+        // heading (a counter, a name), a heading printed twice, or a title of the page's own
+        // head that ends with the firm's name, stay on it.
+        const qsizetype headLine = lineStart(page, head->at);
+        const bool glued = head->at > headLine && !beginsWithHeading(page);
+        if (!glued && !headingAbove(page, headLine))
             return 0;
         QByteArray before = page.first(head->at);
         writeCurrent(before);
@@ -459,6 +462,19 @@ private:
                 headed = true;
             else if (headed && !text.isEmpty() && !isRuler(text))
                 return true;
+            at += line.size() + 1;
+        }
+        return false;
+    }
+
+    // Whether the page's first line of text (rulers, blanks and control bytes aside) is the
+    // first page's heading.
+    bool beginsWithHeading(QByteArrayView page) const {
+        for (qsizetype at = 0; at < page.size();) {
+            const QByteArrayView line = lineAt(page, at);
+            const QByteArrayView text = lineText(line);
+            if (!text.isEmpty() && !isRuler(text))
+                return text == QByteArrayView(first_.heading);
             at += line.size() + 1;
         }
         return false;
