@@ -3,7 +3,6 @@
 #include "split/client_files.h"
 
 #include <QDir>
-#include <QFile>
 #include <QRandomGenerator>
 #include <QHash>
 #include <QSet>
@@ -60,6 +59,7 @@ struct Mark {
     bool dropped = false;
     bool rebuilt = false;
     bool namedBelow = false;
+    bool header = false;
 };
 
 std::optional<Mark> markOf(QByteArrayView line) {
@@ -76,7 +76,11 @@ std::optional<Mark> markOf(QByteArrayView line) {
         return std::nullopt;
     Mark m;
     for (; i < line.size(); ++i) {
-        bool* flag = line[i] == '!' ? &m.dropped : line[i] == '*' ? &m.rebuilt : line[i] == '^' ? &m.namedBelow : nullptr;
+        bool* flag = line[i] == '!'   ? &m.dropped
+                     : line[i] == '*' ? &m.rebuilt
+                     : line[i] == '^' ? &m.namedBelow
+                     : line[i] == '#' ? &m.header
+                                      : nullptr;
         if (!flag || *flag)
             break;
         *flag = true;
@@ -139,6 +143,8 @@ bool markedDropped(QByteArrayView line) {
 
 QByteArray rebuiltMarker(const QByteArray& code, int serial) { return marker(code, serial) + '*'; }
 
+QByteArray headerMarker(int serial) { return marker(QByteArrayLiteral("HEADER"), serial) + '#'; }
+
 QByteArray headMarker(const QByteArray& code, int serial) { return marker(code, serial) + '^'; }
 
 QList<qsizetype> labelCuts(const QByteArray& input, QByteArrayView label, int width) {
@@ -191,6 +197,7 @@ QString kindName(Kind k) {
     case Kind::Lost: return QStringLiteral("lost");
     case Kind::GroupMissing: return QStringLiteral("print-group missing");
     case Kind::NotWhole: return QStringLiteral("lines not whole");
+    case Kind::DroppedWritten: return QStringLiteral("dropped lines written");
     case Kind::Unclassed: return QStringLiteral("unclassed cuts");
     case Kind::WrongCutEnd: return QStringLiteral("wrong cut outcome");
     case Kind::FlagDepends: return QStringLiteral("outcome follows flags");
@@ -370,7 +377,7 @@ QSet<QByteArrayView> unnamedTail(const QList<Piece>& pieces) {
     qsizetype from = pieces.size();
     for (qsizetype i = pieces.size() - 1; i >= 0; --i) {
         const auto m = markOf(pieces[i].text);
-        if (!m)
+        if (!m || m->header)
             continue;
         if (owner.isEmpty()) {
             if (m->codes.contains('+') || m->codes == NoOwner)
@@ -503,6 +510,12 @@ void Runner::checkInto(const QByteArray& input, const Outcome& o, Tally& t, Prob
                     was = QStringLiteral(" (read as: %1)").arg(shown(ins[from->first()].text));
                 count(Kind::NotWhole, QStringLiteral("%1 holds a line not whole: %2%3").arg(fileName, shown(piece.text), was));
             }
+            if (m->header)
+                continue;  // the report's header heads every file
+            if (m->dropped) {
+                count(Kind::DroppedWritten, QStringLiteral("%1 holds a line the report drops: %2").arg(fileName, shown(piece.text)));
+                continue;
+            }
             bool reader = name == local_ && from != byKey.constEnd() && unnamed.contains(from.key());
             for (const QByteArray& c : m->codes.split('+'))
                 reader = reader || mayRead(c, name);
@@ -523,7 +536,7 @@ void Runner::checkInto(const QByteArray& input, const Outcome& o, Tally& t, Prob
     const QString how = end == End::Split ? QStringLiteral("split") : QStringLiteral("cut short (62)");
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         const auto m = markOf(pieces[i].text);
-        if (!m || !pieces[i].ended || m->dropped || dropped(pieces[i].text))
+        if (!m || !pieces[i].ended || m->dropped || m->header || dropped(pieces[i].text))
             continue;
         const QSet<QString> at = delivered.value(m->key);
         if (unnamed.contains(m->key) && at.contains(local_))

@@ -8,7 +8,8 @@
 //     A marker stands right of every column the splitter reads: marker(code) for a client's
 //     line, marker({a, b}) for a line of two clients, NoOwner for a line the layout gives no
 //     owner (a blank code: it belongs in the local file), droppedMarker(code) for a line the
-//     report drops by its name. An unmarked line is reported as a fault of the grammar.
+//     report drops (it must stand in no file), headerMarker for a line of the report's header
+//     that heads every file. An unmarked line is reported as a fault of the grammar.
 //   - Mark a line the splitter rebuilds by its own rule (merges with the line after it,
 //     redraws) with rebuiltMarker, where the rebuilt line keeps the marker: it must arrive
 //     where its owners' lines do, but its bytes are not compared.
@@ -86,6 +87,9 @@ QByteArray rebuiltMarker(const QByteArray& code, int serial);
 // The marker of a head line that only a line below it names the owner of: in a cut input that
 // ends before that line, or inside its code, it may stand in the local file.
 QByteArray headMarker(const QByteArray& code, int serial);
+// The marker of a line of the report's header, which heads every file the run creates: it may
+// stand in any file, and need stand in none.
+QByteArray headerMarker(int serial);
 
 // Offsets inside the code field after every label in the input (its first byte, its second,
 // its last of width), for the cuts of the check: a grammar's codeFields.
@@ -219,6 +223,7 @@ enum class Kind {
     Lost,            // missing from the owner's own (or local) file after a success or a 62
     GroupMissing,    // missing from the owner's print-group file
     NotWhole,        // a marked line that arrived changed
+    DroppedWritten,  // a line the report drops stands in a file
     Unclassed,       // a cut the grammar does not class
     WrongCutEnd,     // a cut that ended otherwise than its class, or a third outcome
     FlagDepends,     // an outcome that differs with the flags flipped
