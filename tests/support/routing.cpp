@@ -52,11 +52,15 @@ QList<Piece> piecesOf(const QByteArray& bytes) {
 }
 
 // A line's marker: "~" codes "~" serial, then its marks: "!" when the report drops the line,
-// "*" when the splitter rebuilds it, "^" for a head line that only a line below it names.
+// ">" when it drops it for what a line below it shows, "?" when it may drop it, "*" when the
+// splitter rebuilds it, "^" for a head line that only a line below it names, "#" for a line of
+// the report's header.
 struct Mark {
     QByteArrayView key;  // the marker itself, unique in the file
     QByteArray codes;    // upper-cased, "+"-joined
     bool dropped = false;
+    bool droppedBelow = false;
+    bool optional = false;
     bool rebuilt = false;
     bool namedBelow = false;
     bool header = false;
@@ -77,6 +81,8 @@ std::optional<Mark> markOf(QByteArrayView line) {
     Mark m;
     for (; i < line.size(); ++i) {
         bool* flag = line[i] == '!'   ? &m.dropped
+                     : line[i] == '>' ? &m.droppedBelow
+                     : line[i] == '?' ? &m.optional
                      : line[i] == '*' ? &m.rebuilt
                      : line[i] == '^' ? &m.namedBelow
                      : line[i] == '#' ? &m.header
@@ -140,6 +146,10 @@ bool markedDropped(QByteArrayView line) {
     const auto m = markOf(line);
     return m && m->dropped;
 }
+
+QByteArray droppedBelowMarker(const QByteArray& code, int serial) { return marker(code, serial) + "!>"; }
+
+QByteArray optionalMarker(const QByteArray& code, int serial) { return marker(code, serial) + '?'; }
 
 QByteArray rebuiltMarker(const QByteArray& code, int serial) { return marker(code, serial) + '*'; }
 
@@ -512,7 +522,9 @@ void Runner::checkInto(const QByteArray& input, const Outcome& o, Tally& t, Prob
             }
             if (m->header)
                 continue;  // the report's header heads every file
-            if (m->dropped) {
+            // What drops a line may stand below it, where a cut input ends before it: the
+            // line is then its owners' text.
+            if (m->dropped && !(cut && m->droppedBelow)) {
                 count(Kind::DroppedWritten, QStringLiteral("%1 holds a line the report drops: %2").arg(fileName, shown(piece.text)));
                 continue;
             }
@@ -536,7 +548,7 @@ void Runner::checkInto(const QByteArray& input, const Outcome& o, Tally& t, Prob
     const QString how = end == End::Split ? QStringLiteral("split") : QStringLiteral("cut short (62)");
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         const auto m = markOf(pieces[i].text);
-        if (!m || !pieces[i].ended || m->dropped || m->header || dropped(pieces[i].text))
+        if (!m || !pieces[i].ended || m->dropped || m->optional || m->header || dropped(pieces[i].text))
             continue;
         const QSet<QString> at = delivered.value(m->key);
         if (unnamed.contains(m->key) && at.contains(local_))
