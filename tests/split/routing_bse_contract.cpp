@@ -157,9 +157,10 @@ private:
             const bool continuation = p > 0 && chance(25);
             // After a page end the look-ahead takes the key of such a page from its tenth
             // line, a trade: it names no client, and the page goes to the local file (left to
-            // the report's reading).
-            QByteArray pageOwner =
-                continuation && !joined_ && owner != routing::NoOwner ? owner + '+' + routing::NoOwner : owner;
+            // the report's reading). Joined to the page before, it goes where that page went.
+            QByteArray pageOwner = continuation && joined_ ? previous_
+                                   : continuation && owner != routing::NoOwner ? owner + '+' + routing::NoOwner
+                                                                                : owner;
             bool named = false;
             if (!continuation) {
                 const int extraLines = chance(20) ? 1 + int(r_.bounded(4u)) : 0;
