@@ -135,8 +135,8 @@ private:
         closed_ = missing || !chance(10);
         if (!closed_)
             return;
-        // The closing balance ends with the last character of the line after it: only when
-        // that line is empty does it stand in the output as it stands here.
+        // The closing balance ends with the last character of the line after it: nothing when
+        // that line is empty, a form feed when it is the page's foot.
         const QByteArray closing = "30/04/2004           * CLOSING BALANCE *        1250.00";
         if (last && chance(8)) {
             mine(closing, owner);  // the file ends with it

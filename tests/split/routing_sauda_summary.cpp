@@ -25,8 +25,9 @@ public:
         if (!cut_ && chance(15)) {  // the grand total after the last client: nobody's, dropped
             drop("** GRAND TOTAL **         99999.00", routing::NoOwner);
             drop("  total brokerage 100.00", routing::NoOwner);
-            // Two lines below the totals the first two are read as the next client's: the
-            // third is the text of the code his line holds, nobody's.
+            // Below a market-turnover line without a form feed the first two are read as the
+            // next client's dash and client lines: the third is the text of the code that
+            // client line holds, nobody's.
             if (next_ == Next::Line)
                 mark("  total stamp 10.00", routing::marker(routing::NoOwner, ++serial_));
             else
