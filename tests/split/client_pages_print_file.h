@@ -95,10 +95,8 @@ public:
     PrintFile(const Layout& l, quint32 seed) : PrintFileBase(seed), l_(l) {}
 
     QByteArray make() {
-        // The report's first line is the header of every file the run creates: anyone's.
-        QList<QByteArray> everyone = l_.codes;
-        everyone << routing::NoOwner;
-        line(l_.firstLine.leftJustified(kLineWidth, ' ') + routing::droppedMarker(everyone.join('+'), ++serial_));
+        // The report's first line is the header of every file the run creates.
+        line(l_.firstLine.leftJustified(kLineWidth, ' ') + routing::headerMarker(++serial_));
         const int pages = 1 + pick(8);
         for (int p = 0; p < pages; ++p)
             page(p);
@@ -169,8 +167,9 @@ private:
     }
 
     // The heading, the lines under it and the code line of a client; the line under the code
-    // line is dropped when the heading is read in the page, kept when it is read ahead.
-    void block(const QByteArray& code, bool blankCode) {
+    // line is dropped when the heading is read in the page, kept when it is read ahead (the
+    // page's first heading after a page end).
+    void block(const QByteArray& code, bool blankCode, bool readAhead = false) {
         owner_ = blankCode ? routing::NoOwner : code;
         field_ = blankCode ? QByteArray() : code;
         if (chance(10))
@@ -181,7 +180,8 @@ private:
         for (const QByteArray& u : l_.underHeading)
             head(u, owner_);
         owned(codeLine(field_, code), owner_);
-        PrintFileBase::line(l_.afterCode.leftJustified(kLineWidth, ' ') + routing::droppedMarker(owner_, ++serial_));
+        PrintFileBase::line(l_.afterCode.leftJustified(kLineWidth, ' ') +
+                            (readAhead ? routing::marker(owner_, ++serial_) : routing::droppedMarker(owner_, ++serial_)));
     }
 
     void page(int p) {
@@ -257,7 +257,7 @@ private:
                 owned(text, headOwner);
         }
         code_ = code;
-        block(code, blankCode);
+        block(code, blankCode, p > 0 && named);
     }
 
     // The client's next page without a heading: his code on the look-ahead's last line.

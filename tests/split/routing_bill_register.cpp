@@ -22,15 +22,11 @@ public:
     explicit BillRegisterFile(quint32 seed) : PrintFileBase(seed) {}
 
     QByteArray make() {
-        // The register head heads every file the run writes: anyone's, and no file's when the
-        // run writes none.
-        QList<QByteArray> everyone{routing::NoOwner};
-        for (const char* c : routing::Codes)
-            everyone << c;
-        anyone_ = everyone.join('+');
-        head([&] { return routing::droppedMarker(anyone_, ++serial_); });
+        // The register head heads every file the run writes, and no file when the run writes
+        // none.
+        head([&] { return routing::headerMarker(++serial_); });
         for (int i = 0; i < 5; ++i)
-            line("");
+            mark("", routing::headerMarker(++serial_));
         const int blocks = 1 + pick(6);
         for (int b = 0; b < blocks; ++b)
             block(b == 0);
@@ -64,7 +60,7 @@ private:
         head([&] { return dropped(owner); }, "   Page 2");
         mark("DATE     /04    CODE", dropped(owner));
         for (int i = 0; i < 3; ++i)
-            line("");
+            mark("", dropped(owner));
     }
 
     void block(bool first) {
@@ -96,12 +92,11 @@ private:
         for (int i = pick(4); i > 0; --i)
             // Between the closing and the net line: dropped. Where the input ends before the
             // net line, nothing tells them from text after the last block: the local file's.
-            mark("   brokerage      12.50", dropped(owner + '+' + routing::NoOwner));
+            mark("   brokerage      12.50", routing::droppedBelowMarker(owner + '+' + routing::NoOwner, ++serial_));
         owned(kNetLine + "      1302.90", owner, 80);
     }
 
     bool closed_ = true;
-    QByteArray anyone_;
 };
 
 // The head and the first row are read whole; every later read may meet the end of the input

@@ -33,12 +33,9 @@ public:
     explicit BsePrintFile(quint32 seed) : r_(seed) {}
 
     QByteArray make() {
-        // The first line heads every file the run creates: anyone's, and no file's when the run
-        // writes none.
-        QList<QByteArray> everyone{routing::NoOwner};
-        for (const char* c : kCodes)
-            everyone << c;
-        line(kHeading.leftJustified(80, ' ') + routing::droppedMarker(everyone.join('+'), ++serial_));
+        // The first line heads every file the run creates, and no file when the run writes
+        // none.
+        line(kHeading.leftJustified(80, ' ') + routing::headerMarker(++serial_));
         const int clients = 1 + int(r_.bounded(5u));
         for (int c = 0; c < clients; ++c)
             client();
@@ -95,8 +92,13 @@ private:
         };
         // Printer control bytes before the heading, on its line.
         put(chance(30) ? "\x1b@\x12" + kHeading.mid(3) : kHeading);
-        // The SEBI line is dropped in the main loop, copied inside the look-ahead.
-        droppedHead("   Member : The Stock Exchange, Mumbai          SEBI Reg.No.: INB010101010", owners);
+        // The SEBI line is dropped in the main loop, copied inside the look-ahead after a page
+        // end.
+        const QByteArray sebi = "   Member : The Stock Exchange, Mumbai          SEBI Reg.No.: INB010101010";
+        if (first || joined_)
+            droppedHead(sebi, owners);
+        else
+            put(sebi);
         droppedHead("                      CONTRACT NOTE CUM BILL (FORM A)", owners);
         if (chance(30)) {  // the client's name and address above his label
             put("   To : CLIENT " + code);
@@ -155,9 +157,10 @@ private:
             const bool continuation = p > 0 && chance(25);
             // After a page end the look-ahead takes the key of such a page from its tenth
             // line, a trade: it names no client, and the page goes to the local file (left to
-            // the report's reading).
-            QByteArray pageOwner =
-                continuation && !joined_ && owner != routing::NoOwner ? owner + '+' + routing::NoOwner : owner;
+            // the report's reading). Joined to the page before, it goes where that page went.
+            QByteArray pageOwner = continuation && joined_ ? previous_
+                                   : continuation && owner != routing::NoOwner ? owner + '+' + routing::NoOwner
+                                                                                : owner;
             bool named = false;
             if (!continuation) {
                 const int extraLines = chance(20) ? 1 + int(r_.bounded(4u)) : 0;

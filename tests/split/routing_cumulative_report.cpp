@@ -20,15 +20,11 @@ public:
     explicit CumulativeFile(quint32 seed) : PrintFileBase(seed) {}
 
     QByteArray make() {
-        // The first nine lines head every file the run writes: anyone's, and no file's when
-        // the run writes none.
-        QList<QByteArray> everyone{NoOwner};
-        for (const char* c : routing::Codes)
-            everyone << c;
-        const QByteArray anyone = everyone.join('+');
-        head("", [&](const QByteArray& l) { mark(l, routing::droppedMarker(anyone, ++serial_)); });
+        // The first nine lines head every file the run writes, and no file when the run
+        // writes none.
+        head("", [&](const QByteArray& l) { mark(l, routing::headerMarker(++serial_)); });
         for (int i = 0; i < 3; ++i)
-            mark("", routing::droppedMarker(anyone, ++serial_));
+            mark("", routing::headerMarker(++serial_));
         const int clients = 1 + pick(5);
         for (int c = 0; c < clients; ++c)
             client(c + 1 == clients);
@@ -71,9 +67,8 @@ private:
     // form feed; the next page's head is 12 lines, one of them the client's line again (or
     // another's, or none), now and then its last, printer control bytes now and then its first.
     void pageBreak(const QByteArray& footOwner, const QByteArray& headClient) {
-        // The foot line is copied without its form feed, so it never stands in the output as
-        // it stands here; its marker still says whose it is.
-        mark("                                        Page 1", routing::droppedMarker(footOwner, ++serial_), "\f");
+        // The foot line is copied without its form feed.
+        mark("                                        Page 1", routing::marker(footOwner, ++serial_), "\f");
         auto drop = [&](const QByteArray& l) { dropped(l, NoOwner); };
         int lines = 0;
         if (chance(20)) {

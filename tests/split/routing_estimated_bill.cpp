@@ -8,6 +8,8 @@
 #include "split/estimated_bill.h"
 #include "support/routing.h"
 
+#include <utility>
+
 namespace {
 
 using routing::marker;
@@ -19,16 +21,11 @@ public:
     explicit EstimatedBillFile(quint32 seed) : PrintFileBase(seed) {}
 
     QByteArray make() {
-        // The report head heads every bill the run writes: anyone's, and no file's when the
-        // run writes none.
-        QList<QByteArray> everyone{routing::NoOwner};
-        for (const char* c : routing::Codes)
-            everyone << c;
-        const QByteArray anyone = everyone.join('+');
+        // The report head's first two lines head every bill the run writes, and no file when
+        // the run writes none; its third is the first bill's head (bill below).
         for (const QByteArray& l : {QByteArray("                         ACME SHARE BROKERS LIMITED"),
-                                    QByteArray("ESTIMATED BILL FOR SETTLEMENT 2004001"),
-                                    QByteArray("   (first bill only)")})
-            line(l.leftJustified(60, ' ') + routing::droppedMarker(anyone, ++serial_));
+                                    QByteArray("ESTIMATED BILL FOR SETTLEMENT 2004001")})
+            line(l.leftJustified(60, ' ') + routing::headerMarker(++serial_));
         const int bills = 1 + pick(5);
         for (int b = 0; b < bills; ++b)
             bill(b + 1 == bills);
@@ -46,6 +43,10 @@ private:
         const bool missing = closed_ && kind >= 94;
         const bool blank = kind >= 80 && !missing;
         const QByteArray owner = missing || blank ? routing::NoOwner : code;
+        // The report head's third line begins the first bill's text; with no line of the bill
+        // after it (a cut input) it is head text that no file gets.
+        if (std::exchange(first_, false))
+            line(QByteArray("   (first bill only)").leftJustified(60, ' ') + routing::optionalMarker(owner, ++serial_) + '^');
         // The line before the name line goes on with an unclosed bill before it; otherwise it
         // is the head of the bill that only its name line names.
         if (closed_)
@@ -70,6 +71,7 @@ private:
     }
 
     QByteArray owner_;
+    bool first_ = true;
     bool closed_ = true;
     bool cut_ = false;
 };

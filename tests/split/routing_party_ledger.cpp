@@ -21,12 +21,9 @@ public:
     explicit PartyLedgerFile(quint32 seed) : PrintFileBase(seed) {}
 
     QByteArray make() {
-        // The first line heads every file the run writes: anyone's, and no file's when the run
-        // writes none.
-        QList<QByteArray> everyone{NoOwner};
-        for (const char* c : routing::Codes)
-            everyone << c;
-        line(firmHeading(routing::droppedMarker(everyone.join('+'), ++serial_)));
+        // The first line heads every file the run writes, and no file when the run writes
+        // none.
+        line(firmHeading(routing::headerMarker(++serial_)));
         const int accounts = 1 + pick(5);
         for (int a = 0; a < accounts; ++a)
             account(a == 0, a + 1 == accounts);
@@ -138,8 +135,8 @@ private:
         closed_ = missing || !chance(10);
         if (!closed_)
             return;
-        // The closing balance ends with the last character of the line after it: only when
-        // that line is empty does it stand in the output as it stands here.
+        // The closing balance ends with the last character of the line after it: nothing when
+        // that line is empty, a form feed when it is the page's foot.
         const QByteArray closing = "30/04/2004           * CLOSING BALANCE *        1250.00";
         if (last && chance(8)) {
             mine(closing, owner);  // the file ends with it
@@ -148,9 +145,9 @@ private:
             mine(closing, owner);
             line("");
         } else {
-            // The closing line takes the form feed the page's foot ends with, so it never
-            // stands in the output as it stands here; its marker still says whose it is.
-            dropped(closing, owner);
+            // The closing line takes the form feed the page's foot ends with; the rest of the
+            // foot is dropped.
+            mine(closing, owner);
             dropped("                                        Page " + QByteArray::number(page), owner, "\f");
         }
     }

@@ -52,7 +52,7 @@ private:
         const bool shifted = later && (lineEndFirst || word != word_);
         word_ = word;
         // Columns 1-19, then the code field from column 20.
-        const QByteArray codeMark = routing::droppedMarker(owner_, ++serial_) + (cutHead ? "*" : "");
+        const QByteArray codeMark = cutHead ? routing::rebuiltMarker(owner_, ++serial_) : marker(owner_, ++serial_);
         out_ += "CT0001 CONTRACT    " + code_.leftJustified(6) + "   DATE : 02/01/2004 " + codeMark + "\r\n";
         out_ += "SETTLEMENT 2004001 " + marker(owner_, ++serial_) + "\r\n";
         const int rows = 1 + pick(4);

@@ -1,4 +1,4 @@
-// The routing grammar of the sauda summary: the report's ten header lines (anyone's), each
+// The routing grammar of the sauda summary: the report's ten header lines (every piece's), each
 // client's page heads, client lines, scrip lines and turnover totals, ended in one of the
 // report's three forms, mutated as real files go wrong: a client without turnover lines joined
 // to the next, a client over several pages, blank codes (a new page after a client's end or
@@ -16,14 +16,7 @@ namespace {
 
 class SaudaPrintFile : routing::PrintFileBase {
 public:
-    explicit SaudaPrintFile(quint32 seed) : PrintFileBase(seed) {
-        // The report's ten header lines head every piece the run writes: anyone's, and no
-        // file's when the run writes none.
-        QList<QByteArray> everyone{routing::NoOwner};
-        for (const char* c : routing::Codes)
-            everyone << c;
-        anyone_ = everyone.join('+');
-    }
+    explicit SaudaPrintFile(quint32 seed) : PrintFileBase(seed) {}
 
     QByteArray make() {
         const int clients = 1 + pick(5);
@@ -32,7 +25,13 @@ public:
         if (!cut_ && chance(15)) {  // the grand total after the last client: nobody's, dropped
             drop("** GRAND TOTAL **         99999.00", routing::NoOwner);
             drop("  total brokerage 100.00", routing::NoOwner);
-            drop("  total stamp 10.00", routing::NoOwner);
+            // Below a market-turnover line without a form feed the first two are read as the
+            // next client's dash and client lines: the third is the text of the code that
+            // client line holds, nobody's.
+            if (next_ == Next::Line)
+                mark("  total stamp 10.00", routing::marker(routing::NoOwner, ++serial_));
+            else
+                drop("  total stamp 10.00", routing::NoOwner);
         }
         return out_;
     }
@@ -63,10 +62,10 @@ private:
         int n = 0;
         auto put = [&](const QByteArray& l, bool top) {
             ++n;
-            if (l.isEmpty())
+            if (l.isEmpty() && how == Head::Read)
                 line(l);
             else if (how == Head::First && n <= 10)
-                mark(l, routing::droppedMarker(anyone_, ++serial_));
+                mark(l, routing::headerMarker(++serial_));
             else if (how == Head::Dropped)
                 drop(l, owner_);
             else if (top && !before.isEmpty())
@@ -86,8 +85,11 @@ private:
         put("      SCRIPT                  BUY QTY   SELL QTY       NET AMOUNT", false);
         put("--------------------------------------------------------------------------------------------------------------", false);
         put("", false);
-        // The client line is copied under a script heading and dropped at a client's end.
-        if (how == Head::Dropped || (how == Head::First && n < 10))
+        // The client line is copied under a script heading and dropped at a client's end; in
+        // the report's ten header lines it heads every piece.
+        if (how == Head::First && n < 10)
+            mark(field.leftJustified(6, ' ') + " CLIENT", routing::headerMarker(++serial_));
+        else if (how == Head::Dropped)
             drop(field.leftJustified(6, ' ') + " CLIENT", owner_);
         else
             mark(field.leftJustified(6, ' ') + " CLIENT", routing::marker(owner_, ++serial_));
@@ -188,7 +190,6 @@ private:
     enum class Next { First, PageEnd, Joined, Written, Line };
 
     QByteArray owner_ = routing::NoOwner;
-    QByteArray anyone_;
     int page_ = 0;
     Next next_ = Next::First;
     bool cut_ = false;

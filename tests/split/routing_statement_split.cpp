@@ -21,13 +21,10 @@ public:
     explicit StatementPrintFile(quint32 seed) : PrintFileBase(seed) {}
 
     QByteArray make() {
-        // The first line heads every file the run writes: anyone's, and no file's when the run
-        // writes none.
-        QList<QByteArray> everyone{NoOwner};
-        for (const char* c : routing::Codes)
-            everyone << c;
+        // The first line heads every file the run writes, and no file when the run writes
+        // none.
         line(QByteArray("CONFIRMATION   Statement as on 02/01/2004").leftJustified(64, ' ') +
-             routing::droppedMarker(everyone.join('+'), ++serial_));
+             routing::headerMarker(++serial_));
         if (chance(2))  // a block among the first lines
             mark("-CODE-  -NAME-                -ADDRESS-", routing::marker(NoOwner, ++serial_));
         else

@@ -29,7 +29,7 @@ int inputsPerGrammar() {
 }
 
 // A report of the checker's own: blocks of "CLIENT <code>", lines of his, "END", every line
-// marked; now and then a block of nobody (a blank code).
+// marked; now and then a block of nobody (a blank code), and a stamp line the report drops.
 QByteArray blocks(quint32 seed) {
     struct File : routing::PrintFileBase {
         explicit File(quint32 s) : PrintFileBase(s) {}
@@ -41,6 +41,8 @@ QByteArray blocks(quint32 seed) {
                 owned("CLIENT " + code, owner, 30);
                 for (int n = pick(4); n > 0; --n)
                     owned(" TEXT " + QByteArray::number(pick(1000)), owner, 30);
+                if (chance(30))
+                    line(QByteArray(" STAMP").leftJustified(30, ' ') + routing::droppedMarker(owner, ++serial_));
                 if (!nobody && chance(20))
                     owned(" SEE ALSO", {owner, "C31"}, 30);
                 owned("END", owner, 30);
@@ -63,7 +65,7 @@ routing::Grammar::CutEnd blocksCutEnd(const QByteArray& input, qsizetype cut) {
 }
 
 // What the checker's splitter does wrong, one fault a row.
-enum class Fault { None, AllToK17, NothingWritten, FirstByteLost, KnownToLocal, NoGroup, SwallowWrite, CutsEndInNine };
+enum class Fault { None, AllToK17, NothingWritten, FirstByteLost, KnownToLocal, NoGroup, SwallowWrite, CutsEndInNine, StampKept };
 
 // The splitter of those blocks, with the targets of lookupClient; fault makes it go wrong.
 golden::Command blocksSplitter(Fault fault) {
@@ -109,7 +111,7 @@ golden::Command blocksSplitter(Fault fault) {
                 } else if (line.startsWith("END")) {
                     open = false;
                 }
-                if (fault == Fault::NothingWritten)
+                if (fault == Fault::NothingWritten || (line.startsWith(" STAMP") && fault != Fault::StampKept))
                     continue;
                 const QByteArray written = fault == Fault::FirstByteLost ? line.mid(1) : line;
                 try {
@@ -185,6 +187,7 @@ private slots:
         row("no print group", Fault::NoGroup, {Kind::GroupMissing});
         row("failed write swallowed", Fault::SwallowWrite, {Kind::WriteFault, Kind::Lost, Kind::GroupMissing});
         row("cuts end a third way", Fault::CutsEndInNine, {Kind::WrongCutEnd});
+        row("dropped line written to its owner", Fault::StampKept, {Kind::DroppedWritten});
     }
     void checkerSeesFaults() {
         QFETCH(int, fault);

@@ -21,13 +21,13 @@ public:
     StatementMaker(quint32 seed, bool holding) : r_(seed), holding_(holding) {}
 
     QByteArray make() {
-        // The head of every file.
         QByteArray anyone = routing::NoOwner;
         for (const char* id : kIds)
             anyone += QByteArray("+") + id;
         anyone_ = anyone;
+        // The head of every file.
         for (int i = 1; i <= (holding_ ? 11 : 13); ++i)
-            line("  KELVARA SECURITIES HEAD LINE " + QByteArray::number(i) + " " + dropped(anyone_));
+            line("  KELVARA SECURITIES HEAD LINE " + QByteArray::number(i) + " " + routing::headerMarker(++serial_));
         if (chance(8))
             // Taken for the first client's id line: an id that is no number, the local file's.
             line("  Report date 02/01/2004 " + mark(routing::NoOwner));

@@ -1,8 +1,9 @@
 // The routing grammar of the KPX client intimation: the printer line heads every file and is
 // nobody's; every other line is the letter's client's. Most of a letter is printed twice over
-// itself and merged, or rebuilt as a table, and a head reaches only a file it creates, so those
-// lines carry his marker as lines the report need not write as they stand; the lines that
-// reach his file unchanged carry it plainly. Real pages: printer control bytes before the
+// itself and merged, or rebuilt as a table, their markers cut off: as they stand they reach no
+// file unless a cut input ends before the line that merges them. A head reaches only a file
+// it creates: its lines may stand in his files and need stand in none. The lines that reach
+// his file unchanged carry his marker plainly. Real pages: printer control bytes before the
 // heading, the heading again in the body, rulers, his address, openings of any length, lines
 // and table rows that name another client, printed once or twice. Mutated as real files go wrong: a letter end
 // without its form feed, a letter that lost its table's close and its end before the next
@@ -23,10 +24,7 @@ public:
 
     QByteArray make() {
         // Every file's printer line, joined with the first head line that follows it.
-        QByteArray anyone = routing::NoOwner;
-        for (const char* c : kCodes)
-            anyone += QByteArray("+") + c;
-        line("\x1b@\x1bM " + routing::rebuiltMarker(anyone, ++serial_));
+        line("\x1b@\x1bM " + routing::headerMarker(++serial_) + '*');
         const int letters = 1 + pick(5);
         for (int n = 0; n < letters; ++n)
             letter(n == letters - 1);
@@ -45,23 +43,24 @@ private:
     // A line of the client's that the splitter copies as it stands: its marker stands right of
     // every column the splitter reads.
     void owned(const QByteArray& l, const QByteArray& end = {}) { PrintFileBase::owned(l, owner_, 140, end); }
-    // A line of the client's that reaches his file merged, rebuilt or in a head, or not at all.
+    // A line of the client's that reaches his file merged with the line below it or rebuilt,
+    // its marker cut off: as it stands, only a cut input that ends before that line writes it.
     void merged(const QByteArray& l) {
-        line(l.leftJustified(140, ' ') + routing::droppedMarker(owner_, ++serial_));
+        line(l.leftJustified(140, ' ') + routing::droppedBelowMarker(owner_, ++serial_));
     }
     // A head line: after a letter left open (no form feed, or its table not closed) the head
     // lines above the next client line are read as the open letter's, so they may stand in
     // either client's file.
     void headLine(const QByteArray& l) {
         if (open_)
-            line(l.leftJustified(140, ' ') + routing::marker(QList{previous_, owner_}, ++serial_) + '!');
+            line(l.leftJustified(140, ' ') + routing::marker(QList{previous_, owner_}, ++serial_) + '?');
         else
             namedBelow(l);
     }
     // A line of the letter's head above its code: an input that ends before the code leaves
     // it nobody's.
     void namedBelow(const QByteArray& l) {
-        line(l.leftJustified(140, ' ') + routing::droppedMarker(owner_, ++serial_) + '^');
+        line(l.leftJustified(140, ' ') + routing::optionalMarker(owner_, ++serial_) + '^');
     }
     QByteArray otherCode() {
         QByteArray other;
@@ -130,9 +129,9 @@ private:
         // On a later page of his letter the line below runs on from this one: where it
         // arrives, it may arrive joined.
         line(QByteArray("  We have received the following instructions from you :").leftJustified(140, ' ') +
-             routing::droppedMarker(owner_, ++serial_) + '*');
+             routing::optionalMarker(owner_, ++serial_) + '*');
         // On a later page of his letter this line runs on from the "We have" line.
-        merged("");
+        line(QByteArray(140, ' ') + routing::optionalMarker(owner_, ++serial_));
         if (chance(10))  // a line that names another client, before the table
             owned("  Shares to be received from Client : " + otherCode() + " under the transfer below");
         // A form feed inside the table is no letter end: the letter goes on.

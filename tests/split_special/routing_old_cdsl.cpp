@@ -122,7 +122,7 @@ private:
         // exists already does not get it again.
         const bool headMayGo = signed_ && n > 0 && mine != routing::NoOwner && !fresh(mine);
         auto headMarker = [&](const QList<QByteArray>& owners) {
-            return headMayGo ? routing::droppedMarker(joined(owners), ++serial_) : mark(owners);
+            return headMayGo ? routing::optionalMarker(joined(owners), ++serial_) : mark(owners);
         };
         owner_ = mine;
         wrote(mine);

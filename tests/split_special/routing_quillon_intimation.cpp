@@ -46,15 +46,17 @@ private:
 
     bool chance(int percent) { return int(r_.bounded(100u)) < percent; }
     void put(const Line& l, const QByteArray& owner) { out_ += l.start + " " + marker(owner, ++serial_) + l.end + "\r\n"; }
-    // The report head: dropped after a letter's end, otherwise text of the next letter's.
+    // The report head: the head of every file at the top, dropped after a letter's end,
+    // otherwise text of the next letter's.
     void head() {
-        const bool dropped = out_.isEmpty() || out_.endsWith("\f\r\n");
+        const bool first = out_.isEmpty();
+        const bool dropped = first || out_.endsWith("\f\r\n");
         QList<Line> lines{Line{"                      QUILLON DEPOSITORY SERVICES LIMITED", {}}};
         for (int i = 2; i <= 11; ++i)
             lines.append(Line{"  HEAD LINE " + QByteArray::number(i), {}});
         for (const Line& l : lines) {
             if (dropped)
-                out_ += l.start + " " + routing::droppedMarker(anyone_, ++serial_) + "\r\n";
+                out_ += l.start + " " + (first ? routing::headerMarker(++serial_) : routing::droppedMarker(anyone_, ++serial_)) + "\r\n";
             else
                 pending_.append(l);
         }

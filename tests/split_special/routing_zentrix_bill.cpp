@@ -37,7 +37,7 @@ public:
     QByteArray bill() {
         for (const char* l : {"ZENTRIX REVARORU SECURITIES LTD", "NORMAL BILL", "SETTLEMENT 2004001"})
             add(l, anyone(kBillCodes), Kind::Dropped);
-        add("", {}, Kind::Blank);
+        add("", anyone(kBillCodes), Kind::Dropped);
         const int clients = 1 + int(r_.bounded(5u));
         QByteArray current;  // the owner of the stretch so far; empty: none yet
         QList<int> header;   // the lines of the block that heads the current stretch
@@ -71,7 +71,7 @@ public:
                 if (!block.isEmpty()) {
                     if (!current.isEmpty() && code == currentCode_)
                         for (int i : header)
-                            lines_[i].kind = Kind::Dropped;
+                            lines_[i].kind = Kind::Replaced;
                     header = block;
                 } else if (code != currentCode_) {
                     header.clear();
@@ -91,8 +91,9 @@ public:
         }
         for (const Line& l : lines_) {
             switch (l.kind) {
-            case Kind::Blank: line(l.text); break;
             case Kind::Dropped: line(l.text + " " + routing::droppedMarker(l.owner, ++serial_)); break;
+            // A cut input that ends before the later block keeps the block it replaces.
+            case Kind::Replaced: line(l.text + " " + routing::droppedBelowMarker(l.owner, ++serial_)); break;
             case Kind::Head: line(l.text + " " + routing::headMarker(l.owner, ++serial_)); break;
             case Kind::Plain: line(l.text + " " + marker(l.owner, ++serial_)); break;
             }
@@ -102,9 +103,9 @@ public:
 
     QByteArray summary() {
         // The head of every file.
-        line("ZENTRIX REVARORU SECURITIES LTD " + routing::droppedMarker(anyone(kSummaryCodes), ++serial_));
+        line("ZENTRIX REVARORU SECURITIES LTD " + routing::headerMarker(++serial_));
         for (int i = 2; i <= 15; ++i)
-            line("  HEAD LINE " + QByteArray::number(i) + " " + routing::droppedMarker(anyone(kSummaryCodes), ++serial_));
+            line("  HEAD LINE " + QByteArray::number(i) + " " + routing::headerMarker(++serial_));
         const int clients = 1 + int(r_.bounded(5u));
         QByteArray last;
         for (int c = 0; c < clients; ++c) {
@@ -135,7 +136,7 @@ public:
     }
 
 private:
-    enum class Kind { Blank, Plain, Head, Dropped };
+    enum class Kind { Plain, Head, Dropped, Replaced };
     struct Line {
         QByteArray text;
         QByteArray owner;

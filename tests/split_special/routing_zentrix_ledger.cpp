@@ -32,10 +32,7 @@ public:
     explicit LedgerPrintFile(quint32 seed) : r_(seed) {}
 
     QByteArray make() {
-        QByteArray anyone = routing::NoOwner;
-        for (const char* c : kCodes)
-            anyone += QByteArray("+") + c;
-        put("\x1b@\x1bM", anyone, Kind::Dropped);  // every file's first line
+        out_ += "\x1b@\x1bM " + routing::headerMarker(++serial_) + "\r\n";  // every file's first line
         if (chance(10))
             put("  PARTY LEDGER 2004-05", routing::NoOwner, Kind::Plain);
         const int accounts = 1 + int(r_.bounded(5u));

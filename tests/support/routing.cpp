@@ -3,7 +3,6 @@
 #include "split/client_files.h"
 
 #include <QDir>
-#include <QFile>
 #include <QRandomGenerator>
 #include <QHash>
 #include <QSet>
@@ -53,13 +52,18 @@ QList<Piece> piecesOf(const QByteArray& bytes) {
 }
 
 // A line's marker: "~" codes "~" serial, then its marks: "!" when the report drops the line,
-// "*" when the splitter rebuilds it, "^" for a head line that only a line below it names.
+// ">" when it drops it for what a line below it shows, "?" when it may drop it, "*" when the
+// splitter rebuilds it, "^" for a head line that only a line below it names, "#" for a line of
+// the report's header.
 struct Mark {
     QByteArrayView key;  // the marker itself, unique in the file
     QByteArray codes;    // upper-cased, "+"-joined
     bool dropped = false;
+    bool droppedBelow = false;
+    bool optional = false;
     bool rebuilt = false;
     bool namedBelow = false;
+    bool header = false;
 };
 
 std::optional<Mark> markOf(QByteArrayView line) {
@@ -76,7 +80,13 @@ std::optional<Mark> markOf(QByteArrayView line) {
         return std::nullopt;
     Mark m;
     for (; i < line.size(); ++i) {
-        bool* flag = line[i] == '!' ? &m.dropped : line[i] == '*' ? &m.rebuilt : line[i] == '^' ? &m.namedBelow : nullptr;
+        bool* flag = line[i] == '!'   ? &m.dropped
+                     : line[i] == '>' ? &m.droppedBelow
+                     : line[i] == '?' ? &m.optional
+                     : line[i] == '*' ? &m.rebuilt
+                     : line[i] == '^' ? &m.namedBelow
+                     : line[i] == '#' ? &m.header
+                                      : nullptr;
         if (!flag || *flag)
             break;
         *flag = true;
@@ -137,7 +147,13 @@ bool markedDropped(QByteArrayView line) {
     return m && m->dropped;
 }
 
+QByteArray droppedBelowMarker(const QByteArray& code, int serial) { return marker(code, serial) + "!>"; }
+
+QByteArray optionalMarker(const QByteArray& code, int serial) { return marker(code, serial) + '?'; }
+
 QByteArray rebuiltMarker(const QByteArray& code, int serial) { return marker(code, serial) + '*'; }
+
+QByteArray headerMarker(int serial) { return marker(QByteArrayLiteral("HEADER"), serial) + '#'; }
 
 QByteArray headMarker(const QByteArray& code, int serial) { return marker(code, serial) + '^'; }
 
@@ -191,6 +207,7 @@ QString kindName(Kind k) {
     case Kind::Lost: return QStringLiteral("lost");
     case Kind::GroupMissing: return QStringLiteral("print-group missing");
     case Kind::NotWhole: return QStringLiteral("lines not whole");
+    case Kind::DroppedWritten: return QStringLiteral("dropped lines written");
     case Kind::Unclassed: return QStringLiteral("unclassed cuts");
     case Kind::WrongCutEnd: return QStringLiteral("wrong cut outcome");
     case Kind::FlagDepends: return QStringLiteral("outcome follows flags");
@@ -370,7 +387,7 @@ QSet<QByteArrayView> unnamedTail(const QList<Piece>& pieces) {
     qsizetype from = pieces.size();
     for (qsizetype i = pieces.size() - 1; i >= 0; --i) {
         const auto m = markOf(pieces[i].text);
-        if (!m)
+        if (!m || m->header)
             continue;
         if (owner.isEmpty()) {
             if (m->codes.contains('+') || m->codes == NoOwner)
@@ -503,6 +520,14 @@ void Runner::checkInto(const QByteArray& input, const Outcome& o, Tally& t, Prob
                     was = QStringLiteral(" (read as: %1)").arg(shown(ins[from->first()].text));
                 count(Kind::NotWhole, QStringLiteral("%1 holds a line not whole: %2%3").arg(fileName, shown(piece.text), was));
             }
+            if (m->header)
+                continue;  // the report's header heads every file
+            // What drops a line may stand below it, where a cut input ends before it: the
+            // line is then its owners' text.
+            if (m->dropped && !(cut && m->droppedBelow)) {
+                count(Kind::DroppedWritten, QStringLiteral("%1 holds a line the report drops: %2").arg(fileName, shown(piece.text)));
+                continue;
+            }
             bool reader = name == local_ && from != byKey.constEnd() && unnamed.contains(from.key());
             for (const QByteArray& c : m->codes.split('+'))
                 reader = reader || mayRead(c, name);
@@ -523,7 +548,7 @@ void Runner::checkInto(const QByteArray& input, const Outcome& o, Tally& t, Prob
     const QString how = end == End::Split ? QStringLiteral("split") : QStringLiteral("cut short (62)");
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         const auto m = markOf(pieces[i].text);
-        if (!m || !pieces[i].ended || m->dropped || dropped(pieces[i].text))
+        if (!m || !pieces[i].ended || m->dropped || m->optional || m->header || dropped(pieces[i].text))
             continue;
         const QSet<QString> at = delivered.value(m->key);
         if (unnamed.contains(m->key) && at.contains(local_))

@@ -8,7 +8,14 @@
 //     A marker stands right of every column the splitter reads: marker(code) for a client's
 //     line, marker({a, b}) for a line of two clients, NoOwner for a line the layout gives no
 //     owner (a blank code: it belongs in the local file), droppedMarker(code) for a line the
-//     report drops by its name. An unmarked line is reported as a fault of the grammar.
+//     report drops (it must stand in no file), headerMarker for a line of the report's header
+//     that heads every file. An unmarked line is reported as a fault of the grammar.
+//   - Mark a line the report drops for what a line below it shows (a later block that replaces
+//     it, the line that ends the search it was read in) with droppedBelowMarker: a cut input
+//     may end before that line, and then it is its owners' text. Mark a line the report writes
+//     in one case and drops in another that no line of the input tells apart (a head written
+//     only into a file the run creates) with optionalMarker: it may stand in its owners' files
+//     and need stand in none.
 //   - Mark a line the splitter rebuilds by its own rule (merges with the line after it,
 //     redraws) with rebuiltMarker, where the rebuilt line keeps the marker: it must arrive
 //     where its owners' lines do, but its bytes are not compared.
@@ -36,10 +43,12 @@
 //     the local file; the print group's file besides for a code with a group; or
 //   - after a success or a 62, a marked line is missing from its owner's own (or local) file
 //     (lost) or from his print group's file (print-group missing); a line of two clients is lost
-//     when none of their files holds it; a dropped line need stand nowhere; in a cut input the
-//     last owner's lines may stand in the local file instead when his code stands in none of
-//     them (the cut took his label away), and so may the head lines (headMarker) that end a
-//     cut input below the last line of plain text, or
+//     when none of their files holds it; a header or optional line need stand nowhere; in a
+//     cut input the last owner's lines may stand in the local file instead when his code
+//     stands in none of them (the cut took his label away), and so may the head lines
+//     (headMarker) that end a cut input below the last line of plain text, or
+//   - a line marked dropped stands in a file (in a cut input, one dropped for a line below may
+//     stand in its owners' files), or
 //   - a marked line arrives changed (not whole; a rebuilt line is not compared), or
 //   - the run's box does not match SplitDone, or a file outside the output folder changed, or
 //   - a cut is unclassed, or ends otherwise than its class says (a wrong format that the whole
@@ -75,10 +84,17 @@ QByteArray marker(const QByteArray& code, int serial);
 QByteArray marker(const QList<QByteArray>& codes, int serial);
 // The code of the first marker in the line, empty when it carries none.
 QByteArray markerCode(QByteArrayView line);
-// The marker of a line that the report drops by its name (a stamp, a SEBI line): it must
-// never reach another client's file, but it need stand in none.
+// The marker of a line that the report drops (a stamp, a SEBI line, the line after a code
+// line): it must stand in no file.
 QByteArray droppedMarker(const QByteArray& code, int serial);
-// Whether the line's first marker is a dropped one.
+// The marker of a line that the report drops for what a line below it shows: a whole input
+// writes it nowhere, a cut input that ends before that line may write it to its owners.
+QByteArray droppedBelowMarker(const QByteArray& code, int serial);
+// The marker of a line that the report writes in one case and drops in another, which no line
+// of the input tells apart (a head that only a file the run creates gets): it may stand in
+// its owners' files, and need stand in none.
+QByteArray optionalMarker(const QByteArray& code, int serial);
+// Whether the line's first marker is a dropped one (droppedBelowMarker's too).
 bool markedDropped(QByteArrayView line);
 // The marker of a line the splitter rebuilds (merged with the line after it, redrawn) and that
 // keeps its marker: it must arrive, but not byte for byte.
@@ -86,6 +102,9 @@ QByteArray rebuiltMarker(const QByteArray& code, int serial);
 // The marker of a head line that only a line below it names the owner of: in a cut input that
 // ends before that line, or inside its code, it may stand in the local file.
 QByteArray headMarker(const QByteArray& code, int serial);
+// The marker of a line of the report's header, which heads every file the run creates: it may
+// stand in any file, and need stand in none.
+QByteArray headerMarker(int serial);
 
 // Offsets inside the code field after every label in the input (its first byte, its second,
 // its last of width), for the cuts of the check: a grammar's codeFields.
@@ -219,6 +238,7 @@ enum class Kind {
     Lost,            // missing from the owner's own (or local) file after a success or a 62
     GroupMissing,    // missing from the owner's print-group file
     NotWhole,        // a marked line that arrived changed
+    DroppedWritten,  // a line the report drops stands in a file
     Unclassed,       // a cut the grammar does not class
     WrongCutEnd,     // a cut that ended otherwise than its class, or a third outcome
     FlagDepends,     // an outcome that differs with the flags flipped
