@@ -56,12 +56,8 @@ public:
     explicit NsePrintFile(quint32 seed) : PrintFileBase(seed) {}
 
     QByteArray make() {
-        // The report's first line heads every file the run creates: anyone's, and no file's
-        // when the run writes none.
-        QList<QByteArray> everyone{NoOwner};
-        for (const char* c : routing::Codes)
-            everyone << c;
-        const QByteArray anyone = routing::droppedMarker(everyone.join('+'), ++serial_);
+        // The report's first line heads every file the run creates.
+        const QByteArray anyone = routing::headerMarker(++serial_);
         if (chance(2))
             line("To,  K17    MR RAVI KUMAR " + anyone);  // a client line as the report's first line
         else
@@ -84,7 +80,9 @@ private:
     // table row redrawn keep their marker (it stands where the rebuilt line keeps it); the
     // line under a stamp line or a row gives none of its marker's columns: dropped.
     QByteArray rebuilt(const QByteArray& owner) { return routing::rebuiltMarker(owner, ++serial_); }
-    QByteArray dropped(const QByteArray& owner) { return routing::droppedMarker(owner, ++serial_); }
+    // A line the note drops where the main loop reads it (under a stamp line, a row, a total);
+    // a look-ahead or a subject block copies it as it stands.
+    QByteArray dropped(const QByteArray& owner) { return routing::optionalMarker(owner, ++serial_); }
     static QByteArray either(const QByteArray& a, const QByteArray& b) {
         return a == b ? a : a + '+' + b;
     }

@@ -735,6 +735,10 @@ const QList<deco::Rule>& rules() {
             {QStringLiteral("letter_without_table_close_before_next_letter"),
              QStringLiteral("a letter without its table's end and total, the next letter's client line in the table")},
             {QStringLiteral("next_page_ends_after_its_client_code"), QStringLiteral("the input ends inside a page's client line")},
+            {QStringLiteral("letter_end_without_form_feed_before_a_long_opening"),
+             QStringLiteral("a letter's last line without its form feed")},
+            {QStringLiteral("letter_without_table_close_before_a_long_opening"),
+             QStringLiteral("a letter without its table's end and total")},
         };
         {
             const QString shapes = QStringLiteral(
@@ -747,7 +751,7 @@ const QList<deco::Rule>& rules() {
                         "client_spanning_two_pages", "clients_by_email_flag_missing_code_and_print_group",
                         "code_with_path_characters", "empty_master", "form_feed_inside_the_instruction_table",
                         "instruction_table_of_three_rows", "title_in_small_letters_dropped",
-                        "two_clients_on_consecutive_pages"});
+                        "two_clients_on_consecutive_pages", "long_openings"});
             // Its print file is one of the outputs: a control sequence before the title the
             // report drops shows in it.
             expectFail(r.last(), shapes + QStringLiteral("; the print file is an output, showing the decorated input"),
@@ -804,6 +808,8 @@ const QList<deco::Rule>& rules() {
                   texts("KPX DEPOSITORY PARTICIPANT", "Client :", 2, 11, 6));
         r.last().damaged = {{QStringLiteral("missing_form_feed_between_two_clients"),
                              QStringLiteral("a page that lost its form feed (told by its second head)")},
+                            {QStringLiteral("continuation_page_glued_to_the_next_head_stays_with_its_client"),
+                             QStringLiteral("a page that lost its form feed (told by its second head)")},
                             {QStringLiteral("last_page_without_form_feed"), QStringLiteral("the last page lost its form feed")}};
         expectFail(r.last(),
                    bodyLabel,
@@ -812,7 +818,7 @@ const QList<deco::Rule>& rules() {
                     "page_beginning_with_a_line_end",
                     "page_beginning_with_printer_control_bytes",
                     "pages_after_the_last_label_go_to_the_last_client",
-                    "unlabelled_page_stays_with_the_client_before"});
+                    "unlabelled_page_stays_with_the_client_before", "label_in_the_body_stays_in_the_page"});
         r << rule(QStringLiteral("new_cdsl"), QStringLiteral("new_cdsl"), MnuSplitfilesWJ,
                   [](const Lines& l) { return depositoryScan(l, {"BO ID:", "Client ID :", 18, 9, false, false}); },
                   texts("STATEMENT OF TRANSACTIONS", "BO ID:", 2, 20, 6));
@@ -823,9 +829,9 @@ const QList<deco::Rule>& rules() {
                     "ruler_title_ruler_head_stays_with_its_client",
                     "same_code_by_either_label_looked_up_once",
                     "short_code_looked_up_trimmed",
-                    "unlabelled_page_stays_with_the_client_before"});
+                    "unlabelled_page_stays_with_the_client_before", "label_in_the_body_stays_in_the_page"});
         r.last().damaged = {
-            {QStringLiteral("continuation_page_without_form_feed_goes_with_the_next_label"),
+            {QStringLiteral("continuation_page_glued_to_the_next_head_stays_with_its_client"),
              QStringLiteral("a page that lost its form feed")},
             {QStringLiteral("last_page_without_form_feed"), QStringLiteral("the last page lost its form feed")}};
         r << rule(QStringLiteral("kelvara_statement"), QStringLiteral("kelvara_statement"), kelvaraCommand,
