@@ -20,11 +20,10 @@ void setClientKey(QByteArray& key, QByteArrayView codeLine) {
 // A name line at column 1, its columns counted from the text after the printer control bytes.
 bool isNameLine(QByteArrayView line) { return printer::columns(line).startsWith("Name :"); }
 
-// The report's heading (the file's first line) standing as a whole line, printer control
-// bytes and blanks aside.
-bool isHeading(QByteArrayView line, QByteArrayView header) {
-    const QByteArrayView heading = text::trimBlanksView(header.sliced(printer::textStart(header, true)));
-    return !heading.isEmpty() && text::trimBlanksView(line.sliced(printer::textStart(line, true))) == heading;
+// The text of a line, printer control bytes and blanks aside: the report's heading (the file's
+// first line) tells a page head by it.
+QByteArrayView headingText(QByteArrayView line) {
+    return text::trimBlanksView(line.sliced(printer::textStart(line, true)));
 }
 
 }  // namespace
@@ -37,6 +36,7 @@ const SplitterSpec& bseContractSpec() {
 
 void splitBseContract(SplitRun& run) {
     const QByteArray header = run.readLine();
+    const QByteArrayView heading = headingText(header);
     // Lines are views of the read buffer, each gone at the next read: what must outlive it is
     // copied into these buffers, whose storage every client reuses.
     QByteArray contract;  // the current client's lines since the last write
@@ -112,12 +112,12 @@ void splitBseContract(SplitRun& run) {
             bool namedAhead = false;  // read the code line below a name line at column 1
             // A page head longer than the look-ahead (the page begins with the report's heading)
             // is read on to its name line: the look-ahead ends on the code line below it, or at
-            // the page end, never on a head line. Rows without a head are the Part's reading.
+            // the page end, never on a head line. Rows without a head keep the count.
             bool headAhead = false;
             for (int counter = 1; (counter <= kLookAheadLines || (headAhead && !namedAhead)) && !run.atEnd();
                  ++counter) {
                 run.readLine(line);
-                headAhead = headAhead || isHeading(line, header);
+                headAhead = headAhead || (!heading.isEmpty() && headingText(line) == heading);
                 bool afterName = false;
                 if (text::containsNoCase(line, "FORM")) {
                     if (!run.readLine(line))

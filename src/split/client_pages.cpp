@@ -125,9 +125,7 @@ void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray 
         const bool inputEnded = past.end == SplitRun::Ahead::End::Input;
         const bool codeLineRead = headingAt >= 0 && past.lines() == headingAt + layout.linesToCodeLine + 1;
         if (codeLineRead || (headingAt >= 0 && inputEnded)) {
-            for (qsizetype start : std::as_const(past.starts))
-                ahead.starts << ahead.text.size() + start;
-            ahead.text += past.text;
+            ahead.append(past);
             codeLineAhead = codeLineRead;
             return codeLineRead ? PageHead::CodeLine : PageHead::CutUnderHeading;
         }

@@ -65,6 +65,12 @@ void splitCumulativeReport(SplitRun& run) {
     // Lines are views of the read buffer, each gone at the next read.
     QByteArrayView line;
     QByteArrayView head;
+    // The run's client is now current.
+    auto claimCurrent = [&] {
+        run.claim(current);
+        if (!text::isBlank(current))
+            lastClient = text::trimBlanks(QByteArrayView(current));
+    };
 
     // A client line starts his block: what another owner has gathered goes to him first (a
     // blank code's lines are nobody's); lines gathered with no client yet are the new one's.
@@ -83,9 +89,7 @@ void splitCumulativeReport(SplitRun& run) {
             throw AppError(err::InputPastEnd);
         }
         copy(text, clientLine);
-        run.claim(current);
-        if (!text::isBlank(current))
-            lastClient = text::trimBlanks(QByteArrayView(current));
+        claimCurrent();
     };
 
     auto cutsBlockOff = [&](QByteArrayView l) {
@@ -149,9 +153,7 @@ void splitCumulativeReport(SplitRun& run) {
             if (headClient && !repeatsEnded && !sameCode(current, *headClient)) {
                 run.disown();
                 current = *headClient;
-                run.claim(current);
-                if (!text::isBlank(current))
-                    lastClient = text::trimBlanks(QByteArrayView(current));
+                claimCurrent();
             }
         }
     }

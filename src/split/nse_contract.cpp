@@ -156,13 +156,9 @@ NsePageHead nsePageHead(std::span<const QByteArrayView> following, QByteArrayVie
                         QByteArrayView ownKey) {
     NseHeadSearch search(ownKey);
     SplitRun::Ahead ahead;
-    for (int i = 0; i < int(following.size()); ++i) {
-        const SplitRun::AheadLine said = search.next(following[i], i);
-        if (said == SplitRun::AheadLine::Before)
-            break;
-        ahead.starts << ahead.text.size();
-        text::appendLine(ahead.text, following[i]);
-        if (said == SplitRun::AheadLine::Last || text::isPageEnd(following[i]))
+    for (QByteArrayView l : following) {
+        const SplitRun::AheadLine said = search.next(l, ahead.lines());
+        if (said == SplitRun::AheadLine::Before || !ahead.take(l, said))
             break;
     }
     return search.head(ahead, pageEndLine);

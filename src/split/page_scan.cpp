@@ -169,6 +169,19 @@ QByteArrayView blanksOff(QByteArrayView text) {
     return text.sliced(from, to - from);
 }
 
+// Where the first line at or after at (a line start) and before end begins whose text is
+// neither blank nor a ruler; -1 when none does.
+qsizetype textLineFrom(QByteArrayView page, qsizetype at, qsizetype end) {
+    while (at < end) {
+        const QByteArrayView line = lineAt(page, at);
+        const QByteArrayView text = lineText(line);
+        if (!text.isEmpty() && !isRuler(text))
+            return at;
+        at += line.size() + 1;
+    }
+    return -1;
+}
+
 // A label of the member: where it begins, and where the characters after it begin and end.
 struct FoundLabel {
     qsizetype at;
@@ -236,15 +249,9 @@ FirstHead firstHead(QByteArrayView page, qsizetype labelAt, const LabelMember& m
     h.member = &member;
     const qsizetype labelLine = lineStart(page, labelAt);
     h.labelColumn = columnOf(page, labelLine, labelAt);
-    for (qsizetype at = 0; at < labelLine;) {
-        const QByteArrayView line = lineAt(page, at);
-        const QByteArrayView text = lineText(line);
-        if (!text.isEmpty() && !isRuler(text)) {
-            h.heading = text.toByteArray();
-            h.labelLines = page.sliced(at, labelLine - at).count('\n');
-            break;
-        }
-        at += line.size() + 1;
+    if (const qsizetype at = textLineFrom(page, 0, labelLine); at >= 0) {
+        h.heading = lineText(lineAt(page, at)).toByteArray();
+        h.labelLines = page.sliced(at, labelLine - at).count('\n');
     }
     return h;
 }
@@ -455,14 +462,13 @@ private:
     // text of that page under it (a heading printed twice in one head is one head).
     bool headingAbove(QByteArrayView page, qsizetype end) const {
         bool headed = false;
-        for (qsizetype at = 0; at < end;) {
+        for (qsizetype at = textLineFrom(page, 0, end); at >= 0;) {
             const QByteArrayView line = lineAt(page, at);
-            const QByteArrayView text = lineText(line);
-            if (text == QByteArrayView(first_.heading))
+            if (lineText(line) == QByteArrayView(first_.heading))
                 headed = true;
-            else if (headed && !text.isEmpty() && !isRuler(text))
+            else if (headed)
                 return true;
-            at += line.size() + 1;
+            at = textLineFrom(page, at + line.size() + 1, end);
         }
         return false;
     }
@@ -470,14 +476,8 @@ private:
     // Whether the page's first line of text (rulers, blanks and control bytes aside) is the
     // first page's heading.
     bool beginsWithHeading(QByteArrayView page) const {
-        for (qsizetype at = 0; at < page.size();) {
-            const QByteArrayView line = lineAt(page, at);
-            const QByteArrayView text = lineText(line);
-            if (!text.isEmpty() && !isRuler(text))
-                return text == QByteArrayView(first_.heading);
-            at += line.size() + 1;
-        }
-        return false;
+        const qsizetype at = textLineFrom(page, 0, page.size());
+        return at >= 0 && lineText(lineAt(page, at)) == QByteArrayView(first_.heading);
     }
 
     // On to the next page's label, the first after the form feed. Pages passed on the way lack

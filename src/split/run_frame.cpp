@@ -188,27 +188,38 @@ QByteArrayView SplitRun::Ahead::from(int i) const {
     return i < starts.size() ? QByteArrayView(text).sliced(starts[i]) : QByteArrayView();
 }
 
+bool SplitRun::Ahead::take(QByteArrayView line, AheadLine said) {
+    starts << text.size();
+    text::appendLine(text, line);
+    if (said == AheadLine::Last) {
+        end = End::Rule;
+        return false;
+    }
+    if (text::isPageEnd(line)) {
+        end = End::PageEnd;
+        return false;
+    }
+    return true;
+}
+
+void SplitRun::Ahead::append(const Ahead& more) {
+    for (qsizetype start : more.starts)
+        starts << text.size() + start;
+    text += more.text;
+}
+
 void SplitRun::readAhead(Ahead& ahead, const std::function<AheadLine(QByteArrayView, int)>& rule) {
     ahead.clear();
     QByteArrayView l;
     while (readLine(l)) {
-        const int index = ahead.lines();
-        const AheadLine said = rule(l, index);
+        const AheadLine said = rule(l, ahead.lines());
         if (said == AheadLine::Before) {
             giveBackLine(l);
             ahead.end = Ahead::End::Rule;
             return;
         }
-        ahead.starts << ahead.text.size();
-        text::appendLine(ahead.text, l);
-        if (said == AheadLine::Last) {
-            ahead.end = Ahead::End::Rule;
+        if (!ahead.take(l, said))
             return;
-        }
-        if (text::isPageEnd(l)) {
-            ahead.end = Ahead::End::PageEnd;
-            return;
-        }
     }
     ahead.end = Ahead::End::Input;
 }

@@ -241,6 +241,11 @@ public:
             starts.clear();
             end = End::Input;
         }
+        // Takes a line the rule said More or Last of: false when the look-ahead ends with it
+        // (Last, or a page end), its end then set.
+        bool take(QByteArrayView line, AheadLine said);
+        // Takes the lines of another look-ahead after its own.
+        void append(const Ahead& more);
     };
     // Appends lines to ahead (cleared first) as the rule says, until it says Last or Before,
     // a page end is read, or the input ends. The rule gets each line and its index in ahead.
