@@ -48,6 +48,9 @@ void splitBseContract(SplitRun& run) {
     enum class Owner { NotYet, Named, Guessed };
     Owner owner = Owner::NotYet;
     qsizetype guessedUpTo = 0;  // the contract text that the look-ahead gathered under its guess
+    // Where the head read under the last guess begins, when it repeated the guess before (the
+    // text before it is that guess's page): 0 when the text holds one guess's lines only.
+    qsizetype guessedFrom = 0;
     QByteArrayView line;
     QByteArray ahead;
 
@@ -85,9 +88,14 @@ void splitBseContract(SplitRun& run) {
             // first page, and where the look-ahead stopped just short of the name line.
             const bool pageHead = owner == Owner::NotYet ||
                                   (owner == Owner::Guessed && contract.size() == guessedUpTo);
-            // Another client begins while text is gathered: it goes to its owner first.
+            // Another client begins while text is gathered: it goes to its owner first. Under
+            // a repeated guess only the page before the head is the guess's.
             if (!sameClient && !pageHead)
                 flush();
+            else if (!sameClient && owner == Owner::Guessed && guessedFrom > 0) {
+                run.write(header, contract.first(guessedFrom));
+                contract.remove(0, guessedFrom);
+            }
             newClient();
             owner = Owner::Named;
         }
@@ -151,11 +159,19 @@ void splitBseContract(SplitRun& run) {
             const bool endedInNote = namedAhead && !pageEndedAhead && run.atEnd();
             if (pageEndedAhead || endedInNote)
                 nextKey.swap(namedKey);
+            const bool guessed = !(onCodeLine || pageEndedAhead || endedInNote);
+            guessedFrom = 0;
             if (nextKey != key) {
                 flush();
                 contract.swap(ahead);  // ahead's storage is reused by the next look-ahead
                 newClient();
-                owner = onCodeLine || pageEndedAhead || endedInNote ? Owner::Named : Owner::Guessed;
+                owner = guessed ? Owner::Guessed : Owner::Named;
+                guessedUpTo = contract.size();
+            } else if (guessed && owner == Owner::Guessed) {
+                // The same guess again: the head just read is the next page's as much as a
+                // head under another guess would be.
+                guessedFrom = contract.size();
+                contract += ahead;
                 guessedUpTo = contract.size();
             } else {
                 contract += ahead;
