@@ -210,6 +210,20 @@ std::optional<FoundLabel> labelFrom(QByteArrayView text, qsizetype from, const L
     return FoundLabel{at, tailFrom, tailFrom + (other ? m.otherTail : m.tail)};
 }
 
+// Whether the lines under the heading's line (at `line`) down to the label repeat the first
+// page's. Where the label stands nowhere but at a client's head, the label itself names him
+// and the head only tells where his text begins: its count of lines does.
+bool repeatsBetween(QByteArrayView page, qsizetype line, const FirstHead& h) {
+    if (h.member->secondLabel != SecondLabel::OfPage)
+        return true;
+    for (const QByteArray& want : h.between) {
+        line += lineAt(page, line).size() + 1;
+        if (lineText(lineAt(page, line)) != QByteArrayView(want))
+            return false;
+    }
+    return true;
+}
+
 // Where the head begins whose label is the one at labelAt: the line the first page's number of
 // lines above the label's line, at or after first, ending with the first page's heading, the
 // label standing in the first page's column. -1 when no head stands there.
@@ -230,7 +244,7 @@ qsizetype headAbove(QByteArrayView page, qsizetype labelAt, qsizetype first, con
     // The heading ends the line: the head begins with its text, and what stands before it on
     // the line is the page before's, whose form feed was lost there.
     if (end - h.heading.size() > from)
-        return line + end - h.heading.size();
+        return repeatsBetween(page, line, h) ? line + end - h.heading.size() : -1;
     // A whole line: with the rulers, blanks and control bytes right above it.
     while (line > first) {
         const qsizetype above = lineStart(page, line - 1);
@@ -252,6 +266,8 @@ FirstHead firstHead(QByteArrayView page, qsizetype labelAt, const LabelMember& m
     if (const qsizetype at = textLineFrom(page, 0, labelLine); at >= 0) {
         h.heading = lineText(lineAt(page, at)).toByteArray();
         h.labelLines = page.sliced(at, labelLine - at).count('\n');
+        for (qsizetype l = at + lineAt(page, at).size() + 1; l < labelLine; l += lineAt(page, l).size() + 1)
+            h.between << lineText(lineAt(page, l)).toByteArray();
     }
     return h;
 }

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QByteArrayList>
 #include <QList>
 
 #include <optional>
@@ -98,12 +99,14 @@ struct LabelMember {
 
 // The head of a report's first page, which tells a page that lost its form feed: its heading
 // (the text of the first line above the label that is neither blank nor a ruler), how many
-// lines below the heading the label stands, and the label's column (a control sequence is no
-// column). Without a heading no page is told by its head.
+// lines below the heading the label stands, the text of each line between them, and the
+// label's column (a control sequence is no column). Without a heading no page is told by its
+// head.
 struct FirstHead {
     const LabelMember* member = nullptr;
     QByteArray heading;
     qsizetype labelLines = 0;
+    QByteArrayList between;
     qsizetype labelColumn = 0;
 };
 // The head of the first page, whose label (either of the member's) begins at labelAt.
@@ -120,7 +123,9 @@ struct SecondHead {
 // Where the first second head in page from `from` on begins: the first page's heading standing
 // as a whole line or ending a line (where a lost form feed stood), with a label of the member
 // at the first page's number of lines below it and in its column, naming another code than
-// `code` or a blank one. It begins where the heading's text begins; a heading standing as a
+// `code` or a blank one. Where the member's label also heads lines of a page, a heading that
+// ends a line is a head only with the first page's lines between it and the label (a letter's
+// foot may end with the firm's name above such a line). It begins where the heading's text begins; a heading standing as a
 // whole line begins its line, with the rulers, blanks and control bytes on the whole lines
 // right above it (none above the first whole line from `from`). A label's code ends inside
 // page; without `code` (the input ended inside the code of the page's last label) that label

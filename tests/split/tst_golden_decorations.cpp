@@ -624,12 +624,6 @@ QList<deco::Rule> rules() {
             });
             const QByteArray label = m.label;
             const int count = m.count;
-            if (m.labelInBody)
-                sc.expectedFail.insert(
-                    QStringLiteral("confirmation_line_stays_in_the_letter"),
-                    QStringLiteral("a letter's line ending with the firm's name (\"For ACME SHARE BROKERS LTD\") with a "
-                                   "ledger \"Date :\" line of another code at the head's distance and column below it "
-                                   "is read as a second head"));
             const bool labelInBody = m.labelInBody;
             sc.layout = [label, count, labelInBody](const Lines& lines) {
                 Layout out = scanLayout(lines, label, count);

@@ -186,9 +186,23 @@ private slots:
                 {QString::number(n) + QStringLiteral(":0 ") + other});
             // A heading that ends a line begins the head where its text begins.
             const QByteArray ending = "      For " + text::trimBlanks(heading);
-            row(QStringLiteral("the heading ending a line"), again(ending, r.other) << foot,
-                {QString::number(n + r.headingAt) + u':' + QString::number(ending.size() - text::trimBlanks(heading).size()) +
-                 u' ' + other});
+            const QString endingAt = QString::number(n + r.headingAt) + u':' +
+                                     QString::number(ending.size() - text::trimBlanks(heading).size()) + u' ' + other;
+            row(QStringLiteral("the heading ending a line"), again(ending, r.other) << foot, {endingAt});
+            // The lines between that heading and the label: the first page's again (control
+            // bytes before them aside), or a letter's own lines. Where the label also heads
+            // lines of a page only the first page's make a head; elsewhere the label tells.
+            if (lines > 1) {
+                QByteArrayList same = again(ending, r.other), others = same;
+                for (int i = r.headingAt + 1; i < int(r.above.size()); ++i) {
+                    same[i].prepend("\x1b@\x12");
+                    others[i] = "Confirmed. Date : ____________ Signature : __________";
+                }
+                row(QStringLiteral("the heading ending a line over the first page's lines"), same << foot, {endingAt});
+                const bool labelTells = memberNamed(r.member).secondLabel != split::SecondLabel::OfPage;
+                row(QStringLiteral("the heading ending a line over other lines"), others << foot,
+                    labelTells ? QStringList{endingAt} : QStringList{});
+            }
             // The lost form feed stood right after the foot: the next page's first line ends the
             // foot's line (a ruler there stays with the foot).
             QByteArrayList glued = again(heading, r.other);
@@ -250,6 +264,17 @@ private slots:
             << QByteArray("PC") << QByteArrayList{} << (pc + QByteArrayList{"ACME SHARE BROKERS LTD", "OPENING BALANCE",
                                                          "Date : 01/04/2003 Opening Balance   1200.00"})
             << false << false << QStringList{QStringLiteral("3:0 ng Bal")};
+        // A letter's foot signed for the firm, a ledger line of another code at the head's
+        // distance and column under it: the line between is the letter's, not the head's.
+        QTest::newRow("PC: the firm's name ending the foot over a ledger line")
+            << QByteArray("PC") << QByteArrayList{} << (pc + QByteArrayList{"Date : 01/04/2003 Opening Balance   1200.00",
+                                                         "BALANCE AS ON 31/03/2004     1200.00 Dr",
+                                                         "Please confirm the balance.",
+                                                         "                                For ACME SHARE BROKERS LTD",
+                                                         "Confirmed. Date : ____________ Signature : __________",
+                                                         "Date :  31/03/2004      B7    Closing Balance   800.00",
+                                                         "          Page 1"})
+            << false << false << QStringList{};
         QTest::newRow("PC: the heading ending a line of the letter")
             << QByteArray("PC") << QByteArrayList{} << (pc + QByteArrayList{"          For ACME SHARE BROKERS LTD",
                                                          "         LEDGER CONFIRMATION", "Date : 31/03/2004      B7    "})
