@@ -15,6 +15,8 @@ using printer::columns;
 
 constexpr QByteArrayView kCrLf = "\r\n";
 
+bool isAccountLine(QByteArrayView line) { return text::fieldIs(columns(line), 1, "ACCOUNT :"); }
+
 }  // namespace
 
 const SplitterSpec& partyLedgerSpec() {
@@ -25,9 +27,16 @@ const SplitterSpec& partyLedgerSpec() {
 
 void splitPartyLedger(SplitRun& run) {
     const QByteArray head = run.readLine();
-    QByteArray text = run.readLine() + "\r\n";  // the lines since the last write
+    QByteArray text;  // the lines since the last write
     // Lines are views of the read buffer, each gone at the next read.
     QByteArrayView line;
+    // The second line begins the first account's text untested; an account line there is
+    // the first account's own line, read as every account line is.
+    run.readNext(line);
+    if (isAccountLine(line))
+        run.giveBackLine(line);
+    else
+        text.append(line).append(kCrLf);
 
     auto append = [&](QByteArrayView l) {
         text += l;
@@ -42,7 +51,7 @@ void splitPartyLedger(SplitRun& run) {
     // A line that the ledger drops, and the one after it, which is taken as the current line,
     // may be missing at the very end: then the file has been read to its end.
     while (run.readLine(line)) {
-        const bool accountLine = text::fieldIs(columns(line), 1, "ACCOUNT :");
+        const bool accountLine = isAccountLine(line);
         const QByteArrayView field = text::fieldView(columns(line), 11, 6);
         const Slot at = std::exchange(slot, Slot::Free);
 
@@ -63,7 +72,7 @@ void splitPartyLedger(SplitRun& run) {
         } else if (at == Slot::DropAfterOpening) {
             slot = Slot::AfterOpening;
             continue;
-        } else if (at == Slot::Free) {
+        } else if (at == Slot::Free && !run.readAgain()) {
             run.testFormat(line);
         }
 
@@ -90,10 +99,15 @@ void splitPartyLedger(SplitRun& run) {
         }
 
         if (text::fieldIs(columns(line), 22, "* CLOSING BALANCE *")) {
-            // Of the line after the closing balance only its last character is kept.
+            // Of the line after the closing balance only its last character is kept. An
+            // account line there is the next account's own: it is read again as one.
             text += line;
-            if (run.readLine(line) && !line.isEmpty())
-                text += line.back();
+            if (run.readLine(line) && !line.isEmpty()) {
+                if (isAccountLine(line))
+                    run.giveBackLine(line);
+                else
+                    text += line.back();
+            }
             run.writeOwned(head, text);
             text.resize(0);
             run.disown();
