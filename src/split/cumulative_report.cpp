@@ -92,13 +92,13 @@ void splitCumulativeReport(SplitRun& run) {
         claimCurrent();
     };
 
-    auto cutsBlockOff = [&](QByteArrayView l) {
-        return isClientLine(l) && !text::trimBlanks(clientField(l)).isEmpty() &&
-               run.isOtherClient(clientField(l));
-    };
+    // A blank code names nobody: under a client's line it ends his block as another's does.
+    auto cutsBlockOff = [&](QByteArrayView l) { return isClientLine(l) && run.isOtherClient(clientField(l)); };
 
     while (run.readLine(line)) {
-        run.testFormat(line);
+        // A line read again was read in a slot the report does not test.
+        if (!run.readAgain())
+            run.testFormat(line);
         if (isClientLine(line)) {
             startClient(line);
             // The line after a client line is not copied. The report prints "CLIENT" at column
@@ -118,10 +118,18 @@ void splitCumulativeReport(SplitRun& run) {
         if (isClientTotal(line)) {
             if (!run.readLine(line))
                 break;
-            copy(text, line);
+            // The block ends with the line after its total; a client line there shows that
+            // line was lost: the block ends with the total, and his starts at his line.
+            const bool nextClient = isClientLine(line);
+            if (nextClient)
+                run.giveBackLine(line);
+            else
+                copy(text, line);
             run.writeOwned(header, text);
             text.resize(0);
             run.disown();
+            if (nextClient)
+                continue;
         }
 
         if (isPageEnd(line)) {
