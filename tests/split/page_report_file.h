@@ -250,7 +250,7 @@ public:
             page.labelled = p == 0 || !damaged_ || !chance(15);
             page.code = damaged_ && chance(8) ? QByteArray(6, ' ') : codes_[pick(int(codes_.size()))];
             page.feed = !damaged_ || (p == count - 1 ? !chance(30) : !chance(12));
-            page.gluedInLine = !page.feed && marked_ && chance(50);
+            page.gluedInLine = !page.feed && marked_ && chance(50) && !(betweenOwnLines() && headingAt() == 0);
             page.longer = p > 0 && chance(10);
             page.before = pick(6) < 2 ? 1 + pick(2) : 0;
             static const char* const kLeads[] = {"", "", "\x12", "\x1b@", "\x1b" "E\x0f", "\x0f", "\x14", "\x1bx1",
@@ -326,6 +326,10 @@ private:
             t.chop(1);
         return t;
     }
+    // Where the label also heads lines of a page, a heading that ends a line heads a page only
+    // over the first page's lines down to the label; in a marked file those lines carry
+    // markers of their own, which no later line repeats: no such heading heads a page.
+    bool betweenOwnLines() const { return marked_ && l_.second == Layout::Second::OfPage && labelLines_ > 1; }
     bool isHeadingLike(const QByteArray& compared) const {
         return l_.labelWindow == 0 && !compared.isEmpty() && compared.endsWith(firstHeading_);
     }
@@ -403,7 +407,8 @@ private:
             Row& r = rows[i];
             const bool labelLike = r.kind == Row::Ledger || r.kind == Row::Confirmed || r.kind == Row::Counterparty;
             if (labelLike && labelLines_ > 0 && lines.size() >= labelLines_ &&
-                isHeadingLike(lines[lines.size() - labelLines_]) && labelColumn(r.text) == l_.beforeLabel.size())
+                isHeadingLike(lines[lines.size() - labelLines_]) && labelColumn(r.text) == l_.beforeLabel.size() &&
+                !(betweenOwnLines() && lines[lines.size() - labelLines_] != firstHeading_))
                 r.indent = 1;
             if (labelLike && p.junkRow < 0 && !p.labelled)
                 p.junkRow = int(i);

@@ -4,7 +4,8 @@
 // control bytes and page counters that start again among them). Mutated as real files go
 // wrong: a blank or missing client line, a client whose line falls in a page head, a page head
 // that repeats the client (within his block, or after his total) or names none, a client without his total, a client cut off by the
-// next one's line right after his own, text after the last client.
+// next one's line right after his own (a blank one too), a client's line right after the total
+// before (the input's last line now and then), text after the last client.
 #include "split/cumulative_report.h"
 #include "support/routing.h"
 
@@ -96,15 +97,18 @@ private:
     void client(bool lastClient) {
         QByteArray code = anyCode();
         const bool wasCutOff = std::exchange(cutOff_, false);
+        // His line in place of the line after the total before.
+        const bool afterTotal = std::exchange(afterTotal_, false);
         while (wasCutOff && code == owner_)
             code = anyCode();
         // A client's line may fall in the head of a new page (only after a client who ended).
-        const bool inHead = totalled_ && !wasCutOff && chance(15);
+        const bool inHead = totalled_ && !wasCutOff && !afterTotal && chance(15);
         // Without a client line nobody can tell whose lines follow: the client before's, when
-        // he has not ended yet. A blank client line names nobody.
-        const int kind = inHead || wasCutOff ? 0 : pick(100);
+        // he has not ended yet. A blank client line names nobody, under the line of the client
+        // he cuts off too.
+        const int kind = inHead || wasCutOff ? 0 : pick(afterTotal ? 92 : 100);
         const bool missing = kind >= 92;
-        const bool blank = kind >= 86 && !missing;
+        const bool blank = (kind >= 86 && !missing) || (wasCutOff && chance(25));
         QByteArray owner = code;
         // A page head that repeats the client who ended is head text: a block under it names
         // no owner (with a total of its own; without one it would be the next client's).
@@ -118,7 +122,7 @@ private:
         } else if (!missing) {
             // A page head that repeats the client who ended names nobody: the lines under it
             // are the next client's.
-            const bool repeated = totalled_ && !blank && !code_.isEmpty() && chance(10);
+            const bool repeated = totalled_ && !afterTotal && !blank && !code_.isEmpty() && chance(10);
             if (repeated)
                 pageBreak(NoOwner, code_);
             // The client's name and address above his line, after the block before ended.
@@ -126,11 +130,17 @@ private:
                 // His, unless a cut takes his line away.
                 mark("   MR RAVI KUMAR", routing::headMarker(owner, ++serial_));
                 mark("   12 Dalal Street, Mumbai", routing::headMarker(owner, ++serial_));
-            } else if (totalled_ && !blank && chance(20)) {
+            } else if (totalled_ && !afterTotal && !blank && chance(20)) {
                 ahead("   MR RAVI KUMAR", owner);
                 ahead("   12 Dalal Street, Mumbai", owner);
             }
             mine(clientLine(blank ? QByteArray() : code), owner);
+            // After a total, the input may end with his line.
+            if (lastClient && afterTotal && chance(30)) {
+                owner_ = owner;
+                totalled_ = false;
+                return;
+            }
             // Cut off right after his line by the next client's line.
             if (!lastClient && !blank && chance(6)) {
                 owner_ = owner;
@@ -164,7 +174,11 @@ private:
         totalled_ = (missing && owner == NoOwner) || headRepeats || !chance(10);
         if (totalled_) {
             mine("** CLIENT TOTAL **              500        200        300", owner);
-            mine(QByteArray(58, '='), owner);
+            // The next client's line in place of the line after the total.
+            if (!lastClient && chance(8))
+                afterTotal_ = true;
+            else
+                mine(QByteArray(58, '='), owner);
         }
         if (!(missing || blank))
             code_ = code;
@@ -175,6 +189,7 @@ private:
     QByteArray code_;  // the code of the last client line
     bool totalled_ = true;
     bool cutOff_ = false;
+    bool afterTotal_ = false;  // the next client's line follows the total at once
 };
 
 // A cut ends in 62 inside the report's first nine lines, or inside the code field of a client

@@ -5,8 +5,9 @@
 // of their own, with page counters that restart. Mutated as real files go wrong: a blank or
 // missing account line, an account without its opening or closing balance (a blank one too,
 // followed by the next account), an account cut off right after its account line or its
-// opening balance by the next account's line, text after the last account, the file ending
-// right after the last closing balance.
+// opening balance by the next account's line, an account line as the file's second line or
+// right after a closing balance, text after the last account, the file ending right after the
+// last closing balance.
 #include "split/party_ledger.h"
 #include "support/routing.h"
 
@@ -24,9 +25,19 @@ public:
         // The first line heads every file the run writes, and no file when the run writes
         // none.
         line(firmHeading(routing::headerMarker(++serial_)));
+        // The file's second line an account line (blank now and then), cut off at once by the
+        // first account's line.
+        const bool accountSecond = chance(8);
+        if (accountSecond) {
+            const bool blank = chance(25);
+            const QByteArray code = anyCode();
+            owner_ = blank ? NoOwner : code;
+            mine("ACCOUNT : " + (blank ? QByteArray() : code).leftJustified(6) + " CLIENT " + code, owner_);
+            cutOff_ = true;
+        }
         const int accounts = 1 + pick(5);
         for (int a = 0; a < accounts; ++a)
-            account(a == 0, a + 1 == accounts);
+            account(a == 0 && !accountSecond, a + 1 == accounts);
         if (closed_ && !cut_ && chance(15))  // after the last account: nobody's
             mine("END OF LEDGER", NoOwner);
         return out_;
@@ -73,7 +84,10 @@ private:
     }
 
     void account(bool first, bool last) {
-        const bool wasCutOff = std::exchange(cutOff_, false);
+        // The account line follows at once: in place of the ruler after the account line
+        // before, or of the line after its closing balance.
+        const bool cutOff = std::exchange(cutOff_, false);
+        const bool wasCutOff = std::exchange(atOnce_, false) || cutOff;
         QByteArray code = anyCode();
         // The account line that cuts the one before off names another client.
         while (wasCutOff && code == owner_)
@@ -82,7 +96,8 @@ private:
         // an unclosed one.
         const int kind = pick(100);
         const bool missing = closed_ && kind >= 94 && !wasCutOff;
-        const bool blank = kind >= 88 && !missing;
+        // A blank account line in the line a blank one drops is no account line of its own.
+        const bool blank = kind >= 88 && !missing && !(wasCutOff && owner_ == NoOwner);
         const QByteArray owner = missing || blank ? NoOwner : code;
         // The page head before the account (the file's second line for the first one); it
         // goes on with an unclosed account before it.
@@ -141,6 +156,9 @@ private:
         if (last && chance(8)) {
             mine(closing, owner);  // the file ends with it
             cut_ = true;
+        } else if (!last && chance(8)) {
+            mine(closing, owner);  // the next account's line in place of the line after it
+            atOnce_ = true;
         } else if (chance(50)) {
             mine(closing, owner);
             line("");
@@ -156,6 +174,7 @@ private:
     bool closed_ = true;
     bool cut_ = false;
     bool cutOff_ = false;  // the last account was cut off: the next account line follows at once
+    bool atOnce_ = false;  // the next account line follows the closing balance at once
 };
 
 // Only the first two lines are read whole: a file cut before it has a second line ends in 62.

@@ -459,6 +459,8 @@ QList<deco::Rule> rules() {
             {"new_client_before_the_total", "a new client before the total"},
             {"blank_client_lines_without_total_go_to_the_local_file", "blocks without their totals"},
             {"page_head_with_blank_client_line_names_nobody", "a page head whose client line is blank"},
+            {"blank_client_line_under_a_client_line_names_nobody", "a blank client line in the line a client line drops"},
+            {"client_line_after_a_total_starts_his_block", "a client line in the line after a total"},
         });
         r << cr;
     }
@@ -526,6 +528,8 @@ QList<deco::Rule> rules() {
             {"input_ends_after_an_account_line", "the input ends after an account line"},
             {"account_line_after_the_opening_balance_starts_its_account", "an account line below an opening balance"},
             {"account_line_in_the_ruler_slot_starts_its_account", "an account line in the line an account line drops"},
+            {"account_line_as_the_second_line_starts_its_account", "an account line as the file's second line"},
+            {"account_line_after_a_closing_balance_starts_its_account", "an account line in the line after a closing balance"},
         });
         // The line after the account line and the line after an opening balance are dropped by
         // their place.
