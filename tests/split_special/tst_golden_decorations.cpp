@@ -774,6 +774,8 @@ const QList<deco::Rule>& rules() {
                 {QStringLiteral("last_statement_of_a_client_met_before_without_signature"), noSignature},
                 {QStringLiteral("long_last_statement_without_signature_written_to_its_end"), noSignature},
                 {QStringLiteral("statement_without_signature_before_a_page_number_not_a_number"), noSignature},
+                {QStringLiteral("statement_without_signature_before_a_head_ruled_off_from_its_page"), noSignature},
+                {QStringLiteral("statement_without_signature_before_a_head_with_a_blank_code"), noSignature},
                 {QStringLiteral("statement_without_signature_before_a_running_page_counter"), noSignature},
                 {QStringLiteral("statement_without_signature_before_the_next"), noSignature},
                 {QStringLiteral("statement_without_signature_before_the_same_client"), noSignature},
