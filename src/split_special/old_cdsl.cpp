@@ -190,8 +190,8 @@ private:
     // Whether the current line is the code line of a new client's whole head, where the
     // statement before awaits its signature: a head's own words before another code (or a
     // blank one), a head's worth of lines above it since the latest page block, and its page
-    // line below it with nothing between that names a code. The lines read to see it are read
-    // again; the code line stays the current line.
+    // line below it (or the end of the input) with nothing between that names a code. The
+    // lines read to see it are read again; the code line stays the current line.
     bool wholeHeadHere() {
         if (sincePage_ < kLaterHeadLines || !namesNewStatement(line_, code_, headTexts_))
             return false;
@@ -201,7 +201,8 @@ private:
                 return split::SplitRun::AheadLine::Last;
             return betweenHeadAndPage(l) ? split::SplitRun::AheadLine::More : split::SplitRun::AheadLine::Before;
         });
-        const bool pageFollows = ahead_.lines() > 0 && isPageLine(ahead_.last());
+        const bool pageFollows = ahead_.end == split::SplitRun::Ahead::End::Input ||
+                                 (ahead_.lines() > 0 && isPageLine(ahead_.last()));
         run_.giveBackFrom(ahead_, 0);
         line_ = codeLine_;
         return pageFollows;
