@@ -185,7 +185,8 @@ private:
                 owned(codeLine("  CLIENT", code));
             else
                 owned("  CLIENT BALANCES");
-            const int rows = 1 + int(r_.bounded(chance(10) ? 12u : 4u));
+            // Now and then a page without holdings: a head right below its page block.
+            const int rows = chance(5) ? 0 : 1 + int(r_.bounded(chance(10) ? 12u : 4u));
             for (int i = 0; i < rows; ++i)
                 row(code);
         }
