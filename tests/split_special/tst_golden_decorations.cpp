@@ -775,6 +775,7 @@ const QList<deco::Rule>& rules() {
                 {QStringLiteral("long_last_statement_without_signature_written_to_its_end"), noSignature},
                 {QStringLiteral("statement_without_signature_before_a_page_number_not_a_number"), noSignature},
                 {QStringLiteral("statement_without_signature_before_a_head_ruled_off_from_its_page"), noSignature},
+                {QStringLiteral("statement_without_signature_before_a_head_that_ends_the_input"), noSignature},
                 {QStringLiteral("statement_without_signature_before_a_head_with_a_blank_code"), noSignature},
                 {QStringLiteral("statement_without_signature_before_a_running_page_counter"), noSignature},
                 {QStringLiteral("statement_without_signature_before_the_next"), noSignature},
