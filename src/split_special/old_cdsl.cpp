@@ -48,10 +48,12 @@ public:
         while (run_.readLine(line_)) {
             run_.testFormat(line_);
             learnHead();
+            if (wholeHeadHere()) {
+                startStatementHere();
+                continue;
+            }
             bool added = false;
             if (isPageLine(line_)) {
-                if (newHeadStandsBefore())
-                    startStatementHere();
                 const double pageNo = text::val(line_.last(qMin<qsizetype>(6, line_.size())));
                 addLine(line_);
                 added = true;
@@ -117,7 +119,8 @@ private:
         return line_;
     }
 
-    // The statement's code line: columns 47-52 as they stand. A blank code names nobody.
+    // The statement's code line: columns 47-52 as they stand. A blank code names nobody, and
+    // so does a code the end of the input cut short (it may begin another client's code).
     void takeCode(QByteArrayView line) {
         code_ = codeOf(line).toByteArray();
         hasCode_ = !text::isBlank(code_);
@@ -125,16 +128,26 @@ private:
         headIsText_ = !hasCode_;
         headText_ = codeLineText(line).toByteArray();
         headPending_ = true;
-        if (hasCode_)
+        if (hasCode_ && printer::columns(line).size() < kCodeColumn + kCodeWidth - 1 && run_.atEnd()) {
+            hasCode_ = false;
+            headIsText_ = true;
+            run_.nobody(code_);
+        } else if (hasCode_) {
             run_.lookup(code_);
+        }
     }
 
-    // A head's code line that a page line follows shows what the report's heads look like.
+    // A head's code line whose page line follows shows what the report's heads look like.
     void learnHead() {
-        if (!std::exchange(headPending_, false))
+        if (!headPending_)
             return;
-        if (isPageLine(line_) && !text::isBlank(headText_))
-            headTexts_.insert(headText_);
+        if (isPageLine(line_)) {
+            headPending_ = false;
+            if (!text::isBlank(headText_) && !headTexts_.contains(headText_))
+                headTexts_ << headText_;
+        } else if (!betweenHeadAndPage(line_)) {
+            headPending_ = false;
+        }
     }
 
     // After a statement's end, the next one's head: up to seven lines, then its code line.
@@ -174,31 +187,39 @@ private:
     // A line repeating the client's code is left out, but it still counts as a head line.
     void skipCodeLine() { recent_[sincePage_++ % kHeadLines] = {page_.size(), 0}; }
 
-    // The lines gathered since the latest page block, the last kHeadLines of them, oldest
-    // first: whether they are a new client's whole head before this page line.
-    bool newHeadStandsBefore() const {
-        if (sincePage_ < kHeadLines)
+    // Whether the current line is the code line of a new client's whole head, where the
+    // statement before awaits its signature: a head's own words before another code (or a
+    // blank one), a head's worth of lines above it since the latest page block, and its page
+    // line below it (or the end of the input) with nothing between that names a code. The
+    // lines read to see it are read again; the code line stays the current line.
+    bool wholeHeadHere() {
+        if (sincePage_ < kLaterHeadLines || !namesNewStatement(line_, code_, headTexts_))
             return false;
-        QByteArrayView lines[kHeadLines];
-        for (int i = 0; i < kHeadLines; ++i) {
-            const Gathered g = recent_[(sincePage_ + i) % kHeadLines];
-            lines[i] = QByteArrayView(page_).sliced(g.at, g.size);
-        }
-        return startsStatement(lines, line_, code_, headTexts_);
+        codeLine_ = line_.toByteArray();
+        run_.readAhead(ahead_, [](QByteArrayView l, int) {
+            if (isPageLine(l))
+                return split::SplitRun::AheadLine::Last;
+            return betweenHeadAndPage(l) ? split::SplitRun::AheadLine::More : split::SplitRun::AheadLine::Before;
+        });
+        const bool pageFollows = ahead_.end == split::SplitRun::Ahead::End::Input ||
+                                 (ahead_.lines() > 0 && isPageLine(ahead_.last()));
+        run_.giveBackFrom(ahead_, 0);
+        line_ = codeLine_;
+        return pageFollows;
     }
 
-    // The statement before ends without its signature block: its text goes to its client,
-    // and the head gathered last is the new statement's.
+    // The statement before ends without its signature block: its text goes to its client, and
+    // the head lines gathered last, with the current code line, are the new statement's.
     void startStatementHere() {
-        const qsizetype from = recent_[sincePage_ % kHeadLines].at;
-        const Gathered codeLine = recent_[(sincePage_ - 1) % kHeadLines];
+        const qsizetype from = recent_[(sincePage_ - kLaterHeadLines) % kHeadLines].at;
         QByteArray head = page_.mid(from);
+        text::appendLine(head, codeLine_);
         page_.truncate(from);
         write(early() ? QByteArray() : head_);
         setEarly(false);
         head_ = std::move(head);
         run_.disown();
-        takeCode(QByteArrayView(head_).sliced(codeLine.at - from, codeLine.size));
+        takeCode(codeLine_);
         headPending_ = false;  // its shape is known already
         headIsText_ = true;
     }
@@ -213,9 +234,9 @@ private:
     // the file even where that exists already.
     bool headIsText_ = false;
     // The heads the run has seen: what their code lines hold before the code.
-    QSet<QByteArray> headTexts_;
+    QList<QByteArray> headTexts_;
     QByteArray headText_;      // that of the latest head's code line
-    bool headPending_ = false; // until the line after it shows whether a page line follows
+    bool headPending_ = false; // until a page line shows it was a head's code line
     // Where the last kHeadLines lines gathered since the latest page block stand in page_ (a
     // ring; a line left out takes no bytes), and how many were gathered.
     struct Gathered {
@@ -224,21 +245,33 @@ private:
     };
     Gathered recent_[kHeadLines];
     qsizetype sincePage_ = 0;
+    split::SplitRun::Ahead ahead_;  // the lines from a head's code line down to its page line
+    QByteArray codeLine_;           // that code line
 };
 
 }  // namespace
 
-bool startsStatement(std::span<const QByteArrayView> lines, QByteArrayView pageLine, QByteArrayView code,
-                     const QSet<QByteArray>& headTexts) {
-    // Fewer lines than a later head reads are no whole head.
-    if (!isPageLine(pageLine) || lines.size() < size_t(kHeadLines))
+bool betweenHeadAndPage(QByteArrayView line) {
+    if (isSignature(line))
         return false;
-    const QByteArrayView codeLine = lines.back();
-    const QByteArrayView other = codeOf(codeLine);
+    for (char c : codeOf(line))
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+            return false;
+    return true;
+}
+
+bool namesNewStatement(QByteArrayView line, QByteArrayView code, std::span<const QByteArray> headTexts) {
+    const QByteArrayView other = codeOf(line);
+    // A blank code inside a statement nobody owns changes nothing.
+    if (other == code || (text::isBlank(other) && text::isBlank(code)))
+        return false;
     // A line naming another client's code (a transfer, a counterparty) has words of its own
-    // before it; only the head's own words, followed by the page line, make a head.
-    return !text::isBlank(other) && other != code &&
-           headTexts.contains(codeLineText(codeLine).toByteArray());
+    // before it; only a head's own words make a head's code line.
+    const QByteArrayView words = codeLineText(line);
+    for (const QByteArray& t : headTexts)
+        if (words == t)
+            return true;
+    return false;
 }
 
 void splitOldCdsl(split::SplitRun& run) { OldCdslSplit(run).split(); }

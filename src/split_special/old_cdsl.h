@@ -5,7 +5,6 @@
 // follows. Each statement is written through the client lookup and the page writer; a long one
 // page by page from its fiftieth page on.
 #include <QByteArrayView>
-#include <QSet>
 
 #include <span>
 
@@ -19,15 +18,14 @@ struct SplitterSpec;
 
 namespace split_special {
 
-// Whether a new client's statement starts with the last lines before a "Page No. :" line,
-// its head having come where the statement before awaits its signature block. lines are the
-// statement's lines since its latest page block (the page line and the three read with it),
-// oldest first, at most a head's worth; pageLine the line after them; code the current client's
-// code as it stands; headTexts what the run has seen before the code on a head's code line
-// that a page line followed. A page number tells nothing: counters restart inside a statement
-// and run across statements.
-bool startsStatement(std::span<const QByteArrayView> lines, QByteArrayView pageLine, QByteArrayView code,
-                     const QSet<QByteArray>& headTexts);
+// Whether the line is the code line of a new statement's head, met where the statement before
+// awaits its signature block: what it holds before the code is what the run's heads hold there
+// (headTexts), and its code is another client's than code, the current one as it stands, or a
+// blank one while code names a client.
+bool namesNewStatement(QByteArrayView line, QByteArrayView code, std::span<const QByteArray> headTexts);
+// Whether the line may stand between a head's code line and its page line: it names no code
+// at the code's columns and is no signature.
+bool betweenHeadAndPage(QByteArrayView line);
 
 const split::SplitterSpec& oldCdslSpec();
 void splitOldCdsl(split::SplitRun& run);

@@ -6,8 +6,9 @@
 // transfer lines naming another client's code at columns 47-52, lines repeating the client's
 // own code, the firm's heading in the body. Mutated as real files go wrong: blank codes, a
 // page block whose third line lacks the code, a statement without its signature (the last, or
-// one before the next statement's whole head), the signature among the lines read with the
-// page line, a client again after another, blank lines or a head without its code line after
+// one before the next statement's whole head, whose code may be blank, with blank lines or
+// rulers above its page line), the signature among the lines read with the page line, a
+// client again after another, blank lines or a head without its code line after
 // the last statement, and a file cut inside the last signature block or page block. Every
 // line carries the marker of the client the splitter gives it to.
 #include "split_special/old_cdsl.h"
@@ -110,11 +111,14 @@ private:
         if (chance(8))
             code = kBlankCode;
         const QByteArray before = owner_;
-        // After a statement without its signature block the splitter reads this head as the
-        // statement before's text until the page line after its code line shows a new client's
-        // whole head; a blank code shows none, and its statement stays the one before's. After
-        // a signature a cut before the code line leaves the head nobody's.
-        const bool absorbed = !signed_ && code == kBlankCode;
+        // After a statement without its signature block, the code line of a new client's head
+        // (its page line below it, or the end of the input) starts his statement with the
+        // head's lines; a blank code there names nobody. A blank head inside a statement nobody
+        // owns changes nothing, and the same client's head goes on with his statement. After a
+        // signature a cut before the code line leaves the head nobody's; after a statement
+        // without one, the statement before's (or nobody's, when the cut takes the code line's
+        // end away).
+        const bool absorbed = !signed_ && code == kBlankCode && current_ == kBlankCode;
         const bool afterUnsigned = !signed_ && !absorbed;
         const QByteArray mine = absorbed ? before : ownerOf(code);
         const QList<QByteArray> headOwners = n == 0 || signed_ ? QList{routing::NoOwner, mine} : QList{before, mine};
@@ -122,7 +126,9 @@ private:
         // exists already does not get it again.
         const bool headMayGo = signed_ && n > 0 && mine != routing::NoOwner && !fresh(mine);
         auto headMarker = [&](const QList<QByteArray>& owners) {
-            return headMayGo ? routing::optionalMarker(joined(owners), ++serial_) : mark(owners);
+            if (headMayGo)
+                return routing::optionalMarker(joined(owners), ++serial_);
+            return owners.size() > 1 && !signed_ ? routing::headMarker(joined(owners), ++serial_) : mark(owners);
         };
         owner_ = mine;
         wrote(mine);
@@ -135,9 +141,13 @@ private:
         if (afterUnsigned && code == current_)
             line(codeStart + routing::droppedMarker(mine, ++serial_));  // it repeats the code
         else
-            line(codeStart + headMarker(afterUnsigned ? QList{before, mine} : QList{mine}));
+            line(codeStart + headMarker(QList{mine}));
         if (!absorbed)
             current_ = code;
+        // Blank lines and rulers between the code line and the page line.
+        if (chance(15))
+            for (int i = 1 + int(r_.bounded(2u)); i > 0; --i)
+                chance(50) ? line({}) : owned("  " + QByteArray(58, chance(50) ? '=' : '-'));
 
         // Page counters restart, run on from the statement before, or start high.
         const int start = r_.bounded(3u);
@@ -175,7 +185,8 @@ private:
                 owned(codeLine("  CLIENT", code));
             else
                 owned("  CLIENT BALANCES");
-            const int rows = 1 + int(r_.bounded(chance(10) ? 12u : 4u));
+            // Now and then a page without holdings: a head right below its page block.
+            const int rows = chance(5) ? 0 : 1 + int(r_.bounded(chance(10) ? 12u : 4u));
             for (int i = 0; i < rows; ++i)
                 row(code);
         }
@@ -281,6 +292,8 @@ routing::Grammar oldCdsl() {
     g.master = {{QStringLiteral("A00001"), true, {}},
                 {QStringLiteral("B00002"), true, QStringLiteral("G1")},
                 {QStringLiteral("C00003"), false, QStringLiteral("G1")},
+                // Its code begins B00002's: a code cut short must not reach his file.
+                {QStringLiteral("B0000"), true, {}},
                 {QStringLiteral("D00004"), true, {}}};
     g.generate = [](quint32 seed) { return OldCdslPrintFile(seed).make(); };
 

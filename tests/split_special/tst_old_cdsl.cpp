@@ -9,22 +9,7 @@
 namespace {
 
 const QByteArray kHeadText = QByteArray("  STATEMENT OF HOLDING FOR").leftJustified(46);
-const QByteArray kPageLine = QByteArray(64, ' ') + "Page No. :     1";
-
 QByteArray codeLine(const QByteArray& text, const QByteArray& code) { return text.leftJustified(46) + code; }
-
-// A page's last rows and a new client's head after them, as a report prints them.
-QList<QByteArray> rowsThenHead(const QByteArray& last) {
-    return {"  INE001A01018  SECURITY 1  A00001        200",
-            "\x1b@\x12  CENTRAL DEPOSITORY SERVICES (INDIA) LTD",
-            "  " + QByteArray(60, '='),
-            "  DP ID 12010900   TRANSACTION STATEMENT",
-            "  MRS ASHA DESAI",
-            "  4 PARK STREET, KOLKATA 700016",
-            "  " + QByteArray(60, '-'),
-            "  FROM 01/04/2026 TO 30/09/2026",
-            last};
-}
 
 }  // namespace
 
@@ -38,39 +23,53 @@ private slots:
         QVERIFY2(problems.isEmpty(), qPrintable(problems));
     }
 
-    void startsStatement_data() {
-        QTest::addColumn<QList<QByteArray>>("lines");
-        QTest::addColumn<QByteArray>("pageLine");
+    void namesNewStatement_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QByteArray>("current");
         QTest::addColumn<bool>("seen");  // the run has seen a head of this shape
-        QTest::addColumn<bool>("starts");
+        QTest::addColumn<bool>("names");
         const QByteArray head = codeLine(kHeadText, "C00003");
-        QTest::newRow("a new client's whole head") << rowsThenHead(head) << kPageLine << true << true;
-        QTest::newRow("fewer lines than a head") << rowsThenHead(head).mid(2) << kPageLine << true << false;
-        QTest::newRow("a transfer naming another client")
-            << rowsThenHead(codeLine("  INE009A01018  TRANSFER TO BO 1201090000", "B00002")) << kPageLine << true
-            << false;
-        QTest::newRow("the page's own client line") << rowsThenHead(codeLine("  CLIENT", "B00002")) << kPageLine
-                                                    << true << false;
-        QTest::newRow("the same client's head") << rowsThenHead(codeLine(kHeadText, "A00001")) << kPageLine << true
+        QTest::newRow("a new client's head") << head << QByteArray("A00001") << true << true;
+        QTest::newRow("a head with a blank code") << codeLine(kHeadText, "      ") << QByteArray("A00001") << true
+                                                  << true;
+        QTest::newRow("a blank head inside a statement nobody owns")
+            << codeLine(kHeadText, "      ") << QByteArray("      ") << true << false;
+        QTest::newRow("a client's head inside a statement nobody owns") << head << QByteArray("      ") << true
+                                                                        << true;
+        QTest::newRow("the same client's head") << codeLine(kHeadText, "A00001") << QByteArray("A00001") << true
                                                 << false;
-        QTest::newRow("a head without a code") << rowsThenHead(codeLine(kHeadText, "      ")) << kPageLine << true
-                                               << false;
-        QTest::newRow("a head shape the run has not seen") << rowsThenHead(head) << kPageLine << false << false;
-        QTest::newRow("no page line after it")
-            << rowsThenHead(head) << QByteArray("  ISIN          SECURITY              OPENING   CLOSING") << true
+        QTest::newRow("a transfer naming another client")
+            << codeLine("  INE009A01018  TRANSFER TO BO 1201090000", "B00002") << QByteArray("A00001") << true
             << false;
+        QTest::newRow("the page's own client line") << codeLine("  CLIENT", "B00002") << QByteArray("A00001")
+                                                    << true << false;
+        QTest::newRow("a head shape the run has not seen") << head << QByteArray("A00001") << false << false;
     }
-    void startsStatement() {
-        QFETCH(QList<QByteArray>, lines);
-        QFETCH(QByteArray, pageLine);
+    void namesNewStatement() {
+        QFETCH(QByteArray, line);
+        QFETCH(QByteArray, current);
         QFETCH(bool, seen);
-        QFETCH(bool, starts);
-        QList<QByteArrayView> views(lines.begin(), lines.end());
-        QSet<QByteArray> heads;
+        QFETCH(bool, names);
+        QList<QByteArray> heads;
         if (seen)
-            heads.insert(kHeadText);
-        const std::span<const QByteArrayView> given(views.constData(), size_t(views.size()));
-        QCOMPARE(split_special::startsStatement(given, pageLine, "A00001", heads), starts);
+            heads << kHeadText;
+        QCOMPARE(split_special::namesNewStatement(line, current, heads), names);
+    }
+
+    void betweenHeadAndPage_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("between");
+        QTest::newRow("blank") << QByteArray() << true;
+        QTest::newRow("a ruler") << "  " + QByteArray(60, '=') << true;
+        QTest::newRow("control bytes before a ruler") << "\x1b@\x12  " + QByteArray(60, '-') << true;
+        QTest::newRow("a code at its columns") << codeLine("  CLIENT", "B00002") << false;
+        QTest::newRow("a code after control bytes") << "\x1b@" + codeLine("", "B00002") << false;
+        QTest::newRow("the signature") << QByteArray("Authorised Signatory") << false;
+    }
+    void betweenHeadAndPage() {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, between);
+        QCOMPARE(split_special::betweenHeadAndPage(line), between);
     }
 };
 
