@@ -65,7 +65,7 @@ routing::Grammar::CutEnd blocksCutEnd(const QByteArray& input, qsizetype cut) {
 }
 
 // What the checker's splitter does wrong, one fault a row.
-enum class Fault { None, AllToK17, NothingWritten, FirstByteLost, KnownToLocal, NoGroup, SwallowWrite, CutsEndInNine, StampKept };
+enum class Fault { None, AllToK17, NothingWritten, FirstByteLost, KnownToLocal, NoGroup, SwallowWrite, CutsEndInNine, StampKept, StampToK17 };
 
 // The splitter of those blocks, with the targets of lookupClient; fault makes it go wrong.
 golden::Command blocksSplitter(Fault fault) {
@@ -110,6 +110,10 @@ golden::Command blocksSplitter(Fault fault) {
                     open = true;
                 } else if (line.startsWith("END")) {
                     open = false;
+                }
+                if (fault == Fault::StampToK17 && line.startsWith(" STAMP")) {
+                    put(rs.OutFolder + QStringLiteral("BC_K17.PRN"), line);
+                    continue;
                 }
                 if (fault == Fault::NothingWritten || (line.startsWith(" STAMP") && fault != Fault::StampKept))
                     continue;
@@ -188,6 +192,8 @@ private slots:
         row("failed write swallowed", Fault::SwallowWrite, {Kind::WriteFault, Kind::Lost, Kind::GroupMissing});
         row("cuts end a third way", Fault::CutsEndInNine, {Kind::WrongCutEnd});
         row("dropped line written to its owner", Fault::StampKept, {Kind::DroppedWritten});
+        // A line the report drops is excused nowhere but in its owners' and the local file.
+        row("dropped line written to another client", Fault::StampToK17, {Kind::DroppedWritten, Kind::Misrouted});
     }
     void checkerSeesFaults() {
         QFETCH(int, fault);

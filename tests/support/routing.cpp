@@ -522,15 +522,18 @@ void Runner::checkInto(const QByteArray& input, const Outcome& o, Tally& t, Prob
             }
             if (m->header)
                 continue;  // the report's header heads every file
+            bool reader = name == local_ && from != byKey.constEnd() && unnamed.contains(from.key());
+            for (const QByteArray& c : m->codes.split('+'))
+                reader = reader || mayRead(c, name);
             // What drops a line may stand below it, where a cut input ends before it: the
             // line is then its owners' text.
             if (m->dropped && !(cut && m->droppedBelow)) {
                 count(Kind::DroppedWritten, QStringLiteral("%1 holds a line the report drops: %2").arg(fileName, shown(piece.text)));
-                continue;
+                // Whatever the report does with the line, another client's file is no place
+                // for it; in the local file it is only a line written that was to be dropped.
+                if (reader || name == local_)
+                    continue;
             }
-            bool reader = name == local_ && from != byKey.constEnd() && unnamed.contains(from.key());
-            for (const QByteArray& c : m->codes.split('+'))
-                reader = reader || mayRead(c, name);
             if (reader)
                 continue;
             count(name == local_ ? Kind::LocalMisroute : Kind::Misrouted,
