@@ -161,7 +161,17 @@ QList<qsizetype> labelCuts(const QByteArray& input, QByteArrayView label, int wi
     QList<qsizetype> cuts;
     for (qsizetype at = input.indexOf(label); at >= 0; at = input.indexOf(label, at + 1)) {
         const qsizetype field = at + label.size();
-        for (qsizetype c : {field, field + 1, field + width - 1})
+        // A code cut after any of its characters reads as a shorter code, which may be
+        // another client's.
+        qsizetype code = 0;
+        while (code < width && field + code < input.size() && input[field + code] != ' ' &&
+               input[field + code] != '\r' && input[field + code] != '\n')
+            ++code;
+        QList<qsizetype> inField{field};
+        for (qsizetype c = 1; c < qMax<qsizetype>(code, 2); ++c)
+            inField << field + c;
+        inField << field + width - 1;
+        for (qsizetype c : inField)
             if (c < input.size() && (cuts.isEmpty() || cuts.last() < c))
                 cuts << c;
     }
@@ -175,7 +185,9 @@ QList<MasterClient> usualMaster() {
             {QStringLiteral("B22"), true, QStringLiteral("G1")},
             {QStringLiteral("A05"), false, QStringLiteral("G1")},
             {QStringLiteral("C31"), true, {}},
-            {QStringLiteral("D44"), false, {}}};
+            {QStringLiteral("D44"), false, {}},
+            {QStringLiteral("K1"), true, {}},
+            {QStringLiteral("B2"), true, {}}};
 }
 
 const std::vector<Grammar>& grammars() { return registry(); }

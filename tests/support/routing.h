@@ -106,12 +106,15 @@ QByteArray headMarker(const QByteArray& code, int serial);
 // stand in any file, and need stand in none.
 QByteArray headerMarker(int serial);
 
-// Offsets inside the code field after every label in the input (its first byte, its second,
-// its last of width), for the cuts of the check: a grammar's codeFields.
+// Offsets inside the code field after every label in the input (its first byte, the byte
+// after each of the code's characters but its last, the field's last of width), for the cuts
+// of the check: a grammar's codeFields.
 QList<qsizetype> labelCuts(const QByteArray& input, QByteArrayView label, int width);
 
 // The codes a generated file draws from: K17 with his own file, B22 in print group G1, A05 in
-// G1 without the e-mail flag, C31, D44 without the flag, and X99, whom the master lacks.
+// G1 without the e-mail flag, C31, D44 without the flag, and X99, whom the master lacks. The
+// usual master also holds K1 and B2, with their own files, whom no file names: a code cut
+// short that is read as theirs sends its text to them.
 inline const char* const Codes[] = {"K17", "B22", "A05", "C31", "D44", "X99"};
 
 // What a grammar makes its print files with: the seed's choices, the bytes so far and the
@@ -167,7 +170,8 @@ struct MasterClient {
 };
 
 // The usual master of a grammar: K17 and C31 with their own files, B22 in print group G1, A05
-// in that group without the e-mail flag, D44 without the flag; other codes are missing.
+// in that group without the e-mail flag, D44 without the flag, K1 and B2 (codes that begin
+// K17's and B22's) with their own files; other codes are missing.
 QList<MasterClient> usualMaster();
 
 struct Grammar {
