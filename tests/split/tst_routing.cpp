@@ -4,7 +4,9 @@
 // ending as its class says, a failed write reported. The long run is bench_routing.
 //   VANTRELL_ROUTING_GRAMMARS=bse_contract,zentrix_bill  runs only those grammars (or give the
 //   data tag: split_tst_routing grammars:bse_contract);
-//   VANTRELL_ROUTING_INPUTS=n  generates n inputs per grammar in place of the usual number.
+//   VANTRELL_ROUTING_INPUTS=n  generates n inputs per grammar in place of the usual number;
+//   VANTRELL_ROUTING_FIELD_CUTS=n  cuts each input at n places inside its code fields in place
+//   of one (-1: at every one).
 #include "frame/run_state.h"
 #include "platform/dos_path.h"
 #include "platform/seq_file.h"
@@ -185,7 +187,10 @@ private slots:
         const routing::Grammar& g = *routing::grammar(name);
         routing::Runner runner(g);
         const int inputs = inputsPerGrammar();
-        const routing::Tally t = runner.checkSeeds(1, inputs, routing::Plan{});
+        routing::Plan plan;
+        if (qEnvironmentVariableIsSet("VANTRELL_ROUTING_FIELD_CUTS"))
+            plan.fieldCuts = qEnvironmentVariableIntValue("VANTRELL_ROUTING_FIELD_CUTS");
+        const routing::Tally t = runner.checkSeeds(1, inputs, plan);
         QString report = t.summary();
         for (const routing::Finding& f : t.findings)
             report += QStringLiteral("\nseed %1: %2").arg(f.seed).arg(f.problem);

@@ -48,7 +48,8 @@
 //     stands in none of them (the cut took his label away), and so may the head lines
 //     (headMarker) that end a cut input below the last line of plain text, or
 //   - a line marked dropped stands in a file (in a cut input, one dropped for a line below may
-//     stand in its owners' files), or
+//     stand in its owners' files); in a client's or group's file none of its owners reads it
+//     is misrouted as well: no marker excuses a line in another client's file, or
 //   - a marked line arrives changed (not whole; a rebuilt line is not compared), or
 //   - the run's box does not match SplitDone, or a file outside the output folder changed, or
 //   - a cut is unclassed, or ends otherwise than its class says (a wrong format that the whole
