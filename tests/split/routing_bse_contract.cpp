@@ -210,10 +210,11 @@ private:
 
 // A code line whose code gives the key is read whole as far as its code field: an input that
 // ends in it with some of the code read ends inside a note nobody can name (62). That is a
-// name line's code line, and the code line of a page without one, which the look-ahead after
-// a page end reads as its last line (only the first page's is read as a plain line).
-// Anywhere else (a counterparty's code among the trades) the input may end and the run
-// splits.
+// name line's code line, and the code line of a page without one that the look-ahead after a
+// page end reaches (its tenth line at most), where the input's end makes it the look-ahead's
+// last line. Anywhere else (the first page's code line without a name line, one below a head
+// longer than the look-ahead, a counterparty's code among the trades) the input may end and
+// the run splits.
 routing::Grammar::CutEnd cutEnd(const QByteArray& input, qsizetype cut) {
     using E = routing::Grammar::CutEnd;
     const QByteArrayView before = QByteArrayView(input).first(cut);
@@ -227,7 +228,9 @@ routing::Grammar::CutEnd cutEnd(const QByteArray& input, qsizetype cut) {
     const bool codeLine = last.startsWith("Code : ") && whole.contains("Branch :");
     const qsizetype above = lineStart >= 2 ? before.first(lineStart - 2).lastIndexOf('\n') + 1 : -1;
     const bool underName = above >= 0 && before.sliced(above).startsWith("Name : ");
-    const bool keyAhead = before.contains('\f');
+    constexpr int kLookAheadLines = 10;
+    const qsizetype pageEnd = before.lastIndexOf("\f\r\n");
+    const bool keyAhead = pageEnd >= 0 && before.sliced(pageEnd).count("\r\n") <= kLookAheadLines;
     const bool codeRead = last.size() > 7 && !last.sliced(7).trimmed().isEmpty();
     return codeLine && (underName || keyAhead) && last.size() < 13 && codeRead ? E::CutShort : E::Split;
 }
