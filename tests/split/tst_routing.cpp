@@ -72,7 +72,7 @@ routing::Grammar::CutEnd blocksCutEnd(const QByteArray& input, qsizetype cut) {
 // What the checker's splitter does wrong, one fault a row.
 enum class Fault {
     None, AllToK17, NothingWritten, FirstByteLost, KnownToLocal, NoGroup, SwallowWrite, CutsEndInNine, StampKept,
-    StampToK17, CutCodeRead
+    StampToK17, CutCodeRead, FailedToK17
 };
 
 // The splitter of those blocks, with the targets of lookupClient; fault makes it go wrong.
@@ -144,6 +144,8 @@ golden::Command blocksSplitter(Fault fault) {
                     put(to.mail, written);
                     put(to.group, written);
                 } catch (const AppError&) {
+                    if (fault == Fault::FailedToK17)
+                        put(rs.OutFolder + QStringLiteral("BC_K17.PRN"), written);
                     if (fault != Fault::SwallowWrite)
                         throw;
                 }
@@ -224,6 +226,8 @@ private slots:
         row("dropped line written to another client", Fault::StampToK17, {Kind::DroppedWritten, Kind::Misrouted});
         // K17 cut to "K1" names K1, whom the master holds: the head above it reaches K1's file.
         row("code cut short read as a shorter one", Fault::CutCodeRead, {Kind::Misrouted, Kind::Lost, Kind::GroupMissing});
+        // A run that fails a write reports it, but the line it could not write reaches K17.
+        row("failed write's line in another client's file", Fault::FailedToK17, {Kind::Misrouted});
     }
     void checkerSeesFaults() {
         QFETCH(int, fault);

@@ -441,11 +441,16 @@ QSet<QByteArrayView> unnamedHeads(const QList<Piece>& pieces) {
     return keys;
 }
 
-void Runner::checkInto(const QByteArray& input, const Outcome& o, Tally& t, Problems& p, bool cut) const {
+void Runner::checkInto(const QByteArray& input, const Outcome& o, Tally& t, Problems& p, bool cut,
+                       bool faulted) const {
     std::function<bool(QByteArrayView)> dropped = g_.droppedByName;
     if (!dropped)
         dropped = markedDropped;
     auto count = [&](Kind k, const QString& text) {
+        // A failed write leaves files short and lines unwritten: only another client's file
+        // holding a line is a fault of its own.
+        if (faulted && k != Kind::Misrouted)
+            return;
         ++t.count[int(k)];
         p.add(k, text);
     };
@@ -685,6 +690,11 @@ void Runner::checkWriteFaults(const QByteArray& input, const Outcome& clean, qui
         const Outcome fo = runFaulted(input, x.fault);
         ++t.inputs;
         ++t.faultRuns;
+        {
+            Problems p;
+            checkInto(input, fo, t, p, true, true);
+            record(t, keep, seed, what + QStringLiteral(", ") + x.what, p, input);
+        }
         const QString number = QString::number(x.error);
         const bool reported = fo.boxes.size() == 1 && fo.splitDone == 0 &&
                               (fo.boxes[0] == number || fo.boxes[0].startsWith(number + u' '));

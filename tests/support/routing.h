@@ -55,7 +55,8 @@
 //   - a cut is unclassed, or ends otherwise than its class says (a wrong format that the whole
 //     file ends in as well is allowed), or
 //   - the outcome depends on the clients' e-mail flags, or
-//   - a run with a write refused or the disk full reports anything but that error's number.
+//   - a run with a write refused or the disk full reports anything but that error's number,
+//     or writes a marked line to a client's or group's file none of its owners reads.
 // Each splitter adds its grammar in a file of its own (tests/split/routing_<splitter>.cpp)
 // with a RegisterGrammar object; the checker never changes for it.
 #include "platform/seq_file.h"
@@ -314,8 +315,11 @@ private:
                 text << s;
         }
     };
-    // cut: the input is a cut one, whose last owner the cut may leave unnamed.
-    void checkInto(const QByteArray& input, const Outcome& o, Tally& t, Problems& p, bool cut) const;
+    // cut: the input is a cut one, whose last owner the cut may leave unnamed. faulted: a run
+    // with a write refused or the disk full, whose files are only looked at for lines in
+    // another client's file.
+    void checkInto(const QByteArray& input, const Outcome& o, Tally& t, Problems& p, bool cut,
+                   bool faulted = false) const;
     void record(Tally& t, int keep, quint32 seed, const QString& what, const Problems& problems,
                 const QByteArray& input, bool whole = false) const;
     // The write-failure runs of one cut input that ended as a 62.
