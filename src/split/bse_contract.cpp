@@ -1,6 +1,7 @@
 #include "split/bse_contract.h"
 
 #include "frame/run_state.h"
+#include "platform/errors.h"
 #include "platform/printer_control.h"
 #include "platform/text.h"
 #include "split/run_frame.h"
@@ -10,11 +11,13 @@ namespace split {
 namespace {
 
 constexpr int kLookAheadLines = 10;
+constexpr int kCodeColumn = 8;
+constexpr int kCodeWidth = 6;
 
 // Columns 8-13 of a code line, untrimmed, into key's storage.
 void setClientKey(QByteArray& key, QByteArrayView codeLine) {
     key.resize(0);
-    key.append(text::fieldView(printer::columns(codeLine), 8, 6));
+    key.append(text::fieldView(printer::columns(codeLine), kCodeColumn, kCodeWidth));
 }
 
 // A name line at column 1, its columns counted from the text after the printer control bytes.
@@ -60,6 +63,25 @@ void splitBseContract(SplitRun& run) {
         key.swap(nextKey);
         run.lookup(key);
     };
+    // A code line that ends the input before its code field does: the code may be cut short,
+    // and what it reads as may be another client's code. Nobody can tell whose note begins
+    // there: the text before it (from openFrom on) is nobody's, and the run is cut short.
+    auto failIfCodeCut = [&](QByteArrayView codeLine, qsizetype openFrom, QByteArrayView readAhead) {
+        const QByteArrayView cols = printer::columns(codeLine);
+        if (!run.atEnd() || cols.size() >= kCodeColumn + kCodeWidth - 1)
+            return;
+        const QByteArrayView code = text::trimBlanksView(text::fieldView(cols, kCodeColumn, kCodeWidth));
+        if (code.isEmpty())
+            return;  // a blank code names nobody as it is
+        SplitRun::Unwritten& u = run.unwritten();
+        u.header = header;
+        u.text = contract;
+        u.text += readAhead;
+        u.text += codeLine;
+        u.openFrom = openFrom;
+        u.openCode = code.toByteArray();
+        throw AppError(err::InputPastEnd);
+    };
     // The gathered text goes to its owner; without one (a blank code, no code at all) the run
     // writes it as nobody's.
     auto flush = [&] {
@@ -96,6 +118,7 @@ void splitBseContract(SplitRun& run) {
                 run.write(header, contract.first(guessedFrom));
                 contract.remove(0, guessedFrom);
             }
+            failIfCodeCut(line, sameClient ? contract.size() : 0, {});
             newClient();
             owner = Owner::Named;
         }
@@ -138,11 +161,16 @@ void splitBseContract(SplitRun& run) {
                         break;
                     ++counter;
                     afterName = true;
+                    failIfCodeCut(line, contract.size(), ahead);
                     if (nameLine) {
                         setClientKey(namedKey, line);
                         namedAhead = true;
                     }
                 }
+                // Without a name line the look-ahead's last line gives the key: the input may
+                // end inside its columns too (a page end ends the line whole).
+                if (!afterName && !namedAhead && !text::isPageEnd(line))
+                    failIfCodeCut(line, contract.size(), ahead);
                 text::appendLine(ahead, line);
                 setClientKey(nextKey, line);
                 onCodeLine = afterName;

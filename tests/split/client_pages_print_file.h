@@ -38,7 +38,8 @@ inline QList<qsizetype> codeFields(const Layout& l, const QByteArray& input) {
     QList<qsizetype> cuts;
     for (qsizetype at = input.indexOf(kCodeLineMark); at >= 0; at = input.indexOf(kCodeLineMark, at + 1)) {
         const qsizetype field = input.lastIndexOf('\n', at) + l.codeColumn;
-        for (qsizetype c : {field, field + 1, field + 5})
+        // After each of the code's first characters too: K17 cut to K1 reads as K1's code.
+        for (qsizetype c : {field, field + 1, field + 2, field + 5})
             if (c < at && (cuts.isEmpty() || cuts.last() < c))
                 cuts << c;
     }

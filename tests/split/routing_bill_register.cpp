@@ -99,12 +99,16 @@ private:
     bool closed_ = true;
 };
 
-// The head and the first row are read whole; every later read may meet the end of the input
-// (the line under the first row is read only to be dropped).
+// The head and the first row are read whole; every later read (a later row cut inside its
+// code too) may meet the end of the input (the line under the first row is read only to be
+// dropped).
 routing::Grammar::CutEnd cutEnd(const QByteArray& input, qsizetype cut) {
     constexpr int kHeadAndFirstRow = 12;
     using E = routing::Grammar::CutEnd;
-    return QByteArrayView(input).first(cut).count("\r\n") < kHeadAndFirstRow ? E::CutShort : E::Split;
+    // A line the input ends in is read as it stands.
+    const QByteArrayView before = QByteArrayView(input).first(cut);
+    const qsizetype begun = before.count("\r\n") + (before.endsWith('\n') ? 0 : 1);
+    return begun < kHeadAndFirstRow ? E::CutShort : E::Split;
 }
 
 routing::Grammar billRegister() {
@@ -112,6 +116,8 @@ routing::Grammar billRegister() {
         QStringLiteral("bill_register"), [](quint32 seed) { return BillRegisterFile(seed).make(); },
         MnuSplitfilesBillreg);
     g.cutEnd = cutEnd;
+    // Inside a row's code (K17 cut to K1 reads as another client's code).
+    g.codeFields = [](const QByteArray& in) { return routing::labelCuts(in, "  000101 /04    ", 6); };
     return g;
 }
 

@@ -208,19 +208,41 @@ private:
     QByteArray previous_ = routing::NoOwner;  // the owner of the page before
 };
 
+// A code line whose code gives the key is read whole as far as its code field: an input that
+// ends in it with some of the code read ends inside a note nobody can name (62). That is a
+// name line's code line, and the code line of a page without one that the look-ahead after a
+// page end reaches (its tenth line at most), where the input's end makes it the look-ahead's
+// last line. Anywhere else (the first page's code line without a name line, one below a head
+// longer than the look-ahead, a counterparty's code among the trades) the input may end and
+// the run splits.
+routing::Grammar::CutEnd cutEnd(const QByteArray& input, qsizetype cut) {
+    using E = routing::Grammar::CutEnd;
+    const QByteArrayView before = QByteArrayView(input).first(cut);
+    if (before.endsWith('\n') || before.endsWith('\f'))
+        return E::Split;
+    const qsizetype lineStart = before.lastIndexOf('\n') + 1;
+    const QByteArrayView last = before.sliced(lineStart);
+    QByteArrayView whole = QByteArrayView(input).sliced(lineStart);
+    if (const qsizetype end = whole.indexOf('\r'); end >= 0)
+        whole.truncate(end);
+    const bool codeLine = last.startsWith("Code : ") && whole.contains("Branch :");
+    const qsizetype above = lineStart >= 2 ? before.first(lineStart - 2).lastIndexOf('\n') + 1 : -1;
+    const bool underName = above >= 0 && before.sliced(above).startsWith("Name : ");
+    constexpr int kLookAheadLines = 10;
+    const qsizetype pageEnd = before.lastIndexOf("\f\r\n");
+    const bool keyAhead = pageEnd >= 0 && before.sliced(pageEnd).count("\r\n") <= kLookAheadLines;
+    const bool codeRead = last.size() > 7 && !last.sliced(7).trimmed().isEmpty();
+    return codeLine && (underName || keyAhead) && last.size() < 13 && codeRead ? E::CutShort : E::Split;
+}
+
 routing::Grammar bseContract() {
     routing::Grammar g;
     g.name = QStringLiteral("bse_contract");
-    g.master = {{QStringLiteral("K17"), true, {}},
-                {QStringLiteral("B22"), true, QStringLiteral("G1")},
-                {QStringLiteral("A05"), false, QStringLiteral("G1")},
-                {QStringLiteral("C31"), true, {}},
-                {QStringLiteral("D44"), false, {}}};
+    g.master = routing::usualMaster();
     g.generate = [](quint32 seed) { return BsePrintFile(seed).make(); };
     g.command = MnuSplitfilesBSE;
     g.codeFields = [](const QByteArray& in) { return routing::labelCuts(in, "Code : ", 6); };
-    // Nothing is read whole: the input may end anywhere and the run splits.
-    g.cutEnd = [](const QByteArray&, qsizetype) { return routing::Grammar::CutEnd::Split; };
+    g.cutEnd = cutEnd;
     return g;
 }
 

@@ -4,7 +4,9 @@
 // ending as its class says, a failed write reported. The long run is bench_routing.
 //   VANTRELL_ROUTING_GRAMMARS=bse_contract,zentrix_bill  runs only those grammars (or give the
 //   data tag: split_tst_routing grammars:bse_contract);
-//   VANTRELL_ROUTING_INPUTS=n  generates n inputs per grammar in place of the usual number.
+//   VANTRELL_ROUTING_INPUTS=n  generates n inputs per grammar in place of the usual number;
+//   VANTRELL_ROUTING_FIELD_CUTS=n  cuts each input at n places inside its code fields in place
+//   of one (-1: at every one).
 #include "frame/run_state.h"
 #include "platform/dos_path.h"
 #include "platform/seq_file.h"
@@ -29,7 +31,8 @@ int inputsPerGrammar() {
 }
 
 // A report of the checker's own: blocks of "CLIENT <code>", lines of his, "END", every line
-// marked; now and then a block of nobody (a blank code), and a stamp line the report drops.
+// marked; now and then a block of nobody (a blank code), a stamp line the report drops, and a
+// head line above the client line, whose owner only that line names.
 QByteArray blocks(quint32 seed) {
     struct File : routing::PrintFileBase {
         explicit File(quint32 s) : PrintFileBase(s) {}
@@ -38,6 +41,8 @@ QByteArray blocks(quint32 seed) {
                 const bool nobody = chance(10);
                 const QByteArray code = nobody ? QByteArray("   ") : anyCode();
                 const QByteArray owner = nobody ? routing::NoOwner : code;
+                if (chance(50))
+                    line(QByteArray("HEAD").leftJustified(30, ' ') + routing::headMarker(owner, ++serial_));
                 owned("CLIENT " + code, owner, 30);
                 for (int n = pick(4); n > 0; --n)
                     owned(" TEXT " + QByteArray::number(pick(1000)), owner, 30);
@@ -65,7 +70,10 @@ routing::Grammar::CutEnd blocksCutEnd(const QByteArray& input, qsizetype cut) {
 }
 
 // What the checker's splitter does wrong, one fault a row.
-enum class Fault { None, AllToK17, NothingWritten, FirstByteLost, KnownToLocal, NoGroup, SwallowWrite, CutsEndInNine, StampKept };
+enum class Fault {
+    None, AllToK17, NothingWritten, FirstByteLost, KnownToLocal, NoGroup, SwallowWrite, CutsEndInNine, StampKept,
+    StampToK17, CutCodeRead, FailedToK17
+};
 
 // The splitter of those blocks, with the targets of lookupClient; fault makes it go wrong.
 golden::Command blocksSplitter(Fault fault) {
@@ -81,7 +89,7 @@ golden::Command blocksSplitter(Fault fault) {
             const QString c = QString::fromLatin1(code.trimmed());
             if (fault == Fault::AllToK17)
                 return {p + QStringLiteral("_K17.PRN"), {}};
-            const bool own = c == u"K17" || c == u"B22" || c == u"C31";
+            const bool own = c == u"K17" || c == u"B22" || c == u"C31" || c == u"K1" || c == u"B2";
             const bool group = (c == u"B22" || c == u"A05") && fault != Fault::NoGroup;
             if (fault == Fault::KnownToLocal && c == u"K17")
                 return {local, {}};
@@ -104,12 +112,30 @@ golden::Command blocksSplitter(Fault fault) {
             };
             Target to;
             QByteArray line;
+            QList<QByteArray> held;  // head lines, for the client line below them
+            const QString local = rs.OutFolder + QStringLiteral("BC_LOCAL.PRN");
             while (in.readLine(line)) {
+                if (line.startsWith("HEAD")) {
+                    held << line;
+                    continue;
+                }
                 if (line.startsWith("CLIENT ")) {
-                    to = targetsOf(line.mid(7, 3));
+                    // A client line cut inside its code names nobody: its head goes to the
+                    // local file, unless the fault reads the code as far as it stands.
+                    const bool whole = line.size() >= 10 || fault == Fault::CutCodeRead;
+                    to = whole ? targetsOf(line.mid(7, 3)) : Target{local, {}};
                     open = true;
                 } else if (line.startsWith("END")) {
                     open = false;
+                }
+                for (const QByteArray& h : std::as_const(held)) {
+                    put(to.mail, h);
+                    put(to.group, h);
+                }
+                held.clear();
+                if (fault == Fault::StampToK17 && line.startsWith(" STAMP")) {
+                    put(rs.OutFolder + QStringLiteral("BC_K17.PRN"), line);
+                    continue;
                 }
                 if (fault == Fault::NothingWritten || (line.startsWith(" STAMP") && fault != Fault::StampKept))
                     continue;
@@ -118,10 +144,14 @@ golden::Command blocksSplitter(Fault fault) {
                     put(to.mail, written);
                     put(to.group, written);
                 } catch (const AppError&) {
+                    if (fault == Fault::FailedToK17)
+                        put(rs.OutFolder + QStringLiteral("BC_K17.PRN"), written);
                     if (fault != Fault::SwallowWrite)
                         throw;
                 }
             }
+            for (const QByteArray& h : std::as_const(held))
+                put(local, h);
             for (auto& w : out)
                 w->close();
         } catch (const AppError& e) {
@@ -137,6 +167,7 @@ golden::Command blocksSplitter(Fault fault) {
 routing::Grammar blocksGrammar(Fault fault) {
     routing::Grammar g = routing::standardGrammar(QStringLiteral("blocks"), blocks, blocksSplitter(fault));
     g.cutEnd = blocksCutEnd;
+    g.codeFields = [](const QByteArray& in) { return routing::labelCuts(in, "CLIENT ", 6); };
     return g;
 }
 
@@ -158,7 +189,10 @@ private slots:
         const routing::Grammar& g = *routing::grammar(name);
         routing::Runner runner(g);
         const int inputs = inputsPerGrammar();
-        const routing::Tally t = runner.checkSeeds(1, inputs, routing::Plan{});
+        routing::Plan plan;
+        if (qEnvironmentVariableIsSet("VANTRELL_ROUTING_FIELD_CUTS"))
+            plan.fieldCuts = qEnvironmentVariableIntValue("VANTRELL_ROUTING_FIELD_CUTS");
+        const routing::Tally t = runner.checkSeeds(1, inputs, plan);
         QString report = t.summary();
         for (const routing::Finding& f : t.findings)
             report += QStringLiteral("\nseed %1: %2").arg(f.seed).arg(f.problem);
@@ -188,13 +222,19 @@ private slots:
         row("failed write swallowed", Fault::SwallowWrite, {Kind::WriteFault, Kind::Lost, Kind::GroupMissing});
         row("cuts end a third way", Fault::CutsEndInNine, {Kind::WrongCutEnd});
         row("dropped line written to its owner", Fault::StampKept, {Kind::DroppedWritten});
+        // A line the report drops is excused nowhere but in its owners' and the local file.
+        row("dropped line written to another client", Fault::StampToK17, {Kind::DroppedWritten, Kind::Misrouted});
+        // K17 cut to "K1" names K1, whom the master holds: the head above it reaches K1's file.
+        row("code cut short read as a shorter one", Fault::CutCodeRead, {Kind::Misrouted, Kind::Lost, Kind::GroupMissing});
+        // A run that fails a write reports it, but the line it could not write reaches K17.
+        row("failed write's line in another client's file", Fault::FailedToK17, {Kind::Misrouted});
     }
     void checkerSeesFaults() {
         QFETCH(int, fault);
         QFETCH(QList<int>, kinds);
         const routing::Grammar g = blocksGrammar(Fault(fault));
         routing::Runner runner(g);
-        const routing::Tally t = runner.checkSeeds(1, 30, routing::Plan{3, 0, false, false, 1});
+        const routing::Tally t = runner.checkSeeds(1, 30, routing::Plan{3, -1, false, false, 1});
         QString report = t.summary();
         for (const routing::Finding& f : t.findings)
             report += QStringLiteral("\nseed %1: %2").arg(f.seed).arg(f.problem);

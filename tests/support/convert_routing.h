@@ -79,17 +79,20 @@ protected:
     // Text of n columns holding the owner's marker (blanks after it).
     QByteArray marked(const QByteArray& owner, int n) { return routing::marker(owner, ++serial_).leftJustified(n, ' '); }
     // The next line begins here, its code field at column col (from 1): cuts before the field
-    // and after its first character (a code cut short, 62). NoLabel: the line's label stands
-    // right of the code, so that once cut it is no client line (success); ByStretch: as any
-    // other cut, by the stretches read whole.
+    // and after its first and its second character (a code cut short, 62; cut after two it
+    // reads as K1 or B2, whom the master holds too). NoLabel: the line's label stands right
+    // of the code, so that once cut it is no client line (success); ByStretch: as any other
+    // cut, by the stretches read whole.
     enum class CodeCut { Short, NoLabel, ByStretch };
     void codeCutAt(int col, CodeCut c = CodeCut::Short) {
-        const qsizetype before = out_.size() + col - 1, inside = before + 1;
-        cuts_ << before << inside;
+        const qsizetype before = out_.size() + col - 1, inside = before + 1, second = before + 2;
+        cuts_ << before << inside << second;
         if (c == CodeCut::NoLabel)
-            codeNoLabel_ << before << inside;
-        else if (c == CodeCut::Short)
-            codeShort_ << inside;
+            codeNoLabel_ << before << inside << second;
+        else if (c == CodeCut::Short) {
+            codeShort_ << inside << second;
+            codeSecond_ << second;
+        }
     }
     // A line of the file. A non-blank line without a marker gets a dropped marker of
     // dropOwner() at column dropCol_ (or after its text when that is longer).
@@ -191,8 +194,11 @@ protected:
             }
             whole_ << qMakePair(start, end < 0 || end >= out_.size() ? std::numeric_limits<qsizetype>::max() : end + 1);
         }
-        // A blank code field is no code cut short.
-        codeShort_.removeIf([this](qsizetype at) { return at > out_.size() || out_[at - 1] == ' '; });
+        // A blank code field is no code cut short, nor is a code cut after its last character.
+        codeShort_.removeIf([this](qsizetype at) {
+            return at > out_.size() || out_[at - 1] == ' ' ||
+                   (codeSecond_.contains(at) && (at == out_.size() || out_[at] == ' ' || out_[at] == '\r'));
+        });
         return {out_, cuts_, held_, whole_, decorations_, true, codeShort_, codeNoLabel_};
     }
 
@@ -205,6 +211,7 @@ protected:
     QList<QPair<qsizetype, qsizetype>> held_;
     QList<QPair<qsizetype, qsizetype>> whole_, decorations_;
     QList<qsizetype> codeShort_, codeNoLabel_;
+    QSet<qsizetype> codeSecond_;  // the cuts after a code's second character
     qsizetype wholeStart_ = -1;
     QList<QPair<qsizetype, int>> wholeLines_;
     int dropCol_ = 140;

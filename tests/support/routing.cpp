@@ -161,7 +161,17 @@ QList<qsizetype> labelCuts(const QByteArray& input, QByteArrayView label, int wi
     QList<qsizetype> cuts;
     for (qsizetype at = input.indexOf(label); at >= 0; at = input.indexOf(label, at + 1)) {
         const qsizetype field = at + label.size();
-        for (qsizetype c : {field, field + 1, field + width - 1})
+        // A code cut after any of its characters reads as a shorter code, which may be
+        // another client's.
+        qsizetype code = 0;
+        while (code < width && field + code < input.size() && input[field + code] != ' ' &&
+               input[field + code] != '\r' && input[field + code] != '\n')
+            ++code;
+        QList<qsizetype> inField{field};
+        for (qsizetype c = 1; c < qMax<qsizetype>(code, 2); ++c)
+            inField << field + c;
+        inField << field + width - 1;
+        for (qsizetype c : inField)
             if (c < input.size() && (cuts.isEmpty() || cuts.last() < c))
                 cuts << c;
     }
@@ -175,7 +185,9 @@ QList<MasterClient> usualMaster() {
             {QStringLiteral("B22"), true, QStringLiteral("G1")},
             {QStringLiteral("A05"), false, QStringLiteral("G1")},
             {QStringLiteral("C31"), true, {}},
-            {QStringLiteral("D44"), false, {}}};
+            {QStringLiteral("D44"), false, {}},
+            {QStringLiteral("K1"), true, {}},
+            {QStringLiteral("B2"), true, {}}};
 }
 
 const std::vector<Grammar>& grammars() { return registry(); }
@@ -429,11 +441,16 @@ QSet<QByteArrayView> unnamedHeads(const QList<Piece>& pieces) {
     return keys;
 }
 
-void Runner::checkInto(const QByteArray& input, const Outcome& o, Tally& t, Problems& p, bool cut) const {
+void Runner::checkInto(const QByteArray& input, const Outcome& o, Tally& t, Problems& p, bool cut,
+                       bool faulted) const {
     std::function<bool(QByteArrayView)> dropped = g_.droppedByName;
     if (!dropped)
         dropped = markedDropped;
     auto count = [&](Kind k, const QString& text) {
+        // A failed write leaves files short and lines unwritten: only another client's file
+        // holding a line is a fault of its own.
+        if (faulted && k != Kind::Misrouted)
+            return;
         ++t.count[int(k)];
         p.add(k, text);
     };
@@ -522,15 +539,18 @@ void Runner::checkInto(const QByteArray& input, const Outcome& o, Tally& t, Prob
             }
             if (m->header)
                 continue;  // the report's header heads every file
+            bool reader = name == local_ && from != byKey.constEnd() && unnamed.contains(from.key());
+            for (const QByteArray& c : m->codes.split('+'))
+                reader = reader || mayRead(c, name);
             // What drops a line may stand below it, where a cut input ends before it: the
             // line is then its owners' text.
             if (m->dropped && !(cut && m->droppedBelow)) {
                 count(Kind::DroppedWritten, QStringLiteral("%1 holds a line the report drops: %2").arg(fileName, shown(piece.text)));
-                continue;
+                // Whatever the report does with the line, another client's file is no place
+                // for it; in the local file it is only a line written that was to be dropped.
+                if (reader || name == local_)
+                    continue;
             }
-            bool reader = name == local_ && from != byKey.constEnd() && unnamed.contains(from.key());
-            for (const QByteArray& c : m->codes.split('+'))
-                reader = reader || mayRead(c, name);
             if (reader)
                 continue;
             count(name == local_ ? Kind::LocalMisroute : Kind::Misrouted,
@@ -670,6 +690,11 @@ void Runner::checkWriteFaults(const QByteArray& input, const Outcome& clean, qui
         const Outcome fo = runFaulted(input, x.fault);
         ++t.inputs;
         ++t.faultRuns;
+        {
+            Problems p;
+            checkInto(input, fo, t, p, true, true);
+            record(t, keep, seed, what + QStringLiteral(", ") + x.what, p, input);
+        }
         const QString number = QString::number(x.error);
         const bool reported = fo.boxes.size() == 1 && fo.splitDone == 0 &&
                               (fo.boxes[0] == number || fo.boxes[0].startsWith(number + u' '));

@@ -48,13 +48,15 @@
 //     stands in none of them (the cut took his label away), and so may the head lines
 //     (headMarker) that end a cut input below the last line of plain text, or
 //   - a line marked dropped stands in a file (in a cut input, one dropped for a line below may
-//     stand in its owners' files), or
+//     stand in its owners' files); in a client's or group's file none of its owners reads it
+//     is misrouted as well: no marker excuses a line in another client's file, or
 //   - a marked line arrives changed (not whole; a rebuilt line is not compared), or
 //   - the run's box does not match SplitDone, or a file outside the output folder changed, or
 //   - a cut is unclassed, or ends otherwise than its class says (a wrong format that the whole
 //     file ends in as well is allowed), or
 //   - the outcome depends on the clients' e-mail flags, or
-//   - a run with a write refused or the disk full reports anything but that error's number.
+//   - a run with a write refused or the disk full reports anything but that error's number,
+//     or writes a marked line to a client's or group's file none of its owners reads.
 // Each splitter adds its grammar in a file of its own (tests/split/routing_<splitter>.cpp)
 // with a RegisterGrammar object; the checker never changes for it.
 #include "platform/seq_file.h"
@@ -106,12 +108,15 @@ QByteArray headMarker(const QByteArray& code, int serial);
 // stand in any file, and need stand in none.
 QByteArray headerMarker(int serial);
 
-// Offsets inside the code field after every label in the input (its first byte, its second,
-// its last of width), for the cuts of the check: a grammar's codeFields.
+// Offsets inside the code field after every label in the input (its first byte, the byte
+// after each of the code's characters but its last, the field's last of width), for the cuts
+// of the check: a grammar's codeFields.
 QList<qsizetype> labelCuts(const QByteArray& input, QByteArrayView label, int width);
 
 // The codes a generated file draws from: K17 with his own file, B22 in print group G1, A05 in
-// G1 without the e-mail flag, C31, D44 without the flag, and X99, whom the master lacks.
+// G1 without the e-mail flag, C31, D44 without the flag, and X99, whom the master lacks. The
+// usual master also holds K1 and B2, with their own files, whom no file names: a code cut
+// short that is read as theirs sends its text to them.
 inline const char* const Codes[] = {"K17", "B22", "A05", "C31", "D44", "X99"};
 
 // What a grammar makes its print files with: the seed's choices, the bytes so far and the
@@ -167,7 +172,8 @@ struct MasterClient {
 };
 
 // The usual master of a grammar: K17 and C31 with their own files, B22 in print group G1, A05
-// in that group without the e-mail flag, D44 without the flag; other codes are missing.
+// in that group without the e-mail flag, D44 without the flag, K1 and B2 (codes that begin
+// K17's and B22's) with their own files; other codes are missing.
 QList<MasterClient> usualMaster();
 
 struct Grammar {
@@ -309,8 +315,11 @@ private:
                 text << s;
         }
     };
-    // cut: the input is a cut one, whose last owner the cut may leave unnamed.
-    void checkInto(const QByteArray& input, const Outcome& o, Tally& t, Problems& p, bool cut) const;
+    // cut: the input is a cut one, whose last owner the cut may leave unnamed. faulted: a run
+    // with a write refused or the disk full, whose files are only looked at for lines in
+    // another client's file.
+    void checkInto(const QByteArray& input, const Outcome& o, Tally& t, Problems& p, bool cut,
+                   bool faulted = false) const;
     void record(Tally& t, int keep, quint32 seed, const QString& what, const Problems& problems,
                 const QByteArray& input, bool whole = false) const;
     // The write-failure runs of one cut input that ended as a 62.
