@@ -162,6 +162,9 @@ public:
     // file's are side by side for its write. Every file is tried, also after one failed; the
     // first failure is raised once all are.
     void flush() {
+        // A write-out that failed ends the run here: the lines gathered since were read after
+        // it. (Its writes were done while those were read: this seldom waits.)
+        run_.settleWrites();
         qsizetype at = 0;
         for (File& f : files_) {
             f.slot = at;

@@ -240,6 +240,28 @@ private slots:
             QVERIFY2(name.contains(u"_B2.") || files.value(name) == bytes, qPrintable(name + QStringLiteral(" lacks lines")));
     }
 
+    // A write-out in which a file was refused ends the run: the lines of the next one, read
+    // after it, reach no file (a file torn by a full disk is never written on).
+    void noWriteOutAfterAFailedOne() {
+        SplitWorld w;
+        const QByteArray padding(180, 'x');
+        QByteArray input;
+        for (int serial = 1; input.size() < (17 << 20); ++serial) {
+            // B2's lines are the last file of the first write-out: its refusal comes after it.
+            const QByteArray code = input.size() > (16 << 20) + (1 << 19) ? "Z9" : serial % 100 ? "A1" : "B2";
+            input += QByteArray::number(serial) + ",0,0,0,0,0,0,0,0,0,0,0,0,0," + code + "," + padding + "\r\n";
+        }
+        w.putFile(QStringLiteral("C:\\PRN\\TRADE.TXT"), input);
+        w.ui.openAnswers.push_back(QStringLiteral("C:\\PRN\\TRADE.TXT"));
+        seq::setWriteFault({QStringLiteral("TR_B2."), -1});
+        MnuSplitfilesNSETrade(w.rs, w.ui);
+        seq::clearWriteFault();
+        QCOMPARE(w.ui.boxTexts(), QStringList{QStringLiteral("70")});
+        const QMap<QString, QByteArray> files = w.files(w.rs.OutFolder);
+        QVERIFY(files.value(QStringLiteral("TR_A1.TXT")).size() > (15 << 20));
+        QVERIFY(!files.contains(QStringLiteral("TR_Z9.TXT")));
+    }
+
     void codes_data() {
         QTest::addColumn<QByteArray>("field");
         QTest::addColumn<QByteArray>("code");
