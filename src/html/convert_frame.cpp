@@ -303,13 +303,12 @@ void runConverter(RunState& rs, Ui& ui, const ConverterSpec& spec, const Pass& p
         if (spec.templatesAt == TemplatesAt::AfterPrefix)
             loadTemplates(run.rs, run.ui, spec, templates);
         ConvertRun cr(run, spec, templates);
-        // Cut short, what was read is on its page before the 62; a write of it that fails is
-        // the run's failure instead.
+        // Whatever ends the run (cut short, a wrong format, a short template set), what was
+        // read is on its page before the box; a write of it that fails, or one given earlier,
+        // came before the failure met here and is the run's failure instead.
         try {
             readLines(cr, spec, pass);
-        } catch (const AppError& e) {
-            if (e.number != err::InputPastEnd)
-                throw;
+        } catch (const AppError&) {
             cr.pages.flush();
             run.settleWrites();
             throw;

@@ -84,10 +84,11 @@ PageFiles::PageFiles(RunState& r, Ui& u)
 PageFiles::PageFiles(split::SplitRun& run) : rs(run.rs), ui(run.ui), run_(&run) { block_.reserve(kGathered + 4096); }
 
 PageFiles::~PageFiles() {
+    // A run's error path has written its page already (and reports a write that failed);
+    // only a failure of another kind than the run's errors ends it with a page pending.
     try {
         flush();
     } catch (...) {
-        // The run is ending on an earlier failure, which is the one reported.
     }
     if (own_) {
         try {

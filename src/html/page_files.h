@@ -76,8 +76,9 @@ public:
     void create(const QString& page);
     // Appends each line and CR LF, creating the page when it is missing. Within a run, the
     // blocks of one page in a row are gathered and written together: before anything else
-    // touches a page, when they grow large, at flush and when this object goes (also when a
-    // failure ends the run, so that what came before it is on the page).
+    // touches a page, when they grow large, at flush (the run's error path flushes too, so
+    // that what came before a failure is on the page and a write that fails is reported) and
+    // when this object goes.
     void append(const QString& page, const QList<QByteArray>& lines);
     // Appends a block of lines that end in CR LF already.
     void appendBlock(const QString& page, QByteArrayView block);

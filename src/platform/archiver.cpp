@@ -7,8 +7,15 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <cerrno>
+#include <QTemporaryDir>
 
+#include <cerrno>
+#include <csignal>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -35,6 +42,120 @@ AppError zipError(zip_error_t* ze, const QString& archive) {
     if (zip_error_system_type(ze) == ZIP_ET_SYS && sys != 0)
         return dos::fileError(sys, archive);
     return packFailed(QString::fromLocal8Bit(zip_error_strerror(ze)));
+}
+
+// The private folders archives are made in: in the system's temporary folder, named after
+// the process, so that one whose process is gone (a pack killed) is known as a leftover.
+const QString kScratchPrefix = QStringLiteral("vantrell-archive-");
+
+// Removes the folders of packs whose process is gone (the user's own only: the system
+// refuses others).
+void removeDeadScratch() {
+    QDir temp(QDir::tempPath());
+    for (const QString& entry : temp.entryList({kScratchPrefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks)) {
+        bool number = false;
+        const pid_t pid = pid_t(entry.mid(kScratchPrefix.size()).section(u'-', 0, 0).toLong(&number));
+        if (number && pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH)
+            QDir(temp.filePath(entry)).removeRecursively();
+    }
+}
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    // Closes, with the error of the close.
+    int close() { return ::close(std::exchange(fd_, -1)); }
+
+private:
+    int fd_;
+};
+
+// Copies the whole of from into to; 0 or the system's error.
+int copyAll(int from, int to) {
+    static constexpr size_t kBlock = 1 << 20;
+    std::unique_ptr<char[]> buf(new char[kBlock]);
+    for (;;) {
+        const ssize_t n = ::read(from, buf.get(), kBlock);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return 0;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(to, buf.get() + done, size_t(n - done));
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                return errno;
+            }
+            done += w;
+        }
+    }
+}
+
+// Puts the complete archive made in the private folder at target, so that the target's folder
+// never holds a part of it: by a rename on the same file system; else copied into a file that
+// has no name until it is complete, then linked in (a pack killed meanwhile leaves nothing).
+// Where the file system has no such files, the copy goes under a temporary name beside the
+// target (isLeftover), renamed when complete; the next pass into that folder clears it.
+void place(const QString& made, const QString& archive) {
+    const QByteArray from = QFile::encodeName(made);
+    const QByteArray to = QFile::encodeName(archive);
+    if (::rename(from.constData(), to.constData()) == 0)
+        return;
+    if (errno != EXDEV)
+        throw dos::fileError(errno, archive);
+    Fd in(::open(from.constData(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0)
+        throw dos::fileError(errno, archive);
+    struct stat st {};
+    ::fstat(in.get(), &st);
+    const mode_t mode = st.st_mode & 0777;
+    const QByteArray folder = QFile::encodeName(QFileInfo(archive).absolutePath());
+    Fd out(::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+    if (out.get() >= 0) {
+        if (const int e = copyAll(in.get(), out.get()))
+            throw dos::fileError(e, archive);
+        if (::fsync(out.get()) != 0)
+            throw dos::fileError(errno, archive);
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(out.get());
+        ::unlink(to.constData());  // one made meanwhile is replaced, as the pack replaces one
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            if (out.close() != 0)
+                throw dos::fileError(errno, archive);
+            return;
+        }
+        if (errno != ENOENT)  // no /proc: the copy goes by name below
+            throw dos::fileError(errno, archive);
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        throw dos::fileError(errno, archive);
+    }
+    QByteArray temp = to + ".XXXXXX";
+    Fd named(::mkostemp(temp.data(), O_CLOEXEC));
+    if (named.get() < 0)
+        throw dos::fileError(errno, archive);
+    ::fchmod(named.get(), mode);
+    ::lseek(in.get(), 0, SEEK_SET);
+    int e = copyAll(in.get(), named.get());
+    if (!e && ::fsync(named.get()) != 0)
+        e = errno;
+    if (!e && named.close() != 0)
+        e = errno;
+    if (!e && ::rename(temp.constData(), to.constData()) != 0)
+        e = errno;
+    if (e) {
+        ::unlink(temp.constData());
+        throw dos::fileError(e, archive);
+    }
 }
 
 }  // namespace
@@ -86,8 +207,20 @@ void pack(const QString& file, const QString& archive, const QString& password) 
         secret = password.toLatin1();
     }
 
+    // Made in a private folder and put in place complete: a pack killed meanwhile leaves
+    // nothing in the archive's folder. Without a private folder, it is made in place (its
+    // temporary file beside it is then what a kill leaves, for the next pass to clear).
+    removeDeadScratch();
+    std::optional<QTemporaryDir> scratch;
+    scratch.emplace(QDir(QDir::tempPath()).filePath(kScratchPrefix + QString::number(::getpid()) +
+                                                    QStringLiteral("-XXXXXX")));
+    if (!scratch->isValid())
+        scratch.reset();
+    const QString made = scratch ? scratch->filePath(QFileInfo(archive).fileName()) : archive;
+    const QByteArray madeName = QFile::encodeName(made);
+
     int code = 0;
-    zip_t* za = zip_open(target.constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    zip_t* za = zip_open(madeName.constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!za) {
         zip_error_t ze;
         zip_error_init_with_code(&ze, code);
@@ -119,6 +252,8 @@ void pack(const QString& file, const QString& archive, const QString& password) 
     secret.fill('\0');
     if (zip_close(za) != 0)
         throw fail(zip_get_error(za));
+    if (scratch)
+        place(made, archive);
 }
 
 }  // namespace archiver

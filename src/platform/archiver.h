@@ -16,11 +16,16 @@ constexpr int PackFailed = 32201;
 // characters are taken one byte each (Latin-1); others are refused. Native paths.
 // Errors: 53 / 76 for a missing file or folder, 70 refused, 61 disk full, PackFailed.
 // Once the file is found, an old archive of that name is removed first, so that a failure
-// never leaves a stale one behind.
+// never leaves a stale one behind. The archive is made in a private folder of the process
+// (in the system's temporary folder) and put in place only when complete: a pack killed
+// meanwhile leaves nothing in the archive's folder (what it left in its private folder goes
+// with the next pack).
 void pack(const QString& file, const QString& archive, const QString& password);
 
-// An archive is written under a temporary name beside it (the archive's name, ".", six
-// letters or digits) and renamed when complete; a pack that was killed leaves that file.
+// Where the archive's folder cannot take a file that is named only when complete (and the
+// private folder is elsewhere), or no private folder can be made, the archive is written
+// under a temporary name beside it (the archive's name, ".", six letters or digits) and
+// renamed when complete; a pack killed then leaves that file.
 bool isLeftover(const QString& fileName);
 // Removes the leftovers of unfinished archives ("*.ZIP.xxxxxx") from one folder (native
 // path; not its subfolders). A folder that cannot be read is left as it is.

@@ -29,7 +29,7 @@ void WriteBehind::post(Work work, QByteArray bytes) {
     std::unique_lock<std::mutex> hold(lock_);
     raiseFailure();
     // A job larger than the room waits only for the queue to empty.
-    auto fits = [&] { return failure_ || jobs_.empty() || queuedBytes_ + bytes.size() <= room_; };
+    auto fits = [&] { return (failure_ && !goOn_) || jobs_.empty() || queuedBytes_ + bytes.size() <= room_; };
     if (!fits()) {
         given_.notify_one();
         ++waiting_;
@@ -60,6 +60,11 @@ void WriteBehind::check() {
     raiseFailure();
 }
 
+void WriteBehind::goOnAfterFailure() {
+    std::lock_guard<std::mutex> hold(lock_);
+    goOn_ = true;
+}
+
 void WriteBehind::raiseFailure() {
     if (failure_ && !raised_) {
         raised_ = true;
@@ -78,7 +83,7 @@ void WriteBehind::run() {
         Job job = std::move(jobs_.front());
         jobs_.pop_front();
         busy_ = true;
-        const bool skip = failure_.has_value();
+        const bool skip = failure_.has_value() && !goOn_;
         const qsizetype size = job.bytes.size();
         hold.unlock();
 
@@ -100,8 +105,8 @@ void WriteBehind::run() {
         hold.lock();
         busy_ = false;
         queuedBytes_ -= size;
-        if (failed)
-            failure_ = std::move(failed);  // the first: nothing after it was done
+        if (failed && !failure_)
+            failure_ = std::move(failed);  // the first: nothing after it was done, unless the work goes on
         if (job.bytes.capacity() > 0 && spareBytes_ + job.bytes.capacity() <= room_) {
             spareBytes_ += job.bytes.capacity();
             spare_.push_back(std::move(job.bytes));

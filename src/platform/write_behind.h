@@ -37,6 +37,9 @@ public:
     void wait();
     // Raises a failure not raised yet, without waiting.
     void check();
+    // From now on a failed job does not stop the ones after it (writes to files of their own,
+    // each worth trying); the first failure is still the one raised, once.
+    void goOnAfterFailure();
 
 private:
     struct Job {
@@ -60,6 +63,7 @@ private:
     std::vector<QByteArray> spare_;  // buffers of done jobs, for the next ones
     qsizetype spareBytes_ = 0;
     std::optional<AppError> failure_;  // the first one: it stops the work, nothing after it is done
+    bool goOn_ = false;                // unless the work goes on after a failure
     bool raised_ = false;
     std::thread thread_;
 };

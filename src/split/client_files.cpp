@@ -377,6 +377,11 @@ void OutputFolder::writeBehind() {
         behind_ = std::make_unique<seq::WriteBehind>();
 }
 
+void OutputFolder::writeOnAfterFailure() {
+    if (behind_)
+        behind_->goOnAfterFailure();
+}
+
 void OutputFolder::settle() const {
     // Outside the folder the file system itself is asked, and it must see every write given.
     if (behind_)

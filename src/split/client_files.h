@@ -101,6 +101,10 @@ public:
     // of its own, in the order given, while the run reads on. A failure there is raised by
     // the run's next write, or by settle(); nothing given after it is done.
     void writeBehind();
+    // From now on a write behind the reader that fails does not stop the ones after it: for
+    // a run whose writes go to many files at once, each worth trying. The first failure is
+    // still the one raised.
+    void writeOnAfterFailure();
     // Every write given so far is done: raises a failure of one not raised yet. Whatever
     // asks the file system itself (a path outside the folder) waits so first.
     void settle() const;

@@ -329,6 +329,8 @@ void SplitRun::appendGathered(const QString& dosPath, std::span<const QByteArray
 
 void SplitRun::keepWriters(int count) { folder_->keepWriters(count); }
 
+void SplitRun::writeOnAfterFailure() { folder_->writeOnAfterFailure(); }
+
 void SplitRun::createFile(const QString& dosPath) { folder_->create(dosPath); }
 
 int SplitRun::deleteOutputs(const QString& pattern) { return folder_->deleteOutputs(pattern); }

@@ -267,6 +267,9 @@ public:
     void appendGathered(const QString& dosPath, std::span<const QByteArrayView> pieces);
     // Keeps up to count output files open between writes (see OutputFolder::keepWriters).
     void keepWriters(int count);
+    // A write that fails does not stop the run's later writes to other files, which are still
+    // tried; the first failure is the one raised (see OutputFolder::writeOnAfterFailure).
+    void writeOnAfterFailure();
     // Makes the file empty, replacing one of that name.
     void createFile(const QString& dosPath);
     // Deletes every OutFolder + FilePrefix + pattern (e.g. "*.HTM"); returns how many.

@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include <sys/mman.h>
@@ -91,6 +92,9 @@ public:
         // Each write-out goes to every client's file in turn: kept open, they are not opened
         // again at every write-out.
         run_.keepWriters(kKeptFiles);
+        // A write-out holds lines read before any of its writes: one file that fails does not
+        // keep them from the other clients' files.
+        run_.writeOnAfterFailure();
     }
 
     // The file of the code; a code that cannot name a file sends its lines to the shared local
@@ -155,8 +159,12 @@ public:
 
     // Every gathered line to its file, each file in one write. The pieces are put in order of
     // file in one pass (a counting sort: each file's keep the order read), so that each
-    // file's are side by side for its write.
+    // file's are side by side for its write. Every file is tried, also after one failed; the
+    // first failure is raised once all are.
     void flush() {
+        // A write-out that failed ends the run here: the lines gathered since were read after
+        // it. (Its writes were done while those were read: this seldom waits.)
+        run_.settleWrites();
         qsizetype at = 0;
         for (File& f : files_) {
             f.slot = at;
@@ -165,18 +173,30 @@ public:
         gathered_.resize(at);
         for (const Piece& p : pieces_) {
             File& f = files_[p.file];
-            if (f.pieces > 0)  // not written yet (a flush that failed part way is tried again)
-                gathered_[f.slot++] = QByteArrayView(arena_.get() + p.offset, p.length);
+            gathered_[f.slot++] = QByteArrayView(arena_.get() + p.offset, p.length);
         }
+        std::optional<AppError> failure;
         for (File& f : files_) {
             if (f.pieces == 0)
                 continue;
-            start(f);
-            run_.appendGathered(f.name, std::span(gathered_).subspan(f.slot - f.pieces, f.pieces));
+            // A failure raised here may be an earlier write's, met before this one was given:
+            // the file is tried once more.
+            for (int tries = 0; tries < 2; ++tries) {
+                try {
+                    start(f);
+                    run_.appendGathered(f.name, std::span(gathered_).subspan(f.slot - f.pieces, f.pieces));
+                    break;
+                } catch (const AppError& e) {
+                    if (!failure)
+                        failure = e;
+                }
+            }
             f.pieces = 0;
         }
         used_ = 0;
         pieces_.clear();  // its room is kept for the next lines
+        if (failure)
+            throw *failure;
     }
 
 private:
@@ -371,13 +391,10 @@ void ExchFile(split::SplitRun& run, QByteArrayView Sepr, TradeFile FTYPE, int cl
     try {
         splitTrades(run, targets, Sepr, FTYPE, clm);
     } catch (const AppError&) {
-        // What was read before the failure is in its files, as if written line by line.
+        // What was read before the failure goes to its files, as if written line by line: a
+        // write of it that fails came before this failure, and is the one the run reports.
         targets.showNow();
-        try {
-            targets.flush();
-        } catch (const AppError&) {
-            // The first failure is the one the run tells.
-        }
+        targets.flush();
         throw;
     }
     targets.showNow();

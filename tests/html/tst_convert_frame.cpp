@@ -4,6 +4,7 @@
 #include "html/layout_writer.h"
 #include "platform/dao.h"
 #include "platform/errors.h"
+#include "platform/seq_file.h"
 #include "platform/text.h"
 #include "support/fake_host.h"
 #include "support/golden.h"
@@ -149,6 +150,72 @@ private slots:
         QCOMPARE(files.value("BC_B22_02012004.HTM"), QByteArray());
         QCOMPARE(files.value("BC_K17_02012004.HTM"),
                  QByteArray("<tr><td>1</td>\r\n<td>net</td></tr>\r\n<tr><td>3</td>\r\n<td>net</td></tr>\r\n"));
+    }
+
+    // A page that refuses its write, or a full disk, while the run ends on a wrong format, on
+    // a line past the end or on a whole file: the page pending then is written before the
+    // run's box, and a failed write is what the box says (it came first), never the wrong
+    // format. The write layer takes nothing after a failure (K17's page refused: B22's page
+    // is not written); every page written before it holds its rows.
+    void writeFailureReported_data() {
+        QTest::addColumn<QByteArray>("end");      // after B22's rows
+        QTest::addColumn<QString>("refused");     // the page refused; empty: the disk is full
+        QTest::addColumn<QString>("box");         // how the box begins
+        QTest::addColumn<QStringList>("written"); // pages that hold their rows
+        const QString k17 = QStringLiteral("BC_K17_02012004.HTM");
+        const QString b22 = QStringLiteral("BC_B22_02012004.HTM");
+        const QByteArray wrong = "ESTIMATED BILL FOR 02/01/2004\r\nROW 3\r\nend\r\n";
+        const QByteArray cut = "TOTAL 9\r\nCLIENT Z\r\n";
+        const QByteArray whole = "end\r\n";
+        for (const auto& [name, end] : {std::pair{"wrong format", wrong}, std::pair{"cut short", cut},
+                                        std::pair{"whole", whole}}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, pending page refused").arg(name)))
+                << end << b22 << "70 " << QStringList{k17};
+            QTest::newRow(qPrintable(QStringLiteral("%1, earlier page refused").arg(name)))
+                << end << k17 << "70 " << QStringList{};
+            QTest::newRow(qPrintable(QStringLiteral("%1, disk full").arg(name)))
+                << end << QString() << "61 " << QStringList{};
+        }
+        QTest::newRow("wrong format, pending page is the print file")
+            << wrong << QStringLiteral("=") + b22 << "70 " << QStringList{k17};
+    }
+    void writeFailureReported() {
+        QFETCH(QByteArray, end);
+        QFETCH(QString, refused);
+        QFETCH(QString, box);
+        QFETCH(QStringList, written);
+        SplitWorld w;
+        w.addClient(QStringLiteral("K17"), true);
+        w.addClient(QStringLiteral("B22"), true);
+        w.loadLayout(QStringLiteral(VANTRELL_FIXTURES "/html/convert_frame/layout.txt"));
+        // Lines no page takes under B22's head: K17's page, given at that head, is written
+        // meanwhile.
+        QByteArray input = "head\r\nCLIENT K17    02/01/2004\r\nHEAD T\r\nROW 1\r\nROW 2\r\n"
+                           "CLIENT B22    02/01/2004\r\nHEAD T\r\n";
+        input += QByteArray("between\r\n").repeated(20000);
+        input += "ROW 1\r\nROW 2\r\n" + end;
+        // The print file itself may be where a page would go: it is never written to (70).
+        const bool intoInput = refused.startsWith(u'=');
+        const QString open = intoInput ? w.rs.OutFolder + refused.mid(1) : QStringLiteral("C:\\PRN\\IN.PRN");
+        w.putFile(open, input);
+        w.ui.openAnswers.push_back(open);
+        w.rs.FilePrefix = QStringLiteral("BC");
+        seq::WriteFault fault;
+        if (refused.isEmpty())
+            fault.fullFrom = 0;
+        else if (!intoInput)
+            fault.refusePath = refused;
+        seq::setWriteFault(fault);
+        runConverter(w.rs, w.ui, kContractForm, probePass);
+        seq::clearWriteFault();
+        QCOMPARE(w.ui.boxTexts().size(), 1);
+        QVERIFY2(w.ui.boxTexts()[0].startsWith(box), qPrintable(w.ui.boxTexts()[0]));
+        QCOMPARE(w.rs.SplitDone, 0);
+        const auto files = w.files(w.rs.OutFolder);
+        for (const QString& page : written)
+            QVERIFY2(files.value(page).contains("<td>2</td>"), qPrintable(page));
+        if (intoInput)
+            QCOMPARE(files.value(refused.mid(1)), input);
     }
 
     // The entries stay disabled until their converters are there; the one without a command

@@ -6,14 +6,17 @@
 #include "support/test_util.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <optional>
 #include <thread>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,7 +49,9 @@ private slots:
     void errors();
     void leftoverNames_data();
     void leftoverNames();
-    void leftoverOfAKilledPack();
+    void killedPackLeavesNothing_data();
+    void killedPackLeavesNothing();
+    void leftoversRemoved();
 };
 
 void TestArchiver::packAndOpen_data() {
@@ -161,11 +166,39 @@ void TestArchiver::leftoverNames() {
     QCOMPARE(archiver::isLeftover(name), leftover);
 }
 
-// A pack killed while it writes leaves its temporary file and no archive; the clean-up takes
-// only that file, and the next pack makes the archive whole.
-void TestArchiver::leftoverOfAKilledPack() {
+// A pack killed at any moment leaves nothing in the archive's folder but, once it is
+// complete, the whole archive: it is made in a private folder and put in place when done, by
+// a rename or, with the private folder on another file system, through a file that has a name
+// only once complete. The next pack clears the private folders of killed packs.
+void TestArchiver::killedPackLeavesNothing_data() {
+    QTest::addColumn<bool>("otherFileSystem");
+    QTest::newRow("private folder beside") << false;
+    QTest::newRow("private folder on another file system") << true;
+}
+
+void TestArchiver::killedPackLeavesNothing() {
+    QFETCH(bool, otherFileSystem);
     QTemporaryDir dir;
-    QByteArray bytes(48 << 20, Qt::Uninitialized);  // incompressible: the pack takes a while
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    struct RestoreTemp {
+        QByteArray value;
+        ~RestoreTemp() { value.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", value); }
+    } restore{oldTemp};
+    // Where the private folders go.
+    std::optional<QTemporaryDir> scratch;
+    if (otherFileSystem) {
+        struct stat here {}, shm {};
+        if (::stat(QFile::encodeName(dir.path()).constData(), &here) != 0 || ::stat("/dev/shm", &shm) != 0 ||
+            here.st_dev == shm.st_dev)
+            QSKIP("no other file system to make the archive in");
+        scratch.emplace(QStringLiteral("/dev/shm/tst-archiver-XXXXXX"));
+    } else {
+        scratch.emplace();
+    }
+    QVERIFY(scratch->isValid());
+    qputenv("TMPDIR", QFile::encodeName(scratch->path()));
+
+    QByteArray bytes(16 << 20, Qt::Uninitialized);  // incompressible: the pack takes a while
     quint32 x = 7;
     for (char& c : bytes) {
         x = x * 1664525u + 1013904223u;
@@ -173,31 +206,55 @@ void TestArchiver::leftoverOfAKilledPack() {
     }
     const QString file = put(dir, QStringLiteral("BC_C555.PRN"), bytes);
     const QString archive = dir.filePath(QStringLiteral("BC_C555.ZIP"));
-    const pid_t child = fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        try {
-            archiver::pack(file, archive, QStringLiteral("secret"));
-        } catch (...) {
-        }
-        _exit(0);
-    }
-    QString leftover;
-    for (int i = 0; i < 20000 && leftover.isEmpty(); ++i) {
-        for (const QString& e : QDir(dir.path()).entryList(QDir::Files))
-            if (archiver::isLeftover(e))
-                leftover = e;
-        if (leftover.isEmpty())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (leftover.isEmpty() || !QFileInfo::exists(dir.filePath(leftover)))
-        QSKIP("the pack ended before it could be killed");
-    QVERIFY(leftover.startsWith(QStringLiteral("BC_C555.ZIP.")));
-    QVERIFY(!QFileInfo::exists(archive));
+    QElapsedTimer timer;
+    timer.start();
+    archiver::pack(file, archive, QStringLiteral("secret"));
+    const qint64 whole = qMax<qint64>(timer.elapsed(), 20);
+    QVERIFY(QFile::remove(archive));
 
+    QList<pid_t> killed;
+    int beforeDone = 0;
+    for (int k = 1; k <= 10; ++k) {
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            try {
+                archiver::pack(file, archive, QStringLiteral("secret"));
+            } catch (...) {
+            }
+            _exit(0);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(whole * k / 10));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        killed << child;
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        QStringList stray = left;
+        stray.removeOne(QStringLiteral("BC_C555.PRN"));
+        if (stray.removeOne(QStringLiteral("BC_C555.ZIP"))) {
+            QCOMPARE(unzipNames(archive), QStringList{QStringLiteral("BC_C555.PRN")});
+            QVERIFY(QFile::remove(archive));
+        } else {
+            ++beforeDone;
+        }
+        QVERIFY2(stray.isEmpty(), qPrintable(QStringLiteral("kill %1 of 10 left ").arg(k) + left.join(u' ')));
+    }
+    QVERIFY2(beforeDone > 0, "no pack was killed before it was done");
+
+    archiver::pack(file, archive, QString());
+    QCOMPARE(unzipEntry(archive, QStringLiteral("BC_C555.PRN"), QString()).data, bytes);
+    for (const QString& entry : QDir(scratch->path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        for (pid_t pid : killed)
+            QVERIFY2(!entry.startsWith(QStringLiteral("vantrell-archive-%1-").arg(pid)), qPrintable(entry));
+}
+
+// The leftover of a pack made in place (no private folder could take it) goes with the
+// clean-up, which takes only such files.
+void TestArchiver::leftoversRemoved() {
+    QTemporaryDir dir;
+    put(dir, QStringLiteral("BC_C555.PRN"), "mine");
+    put(dir, QStringLiteral("BC_C555.ZIP.a1B2c3"), "half an archive");
     put(dir, QStringLiteral("NOTES.ZIP"), "the user's own archive");
     archiver::removeLeftovers(dir.path());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files),

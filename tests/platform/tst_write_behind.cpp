@@ -68,6 +68,38 @@ private slots:
         QCOMPARE(done.load(), 1);
     }
 
+    // Told to go on, the work goes on after a failure, still in order and within its room:
+    // only the first failure is raised, once.
+    void goesOnAfterFailure() {
+        std::vector<int> seen;
+        seq::WriteBehind behind(64);
+        behind.goOnAfterFailure();
+        int raised = 0;
+        for (int i = 0; i < 500; ++i) {
+            try {
+                if (i == 10 || i == 20)
+                    behind.post([i](QByteArrayView) { throw AppError(i == 10 ? err::PermissionDenied : err::DiskFull); });
+                else
+                    behind.post([&seen, i](QByteArrayView) { seen.push_back(i); }, QByteArray(40, 'x'));
+            } catch (const AppError& e) {
+                QCOMPARE(e.number, err::PermissionDenied);
+                ++raised;
+            }
+        }
+        try {
+            behind.wait();
+        } catch (const AppError& e) {
+            QCOMPARE(e.number, err::PermissionDenied);
+            ++raised;
+        }
+        QCOMPARE(raised, 1);
+        // A post that raised gave nothing: every other one was done.
+        QVERIFY(seen.size() >= 497);
+        for (size_t k = 1; k < seen.size(); ++k)
+            QVERIFY(seen[k - 1] < seen[k]);
+        QCOMPARE(seen.back(), 499);
+    }
+
     // A done job's buffer comes back with its room, emptied.
     void buffersComeBack() {
         seq::WriteBehind behind;

@@ -1,6 +1,7 @@
 // The exchange trade files: golden cases (each names its command in case.txt), the field and
 // code rules, and input that is no trade file of the command.
 #include "frame/run_state.h"
+#include "platform/seq_file.h"
 #include "split_special/exch_file.h"
 #include "support/golden.h"
 
@@ -143,6 +144,122 @@ private slots:
             const QByteArray key = name.mid(3, name.size() - 7).toLatin1().toUpper();
             QVERIFY2(bytes == expected.value(key), qPrintable(name));
         }
+    }
+
+    // A client file that refuses its write, or a full disk, while the run writes what it read:
+    // that failure is what the run reports, whether the file ends whole, inside a record (62)
+    // or under an empty line (-1), and every other client still gets all of his lines. With
+    // many clients after the refused one, the refusal is met while the run still writes.
+    void writeFailureReported_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("end");  // what follows the trades
+        QTest::addColumn<bool>("diskFull");   // else B2's file is refused
+        QTest::addColumn<int>("box");
+        auto trades = [](const char* command, int clients) {
+            // B2 first, then A1, C3 and further clients, A1 again at the end.
+            QList<QByteArray> codes{"B2", "A1", "C3"};
+            for (int i = 0; i < clients; ++i)
+                codes << "D" + QByteArray::number(i);
+            codes << "A1";
+            const QByteArray c(command);
+            QByteArray out;
+            int serial = 0;
+            for (const QByteArray& code : codes) {
+                const QByteArray n = QByteArray::number(++serial);
+                if (c == "MnuSplitfilesNSETrade")
+                    out += n + ",0,0,0,0,0,0,0,0,0,0,0,0,0," + code + ",x\r\n";
+                else
+                    out += n + (c == "MnuSplitfilesBSEBR" ? "|T|0|0|0|0|0|0|0|0|" : "|T|0|0|0|0|0|0|0|") + code +
+                           "|x\r\n" + n + "b\r\n";
+            }
+            return out;
+        };
+        const QByteArray cut = "9|T|0|0|0|0|0|0|0|A1|x\r\n";
+        const QByteArray cutBr = "9|T|0|0|0|0|0|0|0|0|A1|x\r\n";
+        const QByteArray moreAfterEmpty = "\r\nmore\r\n";
+        for (int clients : {0, 3000}) {
+            const QByteArray many = clients ? ", many clients after it" : "";
+            auto row = [&](const char* what, const char* command, const QByteArray& end, bool full, int box) {
+                QTest::newRow(QByteArray(what + many).constData())
+                    << QString::fromLatin1(command) << trades(command, clients) << end << full << box;
+            };
+            row("TR whole, B2 refused", "MnuSplitfilesBSETR", {}, false, 70);
+            row("TR record cut short, B2 refused", "MnuSplitfilesBSETR", cut, false, 70);
+            row("TR record cut short, disk full", "MnuSplitfilesBSETR", cut, true, 61);
+            row("BR record cut short, B2 refused", "MnuSplitfilesBSEBR", cutBr, false, 70);
+            row("BR record cut short, disk full", "MnuSplitfilesBSEBR", cutBr, true, 61);
+            row("TRADE.TXT, empty line then more, B2 refused", "MnuSplitfilesNSETrade", moreAfterEmpty, false, 70);
+            row("TRADE.TXT, empty line then more, disk full", "MnuSplitfilesNSETrade", moreAfterEmpty, true, 61);
+        }
+    }
+    void writeFailureReported() {
+        QFETCH(QString, command);
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, end);
+        QFETCH(bool, diskFull);
+        QFETCH(int, box);
+        const bool nse = command == u"MnuSplitfilesNSETrade";
+        const QString open = nse ? QStringLiteral("C:\\PRN\\TRADE.TXT")
+                             : command == u"MnuSplitfilesBSEBR" ? QStringLiteral("C:\\PRN\\BR1.DAT")
+                                                                 : QStringLiteral("C:\\PRN\\TR1.001");
+        const QString prefix = nse ? QStringLiteral("TR_") : command == u"MnuSplitfilesBSEBR" ? QStringLiteral("BT_") : QStringLiteral("TT_");
+        const QString extension = nse ? QStringLiteral(".TXT") : command == u"MnuSplitfilesBSEBR" ? QStringLiteral(".dat") : QStringLiteral(".001");
+        // Each client's lines as the input gives them (a record's second line with its first).
+        QMap<QString, QByteArray> expected;
+        const QByteArray all = input + end;
+        const QList<QByteArray> lines = input.split('\n');
+        for (int i = 0; i + 1 < lines.size(); ++i) {
+            const QByteArray code = lines[i].split(nse ? ',' : '|').value(nse ? 14 : command == u"MnuSplitfilesBSEBR" ? 10 : 9);
+            QByteArray& file = expected[prefix + QString::fromLatin1(code) + extension];
+            file += lines[i] + '\n';
+            if (!nse)
+                file += lines[++i] + '\n';
+        }
+        if (end.startsWith("9|"))
+            expected[prefix + QStringLiteral("A1") + extension] += end;
+
+        SplitWorld w;
+        w.putFile(open, all);
+        w.ui.openAnswers.push_back(open);
+        seq::WriteFault fault;
+        if (diskFull)
+            fault.fullFrom = 0;
+        else
+            fault.refusePath = prefix + QStringLiteral("B2.");
+        seq::setWriteFault(fault);
+        commandNamed(command)(w.rs, w.ui);
+        seq::clearWriteFault();
+        QCOMPARE(w.ui.boxTexts(), QStringList{QString::number(box)});
+        const QMap<QString, QByteArray> files = w.files(w.rs.OutFolder);
+        for (auto [name, bytes] : files.asKeyValueRange())
+            QVERIFY2(bytes.isEmpty() || bytes == expected.value(name), qPrintable(name));
+        if (diskFull)
+            return;
+        for (auto [name, bytes] : expected.asKeyValueRange())
+            QVERIFY2(name.contains(u"_B2.") || files.value(name) == bytes, qPrintable(name + QStringLiteral(" lacks lines")));
+    }
+
+    // A write-out in which a file was refused ends the run: the lines of the next one, read
+    // after it, reach no file (a file torn by a full disk is never written on).
+    void noWriteOutAfterAFailedOne() {
+        SplitWorld w;
+        const QByteArray padding(180, 'x');
+        QByteArray input;
+        for (int serial = 1; input.size() < (17 << 20); ++serial) {
+            // B2's lines are the last file of the first write-out: its refusal comes after it.
+            const QByteArray code = input.size() > (16 << 20) + (1 << 19) ? "Z9" : serial % 100 ? "A1" : "B2";
+            input += QByteArray::number(serial) + ",0,0,0,0,0,0,0,0,0,0,0,0,0," + code + "," + padding + "\r\n";
+        }
+        w.putFile(QStringLiteral("C:\\PRN\\TRADE.TXT"), input);
+        w.ui.openAnswers.push_back(QStringLiteral("C:\\PRN\\TRADE.TXT"));
+        seq::setWriteFault({QStringLiteral("TR_B2."), -1});
+        MnuSplitfilesNSETrade(w.rs, w.ui);
+        seq::clearWriteFault();
+        QCOMPARE(w.ui.boxTexts(), QStringList{QStringLiteral("70")});
+        const QMap<QString, QByteArray> files = w.files(w.rs.OutFolder);
+        QVERIFY(files.value(QStringLiteral("TR_A1.TXT")).size() > (15 << 20));
+        QVERIFY(!files.contains(QStringLiteral("TR_Z9.TXT")));
     }
 
     void codes_data() {

@@ -4,6 +4,7 @@
 #include "platform/dao.h"
 #include "platform/dos_path.h"
 #include "platform/errors.h"
+#include "platform/seq_file.h"
 #include "html/html_commands.h"
 #include "split/split_commands.h"
 #include "support/fake_host.h"
@@ -419,7 +420,13 @@ QString runCase(const QString& caseDir, const Command& command) {
     const QString outFolder = w.rs.OutFolder;
     const QMap<QString, QByteArray> driveBefore = w.driveC();
 
+    // A file the write layer refuses (its native path holds the text), as a read-only one.
+    const QString refuse = options.value(QStringLiteral("refuse"));
+    if (!refuse.isEmpty())
+        seq::setWriteFault({refuse, -1});
     command(w.rs, w.ui);
+    if (!refuse.isEmpty())
+        seq::clearWriteFault();
 
     QStringList problems;
     // Nothing changes outside the output folder.

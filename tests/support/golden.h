@@ -16,6 +16,8 @@
 //                   reportno = 44            ReportNo before the run
 //                   splitdone = 1            SplitDone before the run (default 0)
 //                   emailflag = 1            EmailFlag as an earlier command left it
+//                   refuse = _B22.           the write layer refuses every file whose native
+//                                            path holds this text (70), as a read-only file
 //                   (a test may read further keys of its own with caseOption)
 //   before/       optional files put into the output folder before the run
 //   program/      optional files put into the program folder (ContName.txt, NSECONT.TXT, ...)
