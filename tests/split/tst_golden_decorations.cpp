@@ -344,6 +344,7 @@ QList<deco::Rule> rules() {
             {"last_client_without_client_total", "the last statement lost its client total"},
             {"client_total_before_any_block", "a client total before any block"},
             {"file_ends_after_client_total", "the input ends on a client total, without the line after it"},
+            {"statement_left_open_after_its_block_page_end", "a statement that lost the block under its page end"},
         });
         st.layout = [](const Lines& lines) {
             Layout out;
