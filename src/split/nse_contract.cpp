@@ -115,11 +115,14 @@ SplitRun::AheadLine NseHeadSearch::next(QByteArrayView line, int index) {
     // In the head's own lines a stamp pair stands beside the firm's lines.
     if (body && bodyAt_ < 0)
         bodyAt_ = index;
+    if (body && tableAt_ < 0 && isTableStart(line))
+        tableAt_ = index;
     table_ = table_ || (body && isTableStart(line));
     return Line::More;
 }
 
-NsePageHead NseHeadSearch::head(const SplitRun::Ahead& ahead, QByteArrayView pageEndLine) const {
+NsePageHead NseHeadSearch::head(const SplitRun::Ahead& ahead, QByteArrayView pageEndLine,
+                                const NseKnownClient& known) const {
     NsePageHead head;
     // The page's label ends its head, whatever its length: what follows is the note. Above
     // it the head may name anyone, the client before included.
@@ -136,9 +139,22 @@ NsePageHead NseHeadSearch::head(const SplitRun::Ahead& ahead, QByteArrayView pag
         head.key = ownKey_.toByteArray();
         return head;
     }
+    int taken = qMin(ahead.lines(), kNseLookAheadLines);
+    // No label: a key names its client wherever the page's first page went. Of the head's
+    // lines above a table, the one nearest the key's place whose key the master holds; the
+    // head up to it goes with it, as with the client's own key.
+    for (int i = (tableAt_ >= 0 ? qMin(taken, tableAt_) : taken) - 1; i >= 0; --i) {
+        const QByteArrayView k = text::fieldView(columns(ahead.line(i)), 6, 6);
+        if (!text::isBlank(k) && known(k)) {
+            head.by = NsePageHead::By::Key;
+            head.lines = i + 1;
+            head.key = k.toByteArray();
+            head.pageEnd = head.lines == ahead.lines() && text::isPageEnd(ahead.line(i));
+            return head;
+        }
+    }
     // Nothing names the page: the head's 14 lines are taken, the last decides, as for any page;
     // a page shorter than a head is decided on its own lines.
-    int taken = qMin(ahead.lines(), kNseLookAheadLines);
     head.pageEnd = taken == ahead.lines() && taken > 0 && text::isPageEnd(ahead.last());
     // A stamp pair or a table is left whole to the main loop (copied as it stands, a table cut
     // at the last line would be read again as a table of its own, which drops every other
@@ -153,7 +169,7 @@ NsePageHead NseHeadSearch::head(const SplitRun::Ahead& ahead, QByteArrayView pag
 }
 
 NsePageHead nsePageHead(std::span<const QByteArrayView> following, QByteArrayView pageEndLine,
-                        QByteArrayView ownKey) {
+                        QByteArrayView ownKey, const NseKnownClient& known) {
     NseHeadSearch search(ownKey);
     SplitRun::Ahead ahead;
     for (QByteArrayView l : following) {
@@ -161,7 +177,7 @@ NsePageHead nsePageHead(std::span<const QByteArrayView> following, QByteArrayVie
         if (said == SplitRun::AheadLine::Before || !ahead.take(l, said))
             break;
     }
-    return search.head(ahead, pageEndLine);
+    return search.head(ahead, pageEndLine, known);
 }
 
 namespace {
@@ -266,6 +282,28 @@ void splitNseContract(SplitRun& run) {
         }
         return true;
     };
+    // A key names its client: a head's line whose key the master holds, where no label is.
+    const NseKnownClient known = [&run](QByteArrayView k) { return run.holdsClient(k); };
+    // The report's first page is read before any look-ahead: without a "To," line (his first
+    // page cut or moved), a key in its head's lines names its client as on any page (its
+    // lines counted as the note holds them, each stamp pair one line). Above a label the head
+    // is the label's client's.
+    auto firstPageKey = [&] {
+        if (run.owner() != SplitRun::Owner::NotYet || note.isEmpty())
+            return;
+        QList<QByteArrayView> lines;
+        for (qsizetype at = 0; at < note.size() && lines.size() <= kNseLookAheadLines;) {
+            const qsizetype end = note.indexOf(kCrLf, at);
+            lines << QByteArrayView(note).sliced(at, end - at);
+            at = end + kCrLf.size();
+        }
+        const NsePageHead head = nsePageHead(lines, u.header, {}, known);
+        if (head.by != NsePageHead::By::Key)
+            return;
+        key = head.key;
+        named = false;
+        run.claim(key);
+    };
     // A "To," line: the client it names owns what follows. Text another client gathered
     // before it (a second label where the page awaits its end) goes to him first; the first
     // page's head is its client's.
@@ -283,6 +321,7 @@ void splitNseContract(SplitRun& run) {
     SplitRun::Ahead ahead;
     QByteArray pageEndLine;
     auto lookAhead = [&] {
+        firstPageKey();
         pageEndLine.resize(0);
         pageEndLine += line;
         for (bool pageEnd = true; pageEnd;) {
@@ -290,7 +329,7 @@ void splitNseContract(SplitRun& run) {
             run.readAhead(ahead, [&search](QByteArrayView l, int i) { return search.next(l, i); });
             if (ahead.lines() == 0)
                 return;  // nothing follows the page end
-            const NsePageHead head = search.head(ahead, pageEndLine);
+            const NsePageHead head = search.head(ahead, pageEndLine, known);
             run.giveBackFrom(ahead, head.lines);
             pageEnd = head.pageEnd;
             if (pageEnd) {
@@ -332,8 +371,10 @@ void splitNseContract(SplitRun& run) {
             lookAhead();
     }
     // The last client's text is written too.
-    if (!note.isEmpty())
+    if (!note.isEmpty()) {
+        firstPageKey();
         writeNote();
+    }
 }
 
 }  // namespace split
