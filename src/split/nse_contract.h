@@ -45,15 +45,15 @@ struct NsePageHead {
     bool pageEnd = false;
 };
 
+// Whether the master holds a key's client (the key as it stands, trimmed by the lookup).
+using NseKnownClient = std::function<bool(QByteArrayView key)>;
+
 // The rule of the look-ahead at a page end. The head's 14 lines are always read; past them the
 // head goes on only while it can still be a head: the search ends at a "To," line (the page's
 // label, taken), at a table start or stamp line (a note's body, given back), after a page end
 // (the frame's look-ahead never reads past one) or at the end of the input, never after a
 // number of lines. The three lines under a subject line are copied as they stand, here as in
 // the note: none of them is a table start or a stamp line.
-// Whether the master holds a key's client (the key as it stands, trimmed by the lookup).
-using NseKnownClient = std::function<bool(QByteArrayView key)>;
-
 class NseHeadSearch {
 public:
     // ownKey: the current client's key when a "To," line named him, else empty.

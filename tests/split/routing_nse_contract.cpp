@@ -7,7 +7,8 @@
 // 14th, continuation pages keyed by the client's code, rulers, control bytes, trade tables and
 // stamp lines in the body, and lines that name another client's code. Mutated as real files go
 // wrong: pages without a form feed, blank codes, codes off by a blank, pages without any label,
-// tables never closed, text after the last page. Every line carries the marker of the owner the
+// continuation pages after another client's page or first in the report (their client's first
+// page cut or moved), tables never closed, text after the last page. Every line carries the marker of the owner the
 // splitter gives it: on a well-formed page exactly one; where the layout cannot tell whose a
 // line is, the marker names each owner that reading allows.
 #include "split/nse_contract.h"
