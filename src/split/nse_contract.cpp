@@ -209,15 +209,65 @@ void splitNseContract(SplitRun& run) {
         run.write(u.header, note);
         note.resize(0);  // keeps its storage for the next client
     };
+    // A key names its client: a head's line whose key the master holds, where no label is.
+    const NseKnownClient known = [&run](QByteArrayView k) { return run.holdsClient(k); };
+    // The report's first page is read before any look-ahead. Without a "To," line in its head
+    // (his first page cut or moved) a key there names its client as on any page: of its lines
+    // as read, up to the head's 14th, the page end or a table start, the one nearest the key's
+    // place whose key the master holds. A "To," line ends the search: the head above it is
+    // the label's client's.
+    int firstPageLines = 0;  // the first page's lines read so far; -1 once its owner is decided
+    QByteArray firstPageKey;
+    auto decideFirstPage = [&] {
+        firstPageLines = -1;
+        if (firstPageKey.isEmpty())
+            return;
+        key = firstPageKey;
+        named = false;
+        run.claim(key);
+    };
+    auto firstPageLine = [&](QByteArrayView l, bool mayStartTable) {
+        if (firstPageLines < 0)
+            return;
+        if (isToLine(l)) {
+            firstPageLines = -1;
+            return;
+        }
+        if (mayStartTable && isTableStart(l))
+            return decideFirstPage();
+        const QByteArrayView k = text::fieldView(columns(l), 6, 6);
+        if (!text::isBlank(k) && known(k))
+            firstPageKey = k.toByteArray();
+        if (++firstPageLines == kNseLookAheadLines || text::isPageEnd(l))
+            decideFirstPage();
+    };
+    // Every line read passes the first page's search while it is open. mayStartTable: the
+    // line is one a table may start at (not one a subject block or a stamp merge copies).
+    auto readNext = [&](QByteArrayView& l, bool mayStartTable) {
+        if (!run.readLine(l)) {
+            // The input ends where a line is needed (62): what was read of the first page
+            // decides its owner first.
+            if (firstPageLines >= 0)
+                decideFirstPage();
+            run.readNext(l);
+        }
+        firstPageLine(l, mayStartTable);
+    };
+    auto readLine = [&](QByteArrayView& l) {
+        if (!run.readLine(l))
+            return false;
+        firstPageLine(l, true);
+        return true;
+    };
     // The subject line and the three after it, as they stand; false when the input ends
     // right after them.
     auto subjectBlock = [&] {
         text::appendLine(note, line);
         for (int i = 0; i < 3; ++i) {
-            run.readNext(line);
+            readNext(line, false);
             text::appendLine(note, line);
         }
-        return run.readLine(line);
+        return readLine(line);
     };
     // Each stamp line merged with the line after it; false when the input ends after them.
     // A stamp line stands in the note as it is while the line after it is read.
@@ -228,12 +278,12 @@ void splitNseContract(SplitRun& run) {
             const qsizetype at = note.size();
             text::appendLine(note, line);
             QByteArrayView next;
-            run.readNext(next);
+            readNext(next, false);
             stamp.resize(0);
             stamp += QByteArrayView(note).sliced(at, note.size() - at - kCrLf.size());
             note.resize(at);
             appendMerged(note, stamp, next, m);
-            if (!run.readLine(line))
+            if (!readLine(line))
                 return false;
         }
         return true;
@@ -241,7 +291,7 @@ void splitNseContract(SplitRun& run) {
     // One line of the table into line; false (the line given back) when it ends the table
     // left open.
     auto tableLine = [&] {
-        run.readNext(line);
+        readNext(line, false);
         if (!endsOpenTable(line))
             return true;
         run.giveBackLine(line);
@@ -277,32 +327,10 @@ void splitNseContract(SplitRun& run) {
                 return false;
             if (!tableLine())
                 return true;
-            if (!run.readLine(line))
+            if (!readLine(line))
                 return false;
         }
         return true;
-    };
-    // A key names its client: a head's line whose key the master holds, where no label is.
-    const NseKnownClient known = [&run](QByteArrayView k) { return run.holdsClient(k); };
-    // The report's first page is read before any look-ahead: without a "To," line (his first
-    // page cut or moved), a key in its head's lines names its client as on any page (its
-    // lines counted as the note holds them, each stamp pair one line). Above a label the head
-    // is the label's client's.
-    auto firstPageKey = [&] {
-        if (run.owner() != SplitRun::Owner::NotYet || note.isEmpty())
-            return;
-        QList<QByteArrayView> lines;
-        for (qsizetype at = 0; at < note.size() && lines.size() <= kNseLookAheadLines;) {
-            const qsizetype end = note.indexOf(kCrLf, at);
-            lines << QByteArrayView(note).sliced(at, end - at);
-            at = end + kCrLf.size();
-        }
-        const NsePageHead head = nsePageHead(lines, u.header, {}, known);
-        if (head.by != NsePageHead::By::Key)
-            return;
-        key = head.key;
-        named = false;
-        run.claim(key);
     };
     // A "To," line: the client it names owns what follows. Text another client gathered
     // before it (a second label where the page awaits its end) goes to him first; the first
@@ -321,7 +349,6 @@ void splitNseContract(SplitRun& run) {
     SplitRun::Ahead ahead;
     QByteArray pageEndLine;
     auto lookAhead = [&] {
-        firstPageKey();
         pageEndLine.resize(0);
         pageEndLine += line;
         for (bool pageEnd = true; pageEnd;) {
@@ -352,7 +379,7 @@ void splitNseContract(SplitRun& run) {
         }
     };
 
-    while (run.readLine(line)) {
+    while (readLine(line)) {
         // A line read again is read as any line, a subject block's included; but the lines a
         // look-ahead read, taken or given back, are not tested against the report's format.
         if (isSubjectLine(line) && !subjectBlock())
@@ -370,11 +397,12 @@ void splitNseContract(SplitRun& run) {
         if (text::isPageEnd(line))
             lookAhead();
     }
-    // The last client's text is written too.
-    if (!note.isEmpty()) {
-        firstPageKey();
+    // The last client's text is written too (a first page that ends the input decided on
+    // what it holds).
+    if (firstPageLines >= 0)
+        decideFirstPage();
+    if (!note.isEmpty())
         writeNote();
-    }
 }
 
 }  // namespace split

@@ -321,8 +321,8 @@ private:
             QByteArray pageOwner;  // whose the text after the label is
             if (first && label == Key) {
                 // Read before any look-ahead: its key names its client when it stands in the
-                // first page's 14 lines as the note holds them (each stamp pair one line).
-                const bool keyed = at - (stampBox ? 3 : 0) <= kLabelLine && inMaster(key);
+                // first page's 14 lines.
+                const bool keyed = at <= kLabelLine && inMaster(key);
                 headOwner = pageOwner = keyed ? own : NoOwner;
                 named_ = false;
                 key_ = keyed ? key : "?";
