@@ -245,6 +245,7 @@ QList<deco::Rule> rules() {
             {"continuation_key_below_the_stamp_box_its_first_page_moved", "a client's first page moved"},
             {"continuation_page_first_in_the_report_its_first_page_cut", "a client's first page cut"},
             {"continuation_page_first_in_the_report_its_first_page_moved", "a client's first page moved"},
+            {"continuation_page_first_in_the_report_without_its_form_feed", "pages glued where a form feed was lost"},
             {"short_continuation_page_first_in_the_report_cut_inside_a_subject_block", "the input ends inside a note"},
             {"first_page_without_to_line", "a page without its To, line"},
             {"page_without_label_before_the_next_client", "a page without its To, line"},
