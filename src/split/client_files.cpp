@@ -114,6 +114,20 @@ bool lookupClient(OutputFolder& folder, const QString& Scode) {
     return logged;
 }
 
+bool holdsClient(OutputFolder& folder, const QString& code) {
+    RunState& rs = folder.runState();
+    if (code.isEmpty() || !rs.MasterRs)
+        return false;
+    bool found = false;
+    if (folder.keptRow(code, found) || folder.keepsMaster())
+        return found;
+    dao::Recordset& master = *rs.MasterRs;
+    if (master.index().compare(kMasterIndex, Qt::CaseInsensitive) != 0)
+        master.setIndex(kMasterIndex);
+    master.seek(QStringLiteral("="), {code});
+    return !master.noMatch();
+}
+
 void writePage(OutputFolder& folder, Ui& ui, const QString& mfile, const ClientTargets& to,
                const QByteArray& header, const QByteArray& piece, bool clearFirst) {
     const QString* targets[2] = {&to.mailFile, &to.printFile};

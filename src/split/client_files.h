@@ -179,6 +179,10 @@ void logMissingCode(OutputFolder& folder, const QString& Scode);
 bool lookupClient(OutputFolder& folder, const QString& Scode);
 
 
+// Whether the master holds the code (trimmed), matched as a lookup matches it; nothing is
+// logged and no target changes.
+bool holdsClient(OutputFolder& folder, const QString& code);
+
 // Wfile through the run's view of the output folder: mfile is the print file as status texts
 // show it; clearFirst is DelOption "Y".
 void writePage(OutputFolder& folder, Ui& ui, const QString& mfile, const ClientTargets& to,

@@ -115,11 +115,14 @@ SplitRun::AheadLine NseHeadSearch::next(QByteArrayView line, int index) {
     // In the head's own lines a stamp pair stands beside the firm's lines.
     if (body && bodyAt_ < 0)
         bodyAt_ = index;
+    if (body && tableAt_ < 0 && isTableStart(line))
+        tableAt_ = index;
     table_ = table_ || (body && isTableStart(line));
     return Line::More;
 }
 
-NsePageHead NseHeadSearch::head(const SplitRun::Ahead& ahead, QByteArrayView pageEndLine) const {
+NsePageHead NseHeadSearch::head(const SplitRun::Ahead& ahead, QByteArrayView pageEndLine,
+                                const NseKnownClient& known) const {
     NsePageHead head;
     // The page's label ends its head, whatever its length: what follows is the note. Above
     // it the head may name anyone, the client before included.
@@ -136,9 +139,22 @@ NsePageHead NseHeadSearch::head(const SplitRun::Ahead& ahead, QByteArrayView pag
         head.key = ownKey_.toByteArray();
         return head;
     }
+    int taken = qMin(ahead.lines(), kNseLookAheadLines);
+    // No label: a key names its client wherever the page's first page went. Of the head's
+    // lines above a table, the one nearest the key's place whose key the master holds; the
+    // head up to it goes with it, as with the client's own key.
+    for (int i = (tableAt_ >= 0 ? qMin(taken, tableAt_) : taken) - 1; i >= 0; --i) {
+        const QByteArrayView k = text::fieldView(columns(ahead.line(i)), 6, 6);
+        if (!text::isBlank(k) && known(k)) {
+            head.by = NsePageHead::By::Key;
+            head.lines = i + 1;
+            head.key = k.toByteArray();
+            head.pageEnd = head.lines == ahead.lines() && text::isPageEnd(ahead.line(i));
+            return head;
+        }
+    }
     // Nothing names the page: the head's 14 lines are taken, the last decides, as for any page;
     // a page shorter than a head is decided on its own lines.
-    int taken = qMin(ahead.lines(), kNseLookAheadLines);
     head.pageEnd = taken == ahead.lines() && taken > 0 && text::isPageEnd(ahead.last());
     // A stamp pair or a table is left whole to the main loop (copied as it stands, a table cut
     // at the last line would be read again as a table of its own, which drops every other
@@ -153,7 +169,7 @@ NsePageHead NseHeadSearch::head(const SplitRun::Ahead& ahead, QByteArrayView pag
 }
 
 NsePageHead nsePageHead(std::span<const QByteArrayView> following, QByteArrayView pageEndLine,
-                        QByteArrayView ownKey) {
+                        QByteArrayView ownKey, const NseKnownClient& known) {
     NseHeadSearch search(ownKey);
     SplitRun::Ahead ahead;
     for (QByteArrayView l : following) {
@@ -161,7 +177,7 @@ NsePageHead nsePageHead(std::span<const QByteArrayView> following, QByteArrayVie
         if (said == SplitRun::AheadLine::Before || !ahead.take(l, said))
             break;
     }
-    return search.head(ahead, pageEndLine);
+    return search.head(ahead, pageEndLine, known);
 }
 
 namespace {
@@ -193,15 +209,65 @@ void splitNseContract(SplitRun& run) {
         run.write(u.header, note);
         note.resize(0);  // keeps its storage for the next client
     };
+    // A key names its client: a head's line whose key the master holds, where no label is.
+    const NseKnownClient known = [&run](QByteArrayView k) { return run.holdsClient(k); };
+    // The report's first page is read before any look-ahead. Without a "To," line in its head
+    // (his first page cut or moved) a key there names its client as on any page: of its lines
+    // as read, up to the head's 14th, the page end or a table start, the one nearest the key's
+    // place whose key the master holds. A "To," line ends the search: the head above it is
+    // the label's client's.
+    int firstPageLines = 0;  // the first page's lines read so far; -1 once its owner is decided
+    QByteArray firstPageKey;
+    auto decideFirstPage = [&] {
+        firstPageLines = -1;
+        if (firstPageKey.isEmpty())
+            return;
+        key = firstPageKey;
+        named = false;
+        run.claim(key);
+    };
+    auto firstPageLine = [&](QByteArrayView l, bool mayStartTable) {
+        if (firstPageLines < 0)
+            return;
+        if (isToLine(l)) {
+            firstPageLines = -1;
+            return;
+        }
+        if (mayStartTable && isTableStart(l))
+            return decideFirstPage();
+        const QByteArrayView k = text::fieldView(columns(l), 6, 6);
+        if (!text::isBlank(k) && known(k))
+            firstPageKey = k.toByteArray();
+        if (++firstPageLines == kNseLookAheadLines || text::isPageEnd(l))
+            decideFirstPage();
+    };
+    // Every line read passes the first page's search while it is open. mayStartTable: the
+    // line is one a table may start at (not one a subject block or a stamp merge copies).
+    auto readNext = [&](QByteArrayView& l, bool mayStartTable) {
+        if (!run.readLine(l)) {
+            // The input ends where a line is needed (62): what was read of the first page
+            // decides its owner first.
+            if (firstPageLines >= 0)
+                decideFirstPage();
+            run.readNext(l);
+        }
+        firstPageLine(l, mayStartTable);
+    };
+    auto readLine = [&](QByteArrayView& l) {
+        if (!run.readLine(l))
+            return false;
+        firstPageLine(l, true);
+        return true;
+    };
     // The subject line and the three after it, as they stand; false when the input ends
     // right after them.
     auto subjectBlock = [&] {
         text::appendLine(note, line);
         for (int i = 0; i < 3; ++i) {
-            run.readNext(line);
+            readNext(line, false);
             text::appendLine(note, line);
         }
-        return run.readLine(line);
+        return readLine(line);
     };
     // Each stamp line merged with the line after it; false when the input ends after them.
     // A stamp line stands in the note as it is while the line after it is read.
@@ -212,12 +278,12 @@ void splitNseContract(SplitRun& run) {
             const qsizetype at = note.size();
             text::appendLine(note, line);
             QByteArrayView next;
-            run.readNext(next);
+            readNext(next, false);
             stamp.resize(0);
             stamp += QByteArrayView(note).sliced(at, note.size() - at - kCrLf.size());
             note.resize(at);
             appendMerged(note, stamp, next, m);
-            if (!run.readLine(line))
+            if (!readLine(line))
                 return false;
         }
         return true;
@@ -225,7 +291,7 @@ void splitNseContract(SplitRun& run) {
     // One line of the table into line; false (the line given back) when it ends the table
     // left open.
     auto tableLine = [&] {
-        run.readNext(line);
+        readNext(line, false);
         if (!endsOpenTable(line))
             return true;
         run.giveBackLine(line);
@@ -261,7 +327,7 @@ void splitNseContract(SplitRun& run) {
                 return false;
             if (!tableLine())
                 return true;
-            if (!run.readLine(line))
+            if (!readLine(line))
                 return false;
         }
         return true;
@@ -290,7 +356,7 @@ void splitNseContract(SplitRun& run) {
             run.readAhead(ahead, [&search](QByteArrayView l, int i) { return search.next(l, i); });
             if (ahead.lines() == 0)
                 return;  // nothing follows the page end
-            const NsePageHead head = search.head(ahead, pageEndLine);
+            const NsePageHead head = search.head(ahead, pageEndLine, known);
             run.giveBackFrom(ahead, head.lines);
             pageEnd = head.pageEnd;
             if (pageEnd) {
@@ -313,7 +379,7 @@ void splitNseContract(SplitRun& run) {
         }
     };
 
-    while (run.readLine(line)) {
+    while (readLine(line)) {
         // A line read again is read as any line, a subject block's included; but the lines a
         // look-ahead read, taken or given back, are not tested against the report's format.
         if (isSubjectLine(line) && !subjectBlock())
@@ -331,7 +397,10 @@ void splitNseContract(SplitRun& run) {
         if (text::isPageEnd(line))
             lookAhead();
     }
-    // The last client's text is written too.
+    // The last client's text is written too (a first page that ends the input decided on
+    // what it holds).
+    if (firstPageLines >= 0)
+        decideFirstPage();
     if (!note.isEmpty())
         writeNote();
 }

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <functional>
 #include <span>
 
 struct RunState;
@@ -32,6 +33,7 @@ struct NsePageHead {
     enum class By {
         Label,     // a "To," line names the page's client
         OwnKey,    // the current client's key stands in its column and no "To," line follows
+        Key,       // no label: a key in the head's lines names a client the master holds
         LastLine,  // no label: the code field of the last line taken decides, as for any page
     };
     By by = By::LastLine;
@@ -42,6 +44,9 @@ struct NsePageHead {
     // The lines taken end with a page end of their own: the page after it is looked into too.
     bool pageEnd = false;
 };
+
+// Whether the master holds a key's client (the key as it stands, trimmed by the lookup).
+using NseKnownClient = std::function<bool(QByteArrayView key)>;
 
 // The rule of the look-ahead at a page end. The head's 14 lines are always read; past them the
 // head goes on only while it can still be a head: the search ends at a "To," line (the page's
@@ -56,7 +61,7 @@ public:
     // Whether the head goes on past the line read at index (counted from the page end).
     SplitRun::AheadLine next(QByteArrayView line, int index);
     // Whose page it is, from the lines the search took; pageEndLine decides when none is.
-    NsePageHead head(const SplitRun::Ahead& ahead, QByteArrayView pageEndLine) const;
+    NsePageHead head(const SplitRun::Ahead& ahead, QByteArrayView pageEndLine, const NseKnownClient& known) const;
 
 private:
     QByteArrayView ownKey_;
@@ -64,13 +69,14 @@ private:
     int label_ = -1;        // the "To," line
     int ownKeyAt_ = -1;     // the first line of the head's 14 with the client's key
     int bodyAt_ = -1;       // the first table start or stamp line of the head's 14
+    int tableAt_ = -1;      // the first table start of the head's 14
     bool table_ = false;    // a table started in the head's 14: the note's body has begun
 };
 
 // The page head that a look-ahead after pageEndLine would find in following (the lines after
 // the page end, as far as they go).
 NsePageHead nsePageHead(std::span<const QByteArrayView> following, QByteArrayView pageEndLine,
-                        QByteArrayView ownKey);
+                        QByteArrayView ownKey, const NseKnownClient& known);
 }  // namespace split
 
 // File > "Split Files in PRN format" > "Normal Contracts (63 Report)" >

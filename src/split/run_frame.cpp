@@ -274,6 +274,10 @@ void SplitRun::lookup(QByteArrayView code) {
         last_ = LastLookup{c, rs.ClientMailFile, rs.ClientPrintFile, rs.EmailFlag};
 }
 
+bool SplitRun::holdsClient(QByteArrayView code) {
+    return split::holdsClient(*folder_, text::trimBlanks(text::fromLatin1(code)));
+}
+
 void SplitRun::nobody(QByteArrayView code) {
     last_.reset();
     owner_ = Owner::Nobody;

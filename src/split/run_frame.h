@@ -145,6 +145,9 @@ public:
     void lookup(QByteArrayView code);
     // A client line's code: a lookup; a blank code names nobody.
     void claim(QByteArrayView code);
+    // Whether the master holds the code (its bytes, trimmed; a blank one: no), as a lookup
+    // would find it; nothing is logged and the owner stays as he is.
+    bool holdsClient(QByteArrayView code);
     // The text that follows is nobody's: the shared local file is its target, and the code,
     // trimmed, goes to the missing-code log.
     void nobody(QByteArrayView code);

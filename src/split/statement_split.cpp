@@ -41,11 +41,15 @@ void splitStatements(SplitRun& run) {
         throw AppError(err::WrongFormat);
     text::appendLine(clientText, line);
 
-    auto writeAndEmpty = [&] {
+    // statementEnds: a client total closed the statement, and what follows is the next
+    // client's. A page written at its block's end leaves the statement open: the lines after
+    // the page end are still his until his client total, or another client's block, comes.
+    auto writeAndEmpty = [&](bool statementEnds) {
         // A statement whose client no block named is nobody's.
         run.write(header, clientText);
         clientText.resize(0);
-        run.disown();
+        if (statementEnds)
+            run.disown();
     };
 
     auto readBlock = [&](bool dateBlock) {
@@ -78,7 +82,7 @@ void splitStatements(SplitRun& run) {
                 run.claim(code);
             }
             if (n == kBlockLines && text::isPageEnd(line))
-                writeAndEmpty();
+                writeAndEmpty(false);
         }
     };
 
@@ -93,7 +97,7 @@ void splitStatements(SplitRun& run) {
             // The statement ends with the line after its client total; it may be the last.
             if (run.readLine(line))
                 text::appendLine(clientText, line);
-            writeAndEmpty();
+            writeAndEmpty(true);
         }
     }
 

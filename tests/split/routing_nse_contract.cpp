@@ -7,7 +7,8 @@
 // 14th, continuation pages keyed by the client's code, rulers, control bytes, trade tables and
 // stamp lines in the body, and lines that name another client's code. Mutated as real files go
 // wrong: pages without a form feed, blank codes, codes off by a blank, pages without any label,
-// tables never closed, text after the last page. Every line carries the marker of the owner the
+// continuation pages after another client's page or first in the report (their client's first
+// page cut or moved), tables never closed, text after the last page. Every line carries the marker of the owner the
 // splitter gives it: on a well-formed page exactly one; where the layout cannot tell whose a
 // line is, the marker names each owner that reading allows.
 #include "split/nse_contract.h"
@@ -50,6 +51,16 @@ const char* const kLongerHead = "   Exchange : NSE    Segment : Capital Market";
 constexpr char kTee = char(195);  // left tee of code page 437: a table start at column 1
 constexpr char kRule = char(196);
 constexpr char kBar = char(179);
+
+// Whether the grammar's master holds the key's client, as a lookup finds him (trimmed, letter
+// case aside).
+bool inMaster(QByteArrayView key) {
+    const QByteArray c = text::trimBlanks(key).toUpper();
+    for (const routing::MasterClient& m : routing::usualMaster())
+        if (m.code.toLatin1().toUpper() == c)
+            return true;
+    return false;
+}
 
 class NsePrintFile : routing::PrintFileBase {
 public:
@@ -275,7 +286,12 @@ private:
         const QByteArray key = field.leftJustified(6, ' ');
         const int pages = 1 + pick(3);
         for (int p = 0; p < pages; ++p) {
+            const bool first = out_.count("\r\n") == 1;
             enum { Label, Key, None } label = p == 0 || chance(40) ? Label : chance(75) ? Key : None;
+            // The report's first page a continuation page: its client's first page was cut or
+            // moved.
+            if (first && chance(10))
+                label = Key;
             const bool stampBox = chance(40);
             // The label's line in the page: the 14th of the plain head, the 13th below the
             // stamp box; some heads are a line or a few shorter or longer.
@@ -292,7 +308,6 @@ private:
                 at = qMax(at, 11);
             // A note's head may be longer still: its "To," line far below the 14th.
             const int more = label == Label && chance(35) ? 1 + pick(30) : 0;
-            const bool first = out_.count("\r\n") == 1;
             // A page read from the page end before it: the look-ahead there reads its head.
             // Its label, wherever it stands, gives the head to its client; a continuation page
             // carries its client's key on its 14th line (or higher), or the page goes where
@@ -304,7 +319,14 @@ private:
             // to its reading).
             QByteArray headOwner;  // whose the head is
             QByteArray pageOwner;  // whose the text after the label is
-            if (first) {
+            if (first && label == Key) {
+                // Read before any look-ahead: its key names its client when it stands in the
+                // first page's 14 lines.
+                const bool keyed = at <= kLabelLine && inMaster(key);
+                headOwner = pageOwner = keyed ? own : NoOwner;
+                named_ = false;
+                key_ = keyed ? key : "?";
+            } else if (first) {
                 headOwner = pageOwner = own;
             } else if (joined_) {
                 headOwner = gathering_;
@@ -317,6 +339,13 @@ private:
                 headOwner = pageOwner = own;
             } else if (label == Key && at <= kLabelLine && named_ && key == key_) {
                 headOwner = pageOwner = gathering_;
+            } else if (label == Key && at <= kLabelLine && inMaster(key)) {
+                // A key in the head's 14 lines names its client, whoever's page came before
+                // (his "To," code blank, another client's, in small letters; his first page
+                // cut or moved).
+                headOwner = pageOwner = own;
+                named_ = false;
+                key_ = key;
             } else if (label == Key && at == kLabelLine && !stampBox && key == key_) {
                 headOwner = pageOwner = gathering_;  // the key where the look-ahead ends
             } else if (label == Key && at > kLabelLine) {
@@ -326,9 +355,9 @@ private:
                 named_ = false;
                 key_ = "?";
             } else if (label == Key && at == kLabelLine && !stampBox) {
-                // The key where the look-ahead ends names the page's client when the master
-                // holds him; otherwise the page goes to the local file.
-                headOwner = pageOwner = either(own, NoOwner);
+                // The key where the look-ahead ends, of a code the master lacks or a blank one:
+                // the local file's.
+                headOwner = pageOwner = own;
                 named_ = false;
                 key_ = key;
             } else {
@@ -493,7 +522,8 @@ routing::Grammar::CutEnd cutEnd(const QByteArray& input, qsizetype cut) {
         for (bool pageEnd = text::isPageEnd(line); pageEnd && i < n;) {
             QByteArrayView pageEndLine = l[i - 1];
             const split::NsePageHead head = split::nsePageHead(std::span(l.constData() + i, n - i), pageEndLine,
-                                                               named ? QByteArrayView(key) : QByteArrayView());
+                                                               named ? QByteArrayView(key) : QByteArrayView(),
+                                                               inMaster);
             i += head.lines;
             pageEnd = head.pageEnd;
             const bool labelled = head.by == split::NsePageHead::By::Label && !text::isBlank(head.key);

@@ -2,7 +2,8 @@
 // three report numbers; the confirmation entry here): the report's first lines and every
 // page's head (nobody's), then each client's code or date block, his lines and his client
 // total (the client's), mutated as real files go wrong: a statement without its client total
-// joined to the next, a block whose page end writes the page, blank codes (after a client
+// joined to the next, a block whose page end writes the page (now and then without the block
+// that should follow it on the next page), blank codes (after a client
 // total, after a statement without one, on a later page of a client), codes with trailing
 // blanks, a client line in the report's head, another report's number, the file ending right
 // after a client total.
@@ -127,7 +128,9 @@ private:
                 open_ = true;
                 return;
             }
-            if (blockPage)
+            // Now and then the block under it was lost: the lines after the page end are
+            // still his, the statement open until his client total.
+            if (blockPage && chance(80))
                 block(field, false, false);
             const int rows = pick(5);
             for (int i = 0; i < rows; ++i) {

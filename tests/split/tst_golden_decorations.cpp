@@ -239,6 +239,14 @@ QList<deco::Rule> rules() {
             {"continuation_key_after_a_blank_to_code", "a page without its To, line"},
             {"continuation_key_after_a_lower_case_to_code", "a page without its To, line"},
             {"continuation_key_without_a_to_line", "a page without its To, line"},
+            {"continuation_key_below_the_stamp_box_after_a_blank_to_code", "a page without its To, line"},
+            {"continuation_key_below_the_stamp_box_after_a_deleted_to_line", "a page without its To, line"},
+            {"continuation_key_below_the_stamp_box_after_a_lower_case_to_code", "a page without its To, line"},
+            {"continuation_key_below_the_stamp_box_its_first_page_moved", "a client's first page moved"},
+            {"continuation_page_first_in_the_report_its_first_page_cut", "a client's first page cut"},
+            {"continuation_page_first_in_the_report_its_first_page_moved", "a client's first page moved"},
+            {"continuation_page_first_in_the_report_without_its_form_feed", "pages glued where a form feed was lost"},
+            {"short_continuation_page_first_in_the_report_cut_inside_a_subject_block", "the input ends inside a note"},
             {"first_page_without_to_line", "a page without its To, line"},
             {"page_without_label_before_the_next_client", "a page without its To, line"},
             {"unlabelled_page_joined_to_the_next_client", "a page without its To, line glued to the next"},
@@ -344,6 +352,7 @@ QList<deco::Rule> rules() {
             {"last_client_without_client_total", "the last statement lost its client total"},
             {"client_total_before_any_block", "a client total before any block"},
             {"file_ends_after_client_total", "the input ends on a client total, without the line after it"},
+            {"statement_left_open_after_its_block_page_end", "a statement that lost the block under its page end"},
         });
         st.layout = [](const Lines& lines) {
             Layout out;

@@ -1,4 +1,5 @@
 #include "frame/run_state.h"
+#include "platform/text.h"
 #include "split/nse_contract.h"
 #include "support/golden.h"
 #include "support/splitter_suite.h"
@@ -111,10 +112,24 @@ private slots:
         QTest::newRow("a table in the head's lines: the search ends with them")
             << QList{plain[0], kTableStart} + QList<QByteArray>(12, QByteArray(" row")) + QList{kToB22} << k17
             << int(By::LastLine) << 1 << QByteArray("      ") << false;
-        QTest::newRow("a key with no client named: the 14th line decides")
-            << plain + QList{kKeyK17} << QByteArray() << int(By::LastLine) << 14 << k17 << false;
-        QTest::newRow("a key off by a blank is another key")
-            << plain + QList{QByteArray("      K17   (continued)")} << k17 << int(By::LastLine) << 14
+        // A key names its client, whoever's page came before: the master holds K17 and B22.
+        QTest::newRow("a key with no client named") << plain + QList{kKeyK17} << QByteArray() << int(By::Key) << 14
+                                                   << k17 << false;
+        QTest::newRow("a key as the 13th line below the stamp box, no client named")
+            << stamped + QList{kKeyK17, kBody} << QByteArray() << int(By::Key) << 13 << k17 << false;
+        QTest::newRow("a key as the 13th line below the stamp box, another client's page before")
+            << stamped + QList{kKeyK17, kBody} << QByteArray("B22   ") << int(By::Key) << 13 << k17 << false;
+        QTest::newRow("a key of a code the master lacks: the 14th line decides")
+            << plain.mid(0, 12) + QList{QByteArray("     X99    (continued)"), kBody} << QByteArray()
+            << int(By::LastLine) << 14 << QByteArray("2 trad") << false;
+        QTest::newRow("a key nearest the key's place names the page")
+            << plain.mid(0, 10) + QList{QByteArray("     B22    transfer"), plain[10], kKeyK17, kBody} << QByteArray()
+            << int(By::Key) << 13 << k17 << false;
+        QTest::newRow("a key below a table is the note's")
+            << plain.mid(0, 2) + QList{kTableStart, kKeyK17} + plain.mid(3, 10) << QByteArray() << int(By::LastLine)
+            << 2 << QByteArray("mber :") << false;
+        QTest::newRow("a key off by a blank is no own key: it names its client as the lookup trims it")
+            << plain + QList{QByteArray("      K17   (continued)")} << k17 << int(By::Key) << 14
             << QByteArray(" K17  ") << false;
         QTest::newRow("the input ends in a head longer than the look-ahead")
             << plain + QList{kLonger, kLonger} << k17 << int(By::LastLine) << 14 << QByteArray("change") << false;
@@ -139,7 +154,12 @@ private slots:
             views << l;
         // The page end before them: its code field decides when no line is taken.
         const QByteArray pageEnd = "     FOOT" + QByteArray(50, ' ') + "Page 1\f";
-        const split::NsePageHead head = split::nsePageHead(std::span(views.constData(), views.size()), pageEnd, ownKey);
+        const split::NseKnownClient known = [](QByteArrayView k) {
+            const QByteArray c = text::trimBlanks(k).toUpper();
+            return c == "K17" || c == "B22";
+        };
+        const split::NsePageHead head =
+            split::nsePageHead(std::span(views.constData(), views.size()), pageEnd, ownKey, known);
         QTEST(int(head.by), "by");
         QTEST(head.lines, "lines");
         QTEST(head.key, "key");
