@@ -306,6 +306,7 @@ public:
         first_ = firstHead(page, page.size() - labelBefore_, m_);
         readTailOf(which, AtEnd::Fail);
         claim(true);
+        labelled_ = page.size();
 
         for (;;) {
             if (run_.atEnd()) {
@@ -315,11 +316,13 @@ public:
                 break;
             }
             run_.startPage();
-            const qsizetype labelled = page.size();
+            const qsizetype labelled = labelled_;
             s_.readRest();
             if (m_.secondLabel == SecondLabel::WrongFormat && labelAfter(page, labelled, m_.label))
                 throw AppError(err::WrongFormat);
-            if (m_.secondLabel != SecondLabel::WrongFormat)
+            if (m_.secondLabel == SecondLabel::OfPageHeadWrong && otherShapeAfter(labelled))
+                throw AppError(err::WrongFormat);
+            if (m_.secondLabel == SecondLabel::StartsClient || m_.secondLabel == SecondLabel::OfPage)
                 splitAtLaterLabels(labelled);
             writeCurrent(page);
             page.resize(0);
@@ -494,6 +497,7 @@ private:
             return false;
         cutBeforeHead(false);
         claim(false);
+        labelled_ = page.size();
         return true;
     }
 
@@ -510,10 +514,14 @@ private:
                 s_.writeRest(page);
                 return false;
             }
+            labelled_ = -1;  // the page has no label of its own: one later on stands past its place
             return true;
         }
-        // A second label among them: pages of another shape.
-        if (page.indexOf(m_.label, at + m_.label.size()) >= 0)
+        // A second label among them: pages of another shape. Where a label may be text of the
+        // page, only one besides the page's at the window's end is: the page's own label then
+        // stands after the other.
+        if (const qsizetype again = page.indexOf(m_.label, at + m_.label.size());
+            again >= 0 && (m_.secondLabel != SecondLabel::OfPageHeadWrong || page.endsWith(m_.label)))
             throw AppError(err::WrongFormat);
         s_.writePagesBefore(page, at);
         // Where it stands once the pages before it are written.
@@ -528,13 +536,29 @@ private:
         page.truncate(codeEnd);
         claim(false);
         page += rest;
+        labelled_ = codeEnd;
         return true;
+    }
+
+    // Whether the page read through its form feed shows a report of another shape after its
+    // label's code (from `from` on): another client's head (its form feed lost), or a label on
+    // a page the window read along after its form feed. On a page without a label of its own
+    // (from < 0) every label is one past its place.
+    bool otherShapeAfter(qsizetype from) const {
+        if (from < 0)
+            return labelAfter(s_.page, 0, m_.label);
+        const QByteArrayView body = QByteArrayView(s_.page).chopped(qMin<qsizetype>(1, s_.page.size()));
+        const qsizetype feed = body.indexOf('\f', from);
+        if (feed >= 0 && body.indexOf(m_.label, feed + 1) >= 0)
+            return true;
+        return secondHead(feed >= 0 ? body.first(feed) : body, from, first_, s_.code()).has_value();
     }
 
     SplitRun& run_;
     const LabelMember& m_;
     PageScan s_;
     qsizetype labelBefore_ = 0;  // the size of the label last read through
+    qsizetype labelled_ = 0;     // where the page's label's code ends in the page read so far
     FirstHead first_;            // the head of the first client's page
     bool pieceStart_ = false;    // the page text begins where a page was cut, not at a form feed
 };
