@@ -508,7 +508,9 @@ private:
     bool nextInWindow() {
         QByteArray& page = s_.page;
         const qsizetype got = run_.readInto(page, m_.labelWindow, AtEnd::Stop);
-        const qsizetype at = page.indexOf(m_.label);
+        // The label at its place, else the first one among them.
+        const qsizetype first = page.indexOf(m_.label);
+        qsizetype at = page.endsWith(m_.label) ? page.size() - m_.label.size() : first;
         if (at < 0) {
             if (got < m_.labelWindow || run_.atEnd()) {
                 s_.writeRest(page);
@@ -518,14 +520,19 @@ private:
             return true;
         }
         // A second label among them: pages of another shape. Where a label may be text of the
-        // page, only one besides the page's at the window's end is: the page's own label then
-        // stands after the other.
-        if (const qsizetype again = page.indexOf(m_.label, at + m_.label.size());
-            again >= 0 && (m_.secondLabel != SecondLabel::OfPageHeadWrong || page.endsWith(m_.label)))
+        // page, one above the label at its place is text of its head (one under the page's
+        // label is looked at with the rest of the page): only one on a page of its own, before
+        // a form feed among them, is.
+        const bool another = m_.secondLabel == SecondLabel::OfPageHeadWrong
+                                 ? first < at && page.lastIndexOf('\f', at) > first
+                                 : page.indexOf(m_.label, first + m_.label.size()) >= 0;
+        if (another)
             throw AppError(err::WrongFormat);
-        s_.writePagesBefore(page, at);
         // Where it stands once the pages before it are written.
-        const qsizetype labelEnd = page.indexOf(m_.label) + m_.label.size();
+        const qsizetype size = page.size();
+        s_.writePagesBefore(page, at);
+        at -= size - page.size();
+        const qsizetype labelEnd = at + m_.label.size();
         const qsizetype codeEnd = labelEnd + m_.tail;
         // Input that ends with the look-ahead ends the run there; one that ends inside the code
         // after it is as the row says.
