@@ -1,8 +1,9 @@
 // The routing grammars of the character-scan depository reports: the KPX holding (label as the
 // last of the 587 characters after a form feed), and the KPX confirmation and the newer CDSL
 // statement (two labels), whose pages are printed as in page_report_file.h. The holding's pages
-// carry their owner's marker on every line, and lines of a page's body may hold the label with
-// another client's code (a counterparty: text of the page); mutated as real files go wrong:
+// carry their owner's marker on every line; a line of a page's head above the label at its
+// place may hold the label, and lines of its body may hold it with another client's code (a
+// counterparty: text of the page); mutated as real files go wrong:
 // pages without a label, blank codes, a lead page before the first label, a label before its
 // place, a short page, a page starting with a line end, pages glued without their form feed
 // (no second head tells them: text of the page before), no form feed at the end, text after
@@ -101,6 +102,12 @@ private:
         if (!first) {
             // The label as characters 580-587 after the form feed, or before its place.
             const qsizetype place = chance(10) ? 100 + qsizetype(r_.bounded(460u)) : 579;
+            // Above the label at its place, a head line holding the label again (not after a
+            // short page, whose look-ahead would hold it before that place). It names the
+            // page's own client: an input cut before the label at its place ends with it as
+            // a label before its place, which is taken where it stands.
+            if (labelled && place == 579 && !shortBefore_ && chance(10))
+                text += "  TRANSFER ENTRY " + label(code) + " " + head() + "\r\n";
             const QByteArray m = head();
             const qsizetype pad = place - text.size() - m.size() - 3;
             if (labelled && pad > 0)
@@ -108,6 +115,7 @@ private:
             else if (!labelled && !chance(30))  // else a short page, read with the next one
                 text += QByteArray(600, '=') + " " + m + "\r\n";
         }
+        shortBefore_ = !first && !labelled && !text.contains(QByteArray(600, '='));
         if (labelled)
             text += label(code) + " " + marker(owner_, ++serial_) + "\r\n";
         const int rows = 1 + int(r_.bounded(4u));
@@ -131,6 +139,7 @@ private:
     QByteArray out_;
     QByteArray owner_;
     int serial_ = 0;
+    bool shortBefore_ = false;  // the page before is a short one
 };
 
 routing::Grammar grammar(const char* name, Kind kind, golden::Command command) {

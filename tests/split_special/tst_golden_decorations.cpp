@@ -495,6 +495,9 @@ struct ScanReport {
     bool headerKey = true;
 };
 
+// The characters after a form feed whose last ones are the holding report's label.
+constexpr qsizetype kHoldingWindow = 587;
+
 Layout depositoryScan(const Lines& lines, const ScanReport& r) {
     Places p(lines);
     const int n = p.size();
@@ -525,6 +528,11 @@ Layout depositoryScan(const Lines& lines, const ScanReport& r) {
                 tail = t;
             }
         }
+        // Counted from the form feed, the label at its place names the page, whatever stands
+        // above it.
+        if (r.labelByCount && owners.size() > 0 && page.first(qMin<qsizetype>(kHoldingWindow, page.size())).endsWith(r.label) &&
+            page.size() >= kHoldingWindow)
+            at = kHoldingWindow - r.label.size();
         owners << (at < 0 ? QByteArray() : page.mid(at + size, tail).right(6).trimmed());
         labelEnds << (at < 0 ? -1 : at + size + tail);
     }
