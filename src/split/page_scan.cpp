@@ -322,6 +322,7 @@ public:
         first_ = firstHead(page, page.size() - labelBefore_, m_);
         readTailOf(which, AtEnd::Fail);
         claim(true);
+        labelled_ = page.size();
 
         for (;;) {
             if (run_.atEnd()) {
@@ -331,11 +332,13 @@ public:
                 break;
             }
             run_.startPage();
-            const qsizetype labelled = page.size();
+            const qsizetype labelled = labelled_;
             s_.readRest();
             if (m_.secondLabel == SecondLabel::WrongFormat && labelAfter(page, labelled, m_.label))
                 throw AppError(err::WrongFormat);
-            if (m_.secondLabel != SecondLabel::WrongFormat)
+            if (m_.secondLabel == SecondLabel::OfPageHeadWrong && otherShapeAfter(labelled))
+                throw AppError(err::WrongFormat);
+            if (m_.secondLabel == SecondLabel::StartsClient || m_.secondLabel == SecondLabel::OfPage)
                 splitAtLaterLabels(labelled);
             writeCurrent(page);
             page.resize(0);
@@ -510,6 +513,7 @@ private:
             return false;
         cutBeforeHead(false);
         claim(false);
+        labelled_ = page.size();
         return true;
     }
 
@@ -520,20 +524,31 @@ private:
     bool nextInWindow() {
         QByteArray& page = s_.page;
         const qsizetype got = run_.readInto(page, m_.labelWindow, AtEnd::Stop);
-        const qsizetype at = page.indexOf(m_.label);
+        // The label at its place, else the first one among them.
+        const qsizetype first = page.indexOf(m_.label);
+        qsizetype at = page.endsWith(m_.label) ? page.size() - m_.label.size() : first;
         if (at < 0) {
             if (got < m_.labelWindow || run_.atEnd()) {
                 s_.writeRest(page);
                 return false;
             }
+            labelled_ = -1;  // the page has no label of its own: one later on stands past its place
             return true;
         }
-        // A second label among them: pages of another shape.
-        if (page.indexOf(m_.label, at + m_.label.size()) >= 0)
+        // A second label among them: pages of another shape. Where a label may be text of the
+        // page, one above the label at its place is text of its head (one under the page's
+        // label is looked at with the rest of the page): only one on a page of its own, before
+        // a form feed among them, is.
+        const bool another = m_.secondLabel == SecondLabel::OfPageHeadWrong
+                                 ? first < at && page.lastIndexOf('\f', at) > first
+                                 : page.indexOf(m_.label, first + m_.label.size()) >= 0;
+        if (another)
             throw AppError(err::WrongFormat);
-        s_.writePagesBefore(page, at);
         // Where it stands once the pages before it are written.
-        const qsizetype labelEnd = page.indexOf(m_.label) + m_.label.size();
+        const qsizetype size = page.size();
+        s_.writePagesBefore(page, at);
+        at -= size - page.size();
+        const qsizetype labelEnd = at + m_.label.size();
         const qsizetype codeEnd = labelEnd + m_.tail;
         // Input that ends with the look-ahead ends the run there; one that ends inside the code
         // after it is as the row says.
@@ -544,13 +559,29 @@ private:
         page.truncate(codeEnd);
         claim(false);
         page += rest;
+        labelled_ = codeEnd;
         return true;
+    }
+
+    // Whether the page read through its form feed shows a report of another shape after its
+    // label's code (from `from` on): another client's head (its form feed lost), or a label on
+    // a page the window read along after its form feed. On a page without a label of its own
+    // (from < 0) every label is one past its place.
+    bool otherShapeAfter(qsizetype from) const {
+        if (from < 0)
+            return labelAfter(s_.page, 0, m_.label);
+        const QByteArrayView body = QByteArrayView(s_.page).chopped(qMin<qsizetype>(1, s_.page.size()));
+        const qsizetype feed = body.indexOf('\f', from);
+        if (feed >= 0 && body.indexOf(m_.label, feed + 1) >= 0)
+            return true;
+        return secondHead(feed >= 0 ? body.first(feed) : body, from, first_, s_.code()).has_value();
     }
 
     SplitRun& run_;
     const LabelMember& m_;
     PageScan s_;
     qsizetype labelBefore_ = 0;  // the size of the label last read through
+    qsizetype labelled_ = 0;     // where the page's label's code ends in the page read so far
     FirstHead first_;            // the head of the first client's page
     bool pieceStart_ = false;    // the page text begins where a page was cut, not at a form feed
 };

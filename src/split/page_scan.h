@@ -67,8 +67,10 @@ private:
 // What a second label on one page means: a report of another shape; the start of its
 // client's text (the label stands nowhere but at a client's head, so the form feed before it
 // was lost; one naming the page's own client again changes nothing); or text of the page (the
-// label also heads lines of the page, or names a counterparty), which only a second head cuts.
-enum class SecondLabel { WrongFormat, StartsClient, OfPage };
+// label also heads lines of the page, or names a counterparty), which only a second head cuts;
+// or text of the page, where a second head (or a label on a page read along with it) is a
+// report of another shape.
+enum class SecondLabel { WrongFormat, StartsClient, OfPage, OfPageHeadWrong };
 
 // When a labelled page looks its client up: at every label, or only when the code differs from
 // the current one (trimmed).

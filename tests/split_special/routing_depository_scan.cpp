@@ -1,11 +1,13 @@
 // The routing grammars of the character-scan depository reports: the KPX holding (label as the
 // last of the 587 characters after a form feed), and the KPX confirmation and the newer CDSL
 // statement (two labels), whose pages are printed as in page_report_file.h. The holding's pages
-// carry their owner's marker on every line; mutated as real files go wrong: pages without a
-// label, blank codes, a lead page before the first label, a label before its place, a short
-// page, a page starting with a line end, pages glued without their form feed, no form feed at
-// the end, text after the last page, a file cut inside the last label's code (its page is
-// nobody's).
+// carry their owner's marker on every line; a line of a page's head above the label at its
+// place may hold the label, and lines of its body may hold it with another client's code (a
+// counterparty: text of the page); mutated as real files go wrong:
+// pages without a label, blank codes, a lead page before the first label, a label before its
+// place, a short page, a page starting with a line end, pages glued without their form feed
+// (no second head tells them: text of the page before), no form feed at the end, text after
+// the last page, a file cut inside the last label's code (its page is nobody's).
 #include "split/page_report_file.h"
 #include "split_special/depository_scan.h"
 #include "support/routing.h"
@@ -77,18 +79,21 @@ private:
         const bool labelled = first || owner_.isEmpty() || !chance(15);
         QByteArray code;
         const QByteArray before = owner_.isEmpty() ? routing::NoOwner : owner_;
+        // After a lost form feed the page is text of the page before: its label too.
+        const bool afterFeed = out_.isEmpty() || out_.endsWith('\f');
+        const bool glued = !afterFeed;
         if (labelled) {
             code = kCodes[r_.bounded(5u)];
             if (chance(8))
                 code = "      ";  // a blank code names nobody
-            owner_ = code.trimmed().isEmpty() ? routing::NoOwner : code;
+            if (!glued)
+                owner_ = code.trimmed().isEmpty() ? routing::NoOwner : code;
         }
         // Above the label, a line may also go to the client before: a cut of the input before
         // the label leaves it text after the last page. After a form feed only the label names
         // its owner: a cut that takes it away (or cuts it inside its code) leaves it nobody's.
-        const bool afterFeed = out_.isEmpty() || out_.endsWith('\f');
         auto head = [&] {
-            if (!labelled)
+            if (!labelled || glued)
                 return marker(owner_, ++serial_);
             return afterFeed ? routing::headMarker(before + '+' + owner_, ++serial_)
                              : marker(QList<QByteArray>{before, owner_}, ++serial_);
@@ -97,6 +102,12 @@ private:
         if (!first) {
             // The label as characters 580-587 after the form feed, or before its place.
             const qsizetype place = chance(10) ? 100 + qsizetype(r_.bounded(460u)) : 579;
+            // Above the label at its place, a head line holding the label again (not after a
+            // short page, whose look-ahead would hold it before that place). It names the
+            // page's own client: an input cut before the label at its place ends with it as
+            // a label before its place, which is taken where it stands.
+            if (labelled && place == 579 && !shortBefore_ && chance(10))
+                text += "  TRANSFER ENTRY " + label(code) + " " + head() + "\r\n";
             const QByteArray m = head();
             const qsizetype pad = place - text.size() - m.size() - 3;
             if (labelled && pad > 0)
@@ -104,11 +115,18 @@ private:
             else if (!labelled && !chance(30))  // else a short page, read with the next one
                 text += QByteArray(600, '=') + " " + m + "\r\n";
         }
+        shortBefore_ = !first && !labelled && !text.contains(QByteArray(600, '='));
         if (labelled)
             text += label(code) + " " + marker(owner_, ++serial_) + "\r\n";
         const int rows = 1 + int(r_.bounded(4u));
-        for (int i = 0; i < rows; ++i)
+        for (int i = 0; i < rows; ++i) {
             text += "  INE002A01018  RELIANCE IND   100 " + marker(owner_, ++serial_) + "\r\n";
+            // A counterparty named by the label on a labelled page, at the label's column or
+            // inside a line.
+            if (labelled && chance(12))
+                text += (chance(50) ? QByteArray() : "  OFF-MARKET TRANSFER ") + label(kCodes[r_.bounded(5u)]) +
+                        "  COUNTERPARTY " + marker(owner_, ++serial_) + "\r\n";
+        }
         text += "                    Page 1 " + marker(owner_, ++serial_) + "\r\n";
         // Now and then the form feed is missing, and the next page is glued to this one.
         if (last ? !chance(30) : !chance(5))
@@ -121,6 +139,7 @@ private:
     QByteArray out_;
     QByteArray owner_;
     int serial_ = 0;
+    bool shortBefore_ = false;  // the page before is a short one
 };
 
 routing::Grammar grammar(const char* name, Kind kind, golden::Command command) {

@@ -56,7 +56,7 @@ private slots:
         QTest::addColumn<int>("pages");
         const QString base = QStringLiteral(VANTRELL_FIXTURES "/split_special/");
         QTest::newRow("holding") << base + "holding_49c/clients_by_email_flag_missing_code_and_print_group" << 0 << 5;
-        QTest::newRow("holding wrong format") << base + "holding_49c/second_label_late_in_a_page_is_a_wrong_format" << 0 << 2;
+        QTest::newRow("holding wrong format") << base + "holding_49c/second_head_in_a_page_is_a_wrong_format" << 0 << 2;
         QTest::newRow("confirmation 62") << base + "confirmation_38c/input_ends_inside_a_later_code" << 1 << 1;
         QTest::newRow("cdsl") << base + "new_cdsl/unlabelled_page_stays_with_the_client_before" << 2 << 2;
     }

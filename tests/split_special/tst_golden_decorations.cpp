@@ -495,6 +495,9 @@ struct ScanReport {
     bool headerKey = true;
 };
 
+// The characters after a form feed whose last ones are the holding report's label.
+constexpr qsizetype kHoldingWindow = 587;
+
 Layout depositoryScan(const Lines& lines, const ScanReport& r) {
     Places p(lines);
     const int n = p.size();
@@ -525,9 +528,39 @@ Layout depositoryScan(const Lines& lines, const ScanReport& r) {
                 tail = t;
             }
         }
+        // Counted from the form feed, the label at its place names the page, whatever stands
+        // above it.
+        if (r.labelByCount && owners.size() > 0 && page.first(qMin<qsizetype>(kHoldingWindow, page.size())).endsWith(r.label) &&
+            page.size() >= kHoldingWindow)
+            at = kHoldingWindow - r.label.size();
         owners << (at < 0 ? QByteArray() : page.mid(at + size, tail).right(6).trimmed());
         labelEnds << (at < 0 ? -1 : at + size + tail);
     }
+    // The first page's head: its heading (its first line of text), how many lines below it the
+    // label stands, and the label's column. The heading put right that many lines above a
+    // label in that column is a head of its own, which no report prints inside a page.
+    auto labelColumn = [&](int i) {
+        const QByteArrayView t = p.text(i);
+        const qsizetype a = t.indexOf(r.label);
+        const qsizetype b = r.otherLabel.isEmpty() ? -1 : t.indexOf(r.otherLabel);
+        return b >= 0 && (a < 0 || b < a) ? b : a;
+    };
+    int headingLine = -1, headLabelLine = -1;
+    for (int i = 0; i < n && headLabelLine < 0 && pageOf[i] == 0; ++i) {
+        const QByteArray t = p.text(i).trimmed().toByteArray();
+        if (labelColumn(i) >= 0)
+            headLabelLine = i;
+        else if (headingLine < 0 && !t.isEmpty() && !(t.size() >= 4 && t.count(t[0]) >= 4 && t.startsWith(QByteArray(4, t[0]))))
+            headingLine = i;
+    }
+    const int headLines = headingLine >= 0 && headLabelLine >= 0 ? headLabelLine - headingLine : -1;
+    const qsizetype headColumn = headLabelLine >= 0 ? labelColumn(headLabelLine) : -1;
+    auto makesAHead = [&](int i) {
+        const int j = i + headLines - 1;
+        if (headLines <= 0 || j >= n || pageOf[j] != pageOf[i])
+            return false;
+        return labelColumn(j) == headColumn;
+    };
     // A line with a form feed inside it belongs to two pages: no file holds it whole, so a
     // decoration is found beside it only where it is the other neighbour that stands whole.
     auto split = [&](int i) {
@@ -548,12 +581,25 @@ Layout depositoryScan(const Lines& lines, const ScanReport& r) {
             continue;
         const bool labelLine = labelEnds[page] >= 0 && offsetOf[i] < labelEnds[page] &&
                                offsetOf[i] + lines[i].size() + 2 > labelEnds[page];
-        p.open(i, owners[page], labelLine ? QStringLiteral("before the label line") : QStringLiteral("page"), !split(i));
+        // Control bytes before a line of nothing but form feeds that ends the input stand
+        // after the last page, as a text of their own.
+        const bool lastFeeds = i == n - 1 && !lines[i].isEmpty() && lines[i].count('\f') == lines[i].size();
+        p.open(i, owners[page], labelLine ? QStringLiteral("before the label line") : QStringLiteral("page"),
+               !split(i) && !lastFeeds);
+        // From the form feed to the page's label the label is the page's own (the first one
+        // after the form feed names the page): another stands only in a labelled page's body.
+        if (labelEnds[page] < 0 || offsetOf[i] < labelEnds[page])
+            p.leaveOut(i, {deco::Kind::LabelNoClient});
+        if (makesAHead(i))
+            p.leaveOut(i, {deco::Kind::HeadingLine});
     }
     // After the last line: text of the last page (or of the page after its form feed).
     const int last = int(pages.size()) - 1;
-    if (!split(n - 1))
+    if (!split(n - 1)) {
         p.open(n, owners[last].isEmpty() && last > 0 ? owners[last - 1] : owners[last], QStringLiteral("end"));
+        if (labelEnds[last] < 0)
+            p.leaveOut(n, {deco::Kind::LabelNoClient});
+    }
     return p.layout();
 }
 
@@ -790,22 +836,10 @@ const QList<deco::Rule>& rules() {
         r << rule(QStringLiteral("holding_49c"), QStringLiteral("holding_49c"), MnuSplitfilesDmat49C,
                   [](const Lines& l) { return depositoryScan(l, {"CLIENT :", {}, 7, 0, true, true}); },
                   texts("KPX DEPOSITORY PARTICIPANT", "CLIENT :", 0, 10, 6));
-        expectFail(r.last(),
-                   "depository scan: a line holding the label with another code in a page's body, or above the"
-                   " page's own label, ends the run as a wrong format (a second label)",
-                   {"blank_code_goes_to_the_local_file",
-                    "clients_by_email_flag_missing_code_and_print_group",
-                    "label_before_its_place_goes_to_its_own_client",
-                    "later_page_not_beginning_with_the_key_loses_its_first_character",
-                    "missing_code_logged_for_every_page",
-                    "short_page_before_the_next_label_stays_with_its_client"});
         r.last().damaged = {
             {QStringLiteral("input_ends_right_after_a_later_label"), QStringLiteral("the last page lost its form feed")},
             {QStringLiteral("text_after_the_last_form_feed_goes_to_the_last_client"),
              QStringLiteral("text after the last page's form feed")}};
-        const char* bodyLabel =
-            "depository scan: a line holding the label with another code in a page's body starts that code's text "
-            "there (the page is cut), and one above the page's own label names the page";
         r << rule(QStringLiteral("confirmation_38c"), QStringLiteral("confirmation_38c"), MnuSplitfilesDmatCnf,
                   [](const Lines& l) { return depositoryScan(l, {"Client :", {}, 7, 0, false, true}); },
                   texts("KPX DEPOSITORY PARTICIPANT", "Client :", 2, 11, 6));
@@ -814,25 +848,9 @@ const QList<deco::Rule>& rules() {
                             {QStringLiteral("continuation_page_glued_to_the_next_head_stays_with_its_client"),
                              QStringLiteral("a page that lost its form feed (told by its second head)")},
                             {QStringLiteral("last_page_without_form_feed"), QStringLiteral("the last page lost its form feed")}};
-        expectFail(r.last(),
-                   bodyLabel,
-                   {"blank_code_goes_to_the_local_file",
-                    "clients_by_email_flag_missing_code_and_print_group",
-                    "page_beginning_with_a_line_end",
-                    "page_beginning_with_printer_control_bytes",
-                    "pages_after_the_last_label_go_to_the_last_client",
-                    "unlabelled_page_stays_with_the_client_before", "label_in_the_body_stays_in_the_page"});
         r << rule(QStringLiteral("new_cdsl"), QStringLiteral("new_cdsl"), MnuSplitfilesWJ,
                   [](const Lines& l) { return depositoryScan(l, {"BO ID:", "Client ID :", 18, 9, false, false}); },
                   texts("STATEMENT OF TRANSACTIONS", "BO ID:", 2, 20, 6));
-        expectFail(r.last(),
-                   bodyLabel,
-                   {"blank_code_goes_to_the_local_file",
-                    "clients_by_email_flag_missing_code_and_print_group",
-                    "ruler_title_ruler_head_stays_with_its_client",
-                    "same_code_by_either_label_looked_up_once",
-                    "short_code_looked_up_trimmed",
-                    "unlabelled_page_stays_with_the_client_before", "label_in_the_body_stays_in_the_page"});
         r.last().damaged = {
             {QStringLiteral("continuation_page_glued_to_the_next_head_stays_with_its_client"),
              QStringLiteral("a page that lost its form feed")},
