@@ -176,24 +176,28 @@ public:
 private:
     // Whether the client line just read opens the next letter inside the one before (which
     // lost its end, or its table's close as well): its second line and its opening follow
-    // down to "We have", however long the opening, before any table, table close or other
-    // client line, and before its page ends. Where the input ends first, only a bare label
-    // opens a letter, the code on the line below it as on every letter's client line. The
-    // lines looked at are read again, as any line.
+    // down to "We have", however long the opening, before any table or table close, and
+    // before its page ends; or another letter's bare client label follows (this one was cut
+    // after its client line). Where the input ends first, only a bare label opens a letter,
+    // the code on the line below it as on every letter's client line. The lines looked at are
+    // read again, as any line.
     bool opensLetter(QByteArrayView clientLine) {
         using Line = split::SplitRun::AheadLine;
-        bool weHave = false;
-        run_.readAhead(ahead_, [&weHave](QByteArrayView line, int index) {
+        bool opens = false;
+        run_.readAhead(ahead_, [&opens](QByteArrayView line, int index) {
             if (startsWeHave(line)) {
-                weHave = true;
+                opens = true;
                 return Line::Last;
             }
+            if (index > 0 && isClientLine(line)) {
+                opens = isLabelWithoutCode(line);
+                return Line::Before;
+            }
             if (isTotalInstructions(line) || text::containsNoCase(line, "SecurityName") ||
-                isRulingRow(textOf(line)) || (index > 0 && isClientLine(line)))
+                isRulingRow(textOf(line)))
                 return Line::Before;
             return Line::More;
         });
-        bool opens = weHave;
         if (ahead_.end == split::SplitRun::Ahead::End::Input)
             opens = isLabelWithoutCode(clientLine) && (ahead_.lines() == 0 || isClientLine(ahead_.line(0)));
         run_.giveBackFrom(ahead_, 0);
