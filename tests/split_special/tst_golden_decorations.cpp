@@ -749,6 +749,7 @@ const QList<deco::Rule>& rules() {
             {QStringLiteral("next_client_block_after_the_signature_line"),
              QStringLiteral("a letter cut after its signature line, the next client's block after it")},
             {QStringLiteral("letter_cut_inside_a_code_that_begins_another"), QStringLiteral("the input ends inside a code")},
+            {QStringLiteral("short_page_naming_no_client_between_letters"), QStringLiteral("a page without a client line")},
         };
         // Its print file is one of the outputs: a control sequence before the title the report
         // drops shows in it.
