@@ -90,24 +90,15 @@ bool at(QByteArrayView line, qsizetype col, QByteArrayView s, Qt::CaseSensitivit
 }
 
 bool startsWeHave(QByteArrayView line) { return at(line, 3, "We have"); }
-// Where the client label begins in a line's text (from 0; -1: nowhere). A client line holds it
-// where the merged client line takes it from, the pair's columns 1-11, before the code that
-// begins at column 12; a line that names a client after a label further right (a transfer, a
-// counterparty, a pledge) is no client line.
-constexpr QByteArrayView kClientLabel = "Client :";
-qsizetype clientLabel(QByteArrayView line) {
-    const QByteArrayView t = textOf(line);
-    for (qsizetype i = 0; i + kClientLabel.size() <= qMin<qsizetype>(t.size(), 11); ++i)
-        if (t.sliced(i, kClientLabel.size()).compare(kClientLabel, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-bool isClientLine(QByteArrayView line) { return clientLabel(line) >= 0; }
+// A client line holds the client label at column 3, where the merged client line takes it
+// from (the pair's columns 1-11, before the code at columns 12-17); a line that names a client
+// after a label further right (a transfer, a counterparty, a pledge) is no client line.
+constexpr qsizetype kClientLabelColumn = 3;
+bool isClientLine(QByteArrayView line) { return at(line, kClientLabelColumn, "Client :", Qt::CaseInsensitive); }
 // A client label with no code after it: the first line of a letter's client pair, whose code
 // stands on the line below.
 bool isLabelWithoutCode(QByteArrayView line) {
-    const qsizetype label = clientLabel(line);
-    return label >= 0 && text::isBlank(text::field(textOf(line), label + 9, 7));
+    return isClientLine(line) && text::isBlank(text::field(textOf(line), 12, 6));
 }
 bool isTotalInstructions(QByteArrayView line) { return at(line, 3, "Total Instructions"); }
 // The market pair's first line: the label at column 3, where the pair's cut takes it from. A

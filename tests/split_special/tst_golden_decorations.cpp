@@ -583,13 +583,10 @@ QSet<QByteArray> ownFileCodes() {
 // "Client :" pair; the opening lines in pairs down to "We have"; then the letter's lines, with
 // the instruction table and the total, clearing, market and acknowledgement pairs read by
 // place, down to the line that ends with the form feed.
-// A client line holds its label in the columns the merged client line takes from it (1-11).
-bool kpxClient(QByteArrayView l) {
-    const qsizetype at = QByteArray(printer::columns(l).toByteArray()).toLower().indexOf("client :");
-    return at >= 0 && at <= 3;
-}
 bool kpxWeHave(QByteArrayView l) { return fieldIs(l, 3, "We have"); }
 bool containsNoCase(QByteArrayView l, const char* s) { return QByteArray(l.toByteArray()).toLower().contains(s); }
+// A client line holds its label at column 3, the code at 12 on the line below.
+bool kpxClient(QByteArrayView l) { return containsNoCase(field(printer::columns(l), 3, 8), "client :"); }
 
 Layout kpx(const Lines& lines, bool old) {
     Places p(lines);
