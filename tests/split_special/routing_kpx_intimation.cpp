@@ -10,7 +10,7 @@
 // letter (the next letter's opening then mostly long), a letter cut after its client line
 // (the next letter's head and client line where its opening is awaited), a letter cut after
 // its signature line (the next letter's head, or its client block, where the acknowledgement's
-// pair is awaited), heads longer than the report's own count of head lines, a form feed
+// pair is awaited), a short page naming no client between two letters, heads longer than the report's own count of head lines, a form feed
 // inside the instruction table (no letter end there), a blank code, a client again on the
 // next page, repeated head lines, text after the last letter. The master holds a code that
 // begins another (B0000 beside B00002), so that a code cut short read as the shorter one
@@ -204,6 +204,8 @@ private:
         merged("  Signature of the                                                   Client / Authorised Person");
         if (chance(10))  // the firm's heading again in the body
             owned("                                   KPX DEPOSITORY PARTICIPANT");
+        if (chance(10))  // a transfer that names another client and the word the market pair begins with
+            owned("    OFF-MARKET TRANSFER TO " + otherCode() + " (COUNTERPARTY)");
         if (chance(10)) {  // a line that names another client, now and then printed twice
             const QByteArray pledge = "  Shares of the pledge of Client : " + otherCode() + " released to you";
             owned(pledge);
@@ -218,6 +220,13 @@ private:
         owned("                                        For KPX DP", feed ? "\f" : "");
         open_ = !feed;
         previous_ = owner_;
+        if (feed && !last && chance(8)) {
+            // A short page between two letters that names no client: nobody's.
+            owner_ = routing::NoOwner;
+            owned("");
+            owned("  NOTICE TO ALL CLIENTS : OFFICE CLOSED ON 26/01/2004");
+            owned("  ------------------------------------------------------------", "\f");
+        }
     }
 
     QByteArray owner_;

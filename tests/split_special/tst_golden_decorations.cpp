@@ -743,6 +743,8 @@ const QList<deco::Rule>& rules() {
              QStringLiteral("a letter without its table's end and total")},
             {QStringLiteral("second_client_line_in_a_letter_head"),
              QStringLiteral("a letter cut after its client line, the next letter in its head")},
+            {QStringLiteral("second_client_line_right_after_the_first"),
+             QStringLiteral("a letter cut after its client line, the next client line right after it")},
             {QStringLiteral("next_client_block_after_the_signature_line"),
              QStringLiteral("a letter cut after its signature line, the next client's block after it")},
             {QStringLiteral("letter_cut_inside_a_code_that_begins_another"), QStringLiteral("the input ends inside a code")},
