@@ -2,6 +2,7 @@
 
 #include "frame/run_state.h"
 #include "platform/errors.h"
+#include "platform/printer_control.h"
 #include "platform/text.h"
 #include "split/run_frame.h"
 #include "split_special/special_names.h"
@@ -75,30 +76,53 @@ namespace {
 using namespace kpx;
 
 constexpr QByteArrayView kCrLf = "\r\n";
-// The report's own reading of a page head, one line a pass (a repeated line or the title
-// takes the line after it into its pass): the search for the client line gives up after 19
-// passes on the first page and 20 after a page end.
-constexpr int kFirstHeadPasses = 19;
-constexpr int kPageHeadPasses = 20;
 // The older splitter's page head: a fixed count of passes before the lines above the client
 // pair, on the first page and after a page end.
 constexpr int kOldFirstHeadPasses = 6;
 constexpr int kOldPageHeadPasses = 7;
 
-bool startsWeHave(QByteArrayView line) { return text::field(line, 3, 7) == "We have"; }
-bool isClientLine(QByteArrayView line) { return text::containsNoCase(line, "Client :"); }
-// A client label with no code after it: a letter's client line, whose code stands on the line
-// below. A line that names a client in a letter's body names him after the label.
+// The report's columns of a line: printer control bytes before its text are none of them.
+QByteArrayView textOf(QByteArrayView line) { return printer::columns(line); }
+// The line's text holds s at column col (from 1).
+bool at(QByteArrayView line, qsizetype col, QByteArrayView s, Qt::CaseSensitivity cs = Qt::CaseSensitive) {
+    const QByteArrayView t = textOf(line);
+    return t.size() >= col - 1 + s.size() && t.sliced(col - 1, s.size()).compare(s, cs) == 0;
+}
+
+bool startsWeHave(QByteArrayView line) { return at(line, 3, "We have"); }
+// A client line holds the client label at column 3, where the merged client line takes it
+// from (the pair's columns 1-11, before the code at columns 12-17); a line that names a client
+// after a label further right (a transfer, a counterparty, a pledge) is no client line.
+constexpr qsizetype kClientLabelColumn = 3;
+bool isClientLine(QByteArrayView line) { return at(line, kClientLabelColumn, "Client :", Qt::CaseInsensitive); }
+// A client label with no code after it: the first line of a letter's client pair, whose code
+// stands on the line below.
 bool isLabelWithoutCode(QByteArrayView line) {
-    const qsizetype label = line.toByteArray().toLower().indexOf("client :");
-    return label >= 0 && text::isBlank(text::field(line, label + 9, 7));
+    return isClientLine(line) && text::isBlank(text::field(textOf(line), 12, 6));
 }
-bool isTotalInstructions(QByteArrayView line) {
-    return text::field(line, 3, 18) == "Total Instructions";
-}
+bool isTotalInstructions(QByteArrayView line) { return at(line, 3, "Total Instructions"); }
+// The market pair's first line: the label at column 3, where the pair's cut takes it from. A
+// line that only holds the word (an off-market transfer) is the letter's text.
+bool isMarketLine(QByteArrayView line) { return at(line, 3, "Market", Qt::CaseInsensitive); }
 void add(QByteArray& to, QByteArrayView line) {
     to += line;
     to += kCrLf;
+}
+
+using Cut = QByteArray (*)(QByteArrayView, QByteArrayView);
+// A pair merged by its cut over the columns of its two lines; the printer's control bytes
+// before either line stay before the merged line.
+QByteArray merge(Cut cut, QByteArrayView pair, QByteArrayView second) {
+    const QByteArrayView p = textOf(pair), s = textOf(second);
+    if (p.size() == pair.size() && s.size() == second.size())
+        return cut(pair, second);
+    QByteArray merged = printer::controlsOf(pair).toByteArray();
+    merged += printer::controlsOf(second);
+    return merged + cut(p, s);
+}
+QByteArray rebuiltRow(QByteArrayView line) {
+    const QByteArrayView t = textOf(line);
+    return t.size() == line.size() ? instructionRow(line) : line.first(line.size() - t.size()).toByteArray() + instructionRow(t);
 }
 
 // One run. The current letter's text, and the head of the next page while it is read, are
@@ -109,49 +133,80 @@ public:
 
     void split() {
         printer_ = run_.readLine();
-        if (old_)
+        if (old_) {
             fixedFirstHead();
-        else
-            searchedFirstHead();
+        } else if (!searchedFirstHead()) {
+            // A first page that names no client: nobody's; the next page is read as after
+            // any page end.
+            nobodysPage(firstHead_);
+            firstHead_.clear();
+            if (pageEnd())
+                mainLoop();
+            return;
+        }
         u_.header = printer_ + firstHead_;
-        current_ = text::field(QByteArrayView(second_), 12, 6);
+        current_ = text::field(textOf(second_), 12, 6);
         if (codeReadWhole())
             run_.claim(current_);
         else
-            run_.nobody(current_);
-        add(u_.text, clientLine(pair_, second_));
-        if (!opening(u_.text, true))
-            throw AppError(err::InputPastEnd);
+            run_.nobody(cutCode());
+        letterOpen_ = true;
+        add(u_.text, merge(clientLine, pair_, second_));
+        switch (opening(u_.text, true)) {
+        case Opening::WeHave: break;
+        case Opening::InputEnd: throw AppError(err::InputPastEnd);
+        case Opening::ClientLine:
+            // The letter was cut after its client line: the next one begins in its head.
+            if (!pageEnd(opened_))
+                return;
+            break;
+        }
         mainLoop();
     }
 
 private:
     // Whether the client line just read opens the next letter inside the one before (which
     // lost its end, or its table's close as well): its second line and its opening follow
-    // down to "We have", however long the opening, before any table, table close or other
-    // client line, and before its page ends. A client named in a letter's body or table (a transfer, a
-    // counterparty) is followed by none of that. Where the input ends first, only a bare
-    // label opens a letter, the code on the line below it as on every letter's client line:
-    // a line naming a client after its label stays in the letter, printed twice or not. The
-    // lines looked at are read again, as any line.
+    // down to "We have", however long the opening, before any table or table close, and
+    // before its page ends; or another letter's bare client label follows (this one was cut
+    // after its client line). Where the input ends first, only a bare label opens a letter,
+    // the code on the line below it as on every letter's client line. The lines looked at are
+    // read again, as any line.
     bool opensLetter(QByteArrayView clientLine) {
         using Line = split::SplitRun::AheadLine;
-        bool weHave = false;
-        run_.readAhead(ahead_, [&weHave](QByteArrayView line, int index) {
+        bool opens = false;
+        run_.readAhead(ahead_, [&opens](QByteArrayView line, int index) {
             if (startsWeHave(line)) {
-                weHave = true;
+                opens = true;
                 return Line::Last;
             }
+            if (index > 0 && isClientLine(line)) {
+                opens = isLabelWithoutCode(line);
+                return Line::Before;
+            }
             if (isTotalInstructions(line) || text::containsNoCase(line, "SecurityName") ||
-                isRulingRow(line) || (index > 0 && isClientLine(line)))
+                isRulingRow(textOf(line)))
                 return Line::Before;
             return Line::More;
         });
-        bool opens = weHave;
         if (ahead_.end == split::SplitRun::Ahead::End::Input)
             opens = isLabelWithoutCode(clientLine) && (ahead_.lines() == 0 || isClientLine(ahead_.line(0)));
         run_.giveBackFrom(ahead_, 0);
         return opens;
+    }
+    // A client line that opens the next letter, met where the report awaits another line of
+    // the letter before: kept to be read as that letter's client line.
+    bool opens(const QByteArray& line) {
+        if (!isClientLine(line) || !opensLetter(line))
+            return false;
+        opened_ = line;
+        return true;
+    }
+    // The next line, unless it is a client line that opens the next letter (false: opened_
+    // holds it).
+    bool nextOf(QByteArray& line) {
+        line = next();
+        return !opens(line);
     }
 
     QByteArray next() { return run_.readLine(); }
@@ -162,7 +217,9 @@ private:
     }
 
     // The client line's code columns were read, not cut off by the end of the input.
-    bool codeReadWhole() { return second_.size() >= 17 || !run_.atEnd(); }
+    bool codeReadWhole() { return textOf(second_).size() >= 17 || !run_.atEnd(); }
+    // The code as far as the input gave it.
+    QByteArray cutCode() const { return text::field(textOf(second_), 12, 6); }
 
     // A line of the first page's head. The input ending inside that head leaves a head of no
     // letter: nobody's, written as a head.
@@ -177,21 +234,23 @@ private:
         throw AppError(err::InputPastEnd);
     }
 
-    void searchedFirstHead() {
-        QByteArray line;
-        for (int pass = 0; pass < kFirstHeadPasses; ++pass) {
-            line = headLine();
+    // The first page's head down to its client line, however long; false when the page ends
+    // before one.
+    bool searchedFirstHead() {
+        for (;;) {
+            QByteArray line = headLine();
             if (isRepeat(line))
                 line = headLine();
             if (isClientLine(line)) {
                 pair_ = line;
                 second_ = headLine();
-                return;
+                return true;
             }
             pair_ = line;
             add(firstHead_, line);
+            if (line.endsWith('\f'))
+                return false;
         }
-        second_ = pair_ = line;
     }
 
     void fixedFirstHead() {
@@ -208,40 +267,77 @@ private:
         second_ = headLine();
     }
 
-    // The lines after the client line down to the one that begins "We have"; false when the
-    // input ends first.
-    bool opening(QByteArray& into, bool breakAfterWeHave) {
+    enum class Opening { WeHave, InputEnd, ClientLine };
+    // The lines after the client line down to the one that begins "We have"; the input may
+    // end first, or the next letter's client line come (the letter was cut after its own).
+    Opening opening(QByteArray& into, bool breakAfterWeHave) {
         QByteArrayView current = second_;
         QByteArray line;
         while (!startsWeHave(current)) {
             if (!run_.readLine(line))
-                return false;
+                return Opening::InputEnd;
             if (startsWeHave(line)) {
                 into += line;
                 if (breakAfterWeHave)
                     into += kCrLf;
-                return true;
+                return Opening::WeHave;
             }
+            if (opens(line))
+                return Opening::ClientLine;
             pair_ = line;
             if (!run_.readLine(second_))
-                return false;
-            if (!second_.startsWith('|')) {
-                add(into, openingLine(pair_, second_));
+                return Opening::InputEnd;
+            if (opens(second_)) {
+                add(into, pair_);
+                return Opening::ClientLine;
+            }
+            if (!textOf(second_).startsWith('|')) {
+                add(into, merge(openingLine, pair_, second_));
             } else {
                 add(into, pair_);
                 add(into, second_);
             }
             current = second_;
         }
-        return true;
+        return Opening::WeHave;
     }
 
-    // A pair merged by cut; the line after it is the current one.
-    QByteArray merged(QByteArray& current, QByteArray (*cut)(QByteArrayView, QByteArrayView)) {
+    // A pair merged by cut, current its first line; then the line after it is the current
+    // one. False when a client line that opens the next letter comes in its place: the
+    // pair's first line stands as it is.
+    bool merged(QByteArray& current, Cut cut) {
         pair_ = current;
-        second_ = next();
-        add(u_.text, cut(pair_, second_));
-        return next();
+        if (!nextOf(second_)) {
+            add(u_.text, pair_);
+            return false;
+        }
+        add(u_.text, merge(cut, pair_, second_));
+        return nextOf(current);
+    }
+
+    // The acknowledgement block from its line: the line after it, the pair with the
+    // overprint between its two lines, merged; then the line after it is the current one.
+    // False when a client line that opens the next letter comes among them: what was read
+    // of the block stands as it is.
+    bool acknowledgement(QByteArray& current) {
+        add(u_.text, current);
+        QByteArray line;
+        if (!nextOf(line))
+            return false;
+        add(u_.text, line);
+        if (!nextOf(pair_))
+            return false;
+        if (!nextOf(line)) {  // the overprint between the pair's two lines
+            add(u_.text, pair_);
+            return false;
+        }
+        if (!nextOf(second_)) {
+            add(u_.text, pair_);
+            add(u_.text, line);
+            return false;
+        }
+        add(u_.text, merge(acknowledgementLine, pair_, second_));
+        return nextOf(current);
     }
 
     void mainLoop() {
@@ -249,13 +345,10 @@ private:
         while (!run_.atEnd()) {
             run_.readLine(line);
             run_.testFormat(line);
-            if (isClientLine(line) && opensLetter(line)) {
-                // The letter before ended without its form feed: this line opens the next.
-                if (!pageEnd(&line))
-                    return;
-                continue;
-            }
-            if (text::containsNoCase(line, "SecurityName")) {
+            // A client line opens the next letter inside this one (it lost its end), where
+            // the letter is read line by line or where a block awaits its next line.
+            bool opened = opens(line);
+            if (!opened && text::containsNoCase(line, "SecurityName")) {
                 add(u_.text, line);
                 line = next();
                 add(u_.text, line);
@@ -263,44 +356,35 @@ private:
                 add(u_.text, line);
                 // The next letter's client line inside the table: the table and the letter
                 // before lost their ends.
-                std::optional<QByteArray> opened;
                 while (!isTotalInstructions(line)) {
-                    QByteArray rule = next();
-                    if (isClientLine(rule) && opensLetter(rule)) {
-                        opened = std::move(rule);
+                    QByteArray rule;
+                    if (!nextOf(rule)) {
+                        opened = true;
                         break;
                     }
-                    if (isRulingRow(rule))
+                    if (isRulingRow(textOf(rule)))
                         add(u_.text, rule);
-                    line = next();
+                    if (!nextOf(line)) {
+                        opened = true;
+                        break;
+                    }
                     if (isTotalInstructions(line))
                         break;
-                    if (isClientLine(line) && opensLetter(line)) {
-                        opened = line;
-                        break;
-                    }
-                    add(u_.text, instructionRow(line));
-                }
-                if (opened) {
-                    if (!pageEnd(&*opened))
-                        return;
-                    continue;
+                    add(u_.text, rebuiltRow(line));
                 }
             }
-            if (isTotalInstructions(line))
-                line = merged(line, totalInstructionsLine);
-            if (text::containsNoCase(line, "Clearing"))
-                line = merged(line, clearingLine);
-            if (text::containsNoCase(line, "Market"))
-                line = merged(line, marketLine);
-            if (text::containsNoCase(line, "acknowledge")) {
-                add(u_.text, line);
-                add(u_.text, next());
-                pair_ = next();
-                next();  // the overprint between the pair's two lines
-                second_ = next();
-                add(u_.text, acknowledgementLine(pair_, second_));
-                line = next();
+            if (!opened && isTotalInstructions(line))
+                opened = !merged(line, totalInstructionsLine);
+            if (!opened && text::containsNoCase(line, "Clearing"))
+                opened = !merged(line, clearingLine);
+            if (!opened && isMarketLine(line))
+                opened = !merged(line, marketLine);
+            if (!opened && text::containsNoCase(line, "acknowledge"))
+                opened = !acknowledgement(line);
+            if (opened) {
+                if (!pageEnd(opened_))
+                    return;
+                continue;
             }
             add(u_.text, line);
             if (line.endsWith('\f') && !pageEnd())
@@ -311,88 +395,128 @@ private:
             writeLetter();
     }
 
+    // A page that names no client, its form feed read: nobody's.
+    void nobodysPage(const QByteArray& page) {
+        if (split::onlyBlankPages(page))
+            return;
+        run_.nobody({});
+        run_.write(printer_, page);
+        run_.disown();
+    }
+
     // After a line ending in a form feed: the next page's head, client line and opening lines;
     // or, given the next letter's client line met in the letter before, its opening lines.
     // They follow the letter's text until their code tells whose they are. False at the end
     // of the input (the current client written).
-    bool pageEnd(const QByteArray* clientPair = nullptr) {
-        const qsizetype letterEnd = u_.text.size();
-        QByteArray line;
-        bool found = clientPair != nullptr;
-        if (found) {
-            pair_ = *clientPair;
-            if (!run_.readLine(second_))
-                endInsideHead(letterEnd, pair_, {});
-        }
-        const int passes = found ? 0 : old_ ? kOldPageHeadPasses : kPageHeadPasses;
-        for (int pass = 0; pass < passes && !run_.atEnd(); ++pass) {
-            run_.readLine(line);
-            // A repeated last line ends the file as read through.
-            if (isRepeat(line) && !run_.readLine(line))
-                break;
-            if (!old_ && isClientLine(line)) {
-                pair_ = line;
+    bool pageEnd(std::optional<QByteArray> clientPair = std::nullopt) {
+        for (;;) {
+            const qsizetype letterEnd = u_.text.size();
+            QByteArray line;
+            bool found = clientPair.has_value();
+            if (found) {
+                pair_ = *clientPair;
+                clientPair.reset();
                 if (!run_.readLine(second_))
                     endInsideHead(letterEnd, pair_, {});
-                found = true;
-                break;
+            } else if (old_) {
+                for (int pass = 0; pass < kOldPageHeadPasses && !run_.atEnd(); ++pass) {
+                    run_.readLine(line);
+                    // A repeated last line ends the file as read through.
+                    if (isRepeat(line) && !run_.readLine(line))
+                        break;
+                    pair_ = line;
+                    add(u_.text, line);
+                }
+            } else {
+                // The head down to its client line, however long; a page that ends before
+                // one names no client.
+                bool pageWithoutClient = false;
+                while (!run_.atEnd()) {
+                    run_.readLine(line);
+                    if (isRepeat(line) && !run_.readLine(line))
+                        break;
+                    if (isClientLine(line)) {
+                        pair_ = line;
+                        if (!run_.readLine(second_))
+                            endInsideHead(letterEnd, pair_, {});
+                        found = true;
+                        break;
+                    }
+                    pair_ = line;
+                    add(u_.text, line);
+                    if (line.endsWith('\f')) {
+                        pageWithoutClient = true;
+                        break;
+                    }
+                }
+                if (pageWithoutClient) {
+                    const QByteArray page = u_.text.sliced(letterEnd);
+                    u_.text.truncate(letterEnd);
+                    if (letterOpen_)
+                        writeLetter();
+                    nobodysPage(page);
+                    continue;
+                }
             }
-            pair_ = line;
-            add(u_.text, line);
-        }
-        if (run_.atEnd()) {
-            // Lines after the last page end belong to no letter: the local file, unless a
-            // client line whose code was read whole names their client.
-            QByteArray rest = u_.text.sliced(letterEnd);
-            u_.text.truncate(letterEnd);
-            if (found) {
-                add(rest, pair_);
-                add(rest, second_);
+            if (run_.atEnd()) {
+                // Lines after the last page end belong to no letter: the local file, unless a
+                // client line whose code was read whole names their client.
+                QByteArray rest = u_.text.sliced(letterEnd);
+                u_.text.truncate(letterEnd);
+                if (found) {
+                    add(rest, pair_);
+                    add(rest, second_);
+                }
+                if (letterOpen_)
+                    writeLetter();
+                if (!split::onlyBlankPages(rest)) {
+                    if (found && codeReadWhole())
+                        run_.claim(text::field(textOf(second_), 12, 6));
+                    else
+                        run_.nobody(found ? cutCode() : QByteArray());
+                    run_.write(printer_, rest);
+                }
+                return false;
             }
-            writeLetter();
-            if (!split::onlyBlankPages(rest)) {
-                if (found && codeReadWhole())
-                    run_.claim(text::field(QByteArrayView(second_), 12, 6));
-                else
-                    run_.nobody({});
-                run_.write(printer_, rest);
-            }
-            return false;
-        }
-        if (old_ && !found) {
-            for (int n = 0; n < 2; ++n) {
-                if (!run_.readLine(line))
+            if (old_ && !found) {
+                for (int n = 0; n < 2; ++n) {
+                    if (!run_.readLine(line))
+                        endInsideHead(letterEnd, {}, {});
+                    add(u_.text, line);
+                }
+                if (!run_.readLine(pair_) || !run_.readLine(second_))
                     endInsideHead(letterEnd, {}, {});
-                add(u_.text, line);
             }
-            if (!run_.readLine(pair_) || !run_.readLine(second_))
-                endInsideHead(letterEnd, {}, {});
-        } else if (!found) {
-            second_ = pair_ = line;
-        }
-        add(u_.text, clientLine(pair_, second_));
-        const QByteArray code = text::field(QByteArrayView(second_), 12, 6);
-        std::optional<QByteArray> named;
-        if (codeReadWhole())
-            named = code;
-        if (!opening(u_.text, false))
-            endInsideHead(letterEnd, {}, named);
-        if (code != current_) {
-            // A new letter: its page head is its head.
-            QByteArray head = u_.text.sliced(letterEnd);
-            u_.text.truncate(letterEnd);
-            writeLetter();
-            u_.header = printer_ + head;
-            current_ = code;
-            run_.claim(current_);
-        } else {
-            // The letter goes on: the page's head stays in its text and is its head now.
-            if (firstHead_.isEmpty())
-                u_.header = printer_ + u_.text.sliced(letterEnd);
-            if (old_)
+            add(u_.text, merge(clientLine, pair_, second_));
+            const QByteArray code = text::field(textOf(second_), 12, 6);
+            std::optional<QByteArray> named;
+            if (codeReadWhole())
+                named = code;
+            const Opening opening = this->opening(u_.text, false);
+            if (opening == Opening::InputEnd)
+                endInsideHead(letterEnd, {}, named);
+            if (!letterOpen_ || code != current_) {
+                // A new letter: its page head is its head.
+                QByteArray head = u_.text.sliced(letterEnd);
+                u_.text.truncate(letterEnd);
+                if (letterOpen_)
+                    writeLetter();
+                u_.header = printer_ + head;
+                current_ = code;
                 run_.claim(current_);
+                letterOpen_ = true;
+            } else {
+                // The letter goes on: the page's head stays in its text and is its head now.
+                if (firstHead_.isEmpty())
+                    u_.header = printer_ + u_.text.sliced(letterEnd);
+                if (old_)
+                    run_.claim(current_);
+            }
+            if (opening == Opening::WeHave)
+                return true;
+            // This letter was cut after its client line: the next one begins in its head.
+            clientPair = opened_;
         }
-        return true;
     }
 
     // The input ended inside the next page's head: the letter before it is whole and goes to
@@ -404,7 +528,7 @@ private:
         u_.text.truncate(letterEnd);
         if (!lonePair.isEmpty())
             add(head, lonePair);
-        if (!split::onlyBlankPages(u_.text) || !split::onlyBlankPages(firstHead_))
+        if (letterOpen_ && (!split::onlyBlankPages(u_.text) || !split::onlyBlankPages(firstHead_)))
             writeLetter();
         run_.disown();
         u_.clear();
@@ -423,6 +547,7 @@ private:
         firstHead_.clear();
         u_.clear();
         run_.disown();
+        letterOpen_ = false;
     }
 
     split::SplitRun& run_;
@@ -432,8 +557,10 @@ private:
     QByteArray printer_;
     QByteArray firstHead_;  // the first letter's head, until that letter is written
     QByteArray current_;    // columns 12-17 of the client line, as read
+    bool letterOpen_ = false;  // current_'s letter is read and not written yet
     QByteArray pair_;       // the line kept before the current one
     QByteArray second_;
+    QByteArray opened_;     // the client line that opened the next letter inside this one
 };
 
 }  // namespace

@@ -7,10 +7,14 @@
 // heading, the heading again in the body, rulers, his address, openings of any length, lines
 // and table rows that name another client, printed once or twice. Mutated as real files go wrong: a letter end
 // without its form feed, a letter that lost its table's close and its end before the next
-// letter (the next letter's opening then mostly long), a head so long that the search for the
-// client line gives up before it, a form feed inside the instruction table (no letter end
-// there), a blank code, a client again on the next page, repeated head lines, text after the
-// last letter.
+// letter (the next letter's opening then mostly long), a letter cut after its client line
+// (the next letter's head and client line where its opening is awaited), a letter cut after
+// its signature line (the next letter's head, or its client block, where the acknowledgement's
+// pair is awaited), a short page naming no client between two letters, heads longer than the report's own count of head lines, a form feed
+// inside the instruction table (no letter end there), a blank code, a client again on the
+// next page, repeated head lines, text after the last letter. The master holds a code that
+// begins another (B0000 beside B00002), so that a code cut short read as the shorter one
+// would show.
 #include "split_special/kpx_intimation.h"
 #include "support/routing.h"
 
@@ -48,9 +52,9 @@ private:
     void merged(const QByteArray& l) {
         line(l.leftJustified(140, ' ') + routing::droppedBelowMarker(owner_, ++serial_));
     }
-    // A head line: after a letter left open (no form feed, or its table not closed) the head
-    // lines above the next client line are read as the open letter's, so they may stand in
-    // either client's file.
+    // A head line: after a letter left open (no form feed, its table not closed, cut after its
+    // client line or its signature line) the head lines above the next client line are read
+    // as the open letter's, as they stand or merged, so they may stand in either client's file.
     void headLine(const QByteArray& l) {
         if (open_)
             line(l.leftJustified(140, ' ') + routing::marker(QList{previous_, owner_}, ++serial_) + '?');
@@ -71,12 +75,9 @@ private:
     }
 
     void head() {
-        // A head longer than the search for the client line: where the letter starts a page,
-        // its code is read from the head line the search gave up on, always blank here, so
-        // the letter is nobody's. After a letter left open the client line is met in its body.
+        // A head longer than the report's own count of head lines: it still goes to the
+        // client its client line names.
         const bool longHead = chance(4);
-        if (longHead && !open_)
-            owner_ = routing::NoOwner;
         if (!first_)
             headLine("");
         if (chance(20))  // printer control bytes before the heading
@@ -108,11 +109,20 @@ private:
         const QByteArray field = blankCode ? QByteArray(6, ' ') : code;
         // The same client as the letter before continues his file: his pages join.
         owner_ = blankCode ? routing::NoOwner : code;
-        head();
+        // After a letter cut at its signature line, the next client's block may follow at once.
+        if (!noHead_)
+            head();
+        noHead_ = false;
         first_ = false;
         open_ = false;
         namedBelow(QByteArray("  Client :").leftJustified(102, ' ') + "BO ID : ");
         merged("  Client : " + field + " MR CLIENT " + code + QByteArray(60, ' ') + "1201090000");
+        if (!last && chance(8)) {
+            // The letter is cut after its client line: the next letter's head follows.
+            open_ = true;
+            previous_ = owner_;
+            return;
+        }
         merged("  Address : 12 DALAL STREET");
         merged("  Address : 12 DALAL STREET, FORT, MUMBAI");
         // An opening of any length: more address, nominee and bank lines, each printed twice,
@@ -178,11 +188,24 @@ private:
         merged("  Market Type : NORMAL ROLLING                                         2004001");
         owned("  Kindly acknowledge receipt of this intimation.");
         owned("  Discrepancies, if any, to be reported within 7 days.");
+        if (!last && chance(8)) {
+            // The letter is cut after its signature line: it stands as it is, or merged with
+            // the next letter's head line it is taken to pair with.
+            line(QByteArray("  Signature of the                                                   Client")
+                     .leftJustified(140, ' ') +
+                 routing::optionalMarker(owner_, ++serial_));
+            open_ = true;
+            previous_ = owner_;
+            noHead_ = chance(50);
+            return;
+        }
         merged("  Signature of the                                                   Client");
         merged("  ____________________________");
         merged("  Signature of the                                                   Client / Authorised Person");
         if (chance(10))  // the firm's heading again in the body
             owned("                                   KPX DEPOSITORY PARTICIPANT");
+        if (chance(10))  // a transfer that names another client and the word the market pair begins with
+            owned("    OFF-MARKET TRANSFER TO " + otherCode() + " (COUNTERPARTY)");
         if (chance(10)) {  // a line that names another client, now and then printed twice
             const QByteArray pledge = "  Shares of the pledge of Client : " + otherCode() + " released to you";
             owned(pledge);
@@ -197,11 +220,19 @@ private:
         owned("                                        For KPX DP", feed ? "\f" : "");
         open_ = !feed;
         previous_ = owner_;
+        if (feed && !last && chance(8)) {
+            // A short page between two letters that names no client: nobody's.
+            owner_ = routing::NoOwner;
+            owned("");
+            owned("  NOTICE TO ALL CLIENTS : OFFICE CLOSED ON 26/01/2004");
+            owned("  ------------------------------------------------------------", "\f");
+        }
     }
 
     QByteArray owner_;
     QByteArray previous_;  // the owner of the letter before
     bool open_ = false;    // the letter before ended without its form feed or its table's close
+    bool noHead_ = false;  // the next letter begins at its client line
     bool first_ = true;
 };
 
@@ -232,7 +263,7 @@ QList<CutEnd> lineEnds(const QList<QByteArray>& lines) {
     enum class Start { First, AfterFeed, OpenBody, OpenTable } start = Start::First;
     qsizetype i = 1;
     while (i < n) {
-        const qsizetype pair = nextWhere(lines, i, isPairLine);
+        qsizetype pair = nextWhere(lines, i, isPairLine);
         if (pair < 0)
             break;  // the report's own end after the last letter
         const qsizetype weHave = nextWhere(lines, pair, isWeHave);
@@ -240,24 +271,17 @@ QList<CutEnd> lineEnds(const QList<QByteArray>& lines) {
             cutShort(i, pair + 1);
             if (start == Start::First)
                 cutShort(pair + 1, pair + 2);
-        } else if (start == Start::AfterFeed) {
-            // The search for the client line: 20 passes, a repeated line or the title taking
-            // the next line into its pass.
-            qsizetype j = i;
-            QByteArray kept;
-            for (int pass = 0; pass < 20 && j < pair; ++pass) {
-                if (lines[j] == kept || lines[j].toUpper().contains("CLIENT INTIMATION"))
-                    ++j;
-                if (j < pair)
-                    kept = lines[j++];
-            }
-            if (j < pair) {  // given up before the client line: all down to "We have" is read on
-                cutShort(j, weHave);
-            } else {
-                ends[pair] = CutEnd::CutShort;
-            }
         } else {
+            // The search for the client line reads on while the input has lines; the line
+            // after the label is read on without a test.
             ends[pair] = CutEnd::CutShort;
+        }
+        // A letter cut after its client line: the next letter's head and client label are
+        // read as its opening; the next client's code line may end the input.
+        for (qsizetype next = nextWhere(lines, pair + 1, isPairLine); next >= 0 && next < weHave;
+             next = nextWhere(lines, pair + 1, isPairLine)) {
+            cutShort(pair + 2, next + 1);
+            pair = next;
         }
         cutShort(pair + 2, weHave);
         qsizetype k = weHave + 1;
@@ -275,6 +299,18 @@ QList<CutEnd> lineEnds(const QList<QByteArray>& lines) {
         if (total < 0)
             break;
         const qsizetype signature = nextWhere(lines, total, [](const QByteArray& l) { return l.contains("Authorised Person"); });
+        const qsizetype afterSignature = nextWhere(lines, total, isPairLine);
+        if (afterSignature >= 0 && (signature < 0 || afterSignature < signature)) {
+            // The letter cut after its signature line: the three lines after it are read
+            // as the acknowledgement's, unless the next client line comes among them.
+            const qsizetype cut = nextWhere(lines, total, [](const QByteArray& l) {
+                return l.startsWith("  Signature of the ");
+            });
+            cutShort(table, qMin(cut + 3, afterSignature + 1));
+            start = Start::OpenBody;
+            i = cut + 1;
+            continue;
+        }
         if (signature < 0)
             break;
         cutShort(table, signature + 1);
@@ -310,7 +346,8 @@ routing::Grammar kpxIntimation() {
     g.master = {{QStringLiteral("A00001"), true, {}},
                 {QStringLiteral("B00002"), true, QStringLiteral("G1")},
                 {QStringLiteral("C00003"), false, QStringLiteral("G1")},
-                {QStringLiteral("D00004"), false, {}}};
+                {QStringLiteral("D00004"), false, {}},
+                {QStringLiteral("B0000"), true, {}}};
     g.generate = [](quint32 seed) { return KpxPrintFile(seed).make(); };
     g.command = MnuSplitfilesDmatKpxNew;
     g.codeFields = [](const QByteArray& in) { return routing::labelCuts(in, "  Client : ", 6); };

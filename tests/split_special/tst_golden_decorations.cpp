@@ -629,9 +629,10 @@ QSet<QByteArray> ownFileCodes() {
 // "Client :" pair; the opening lines in pairs down to "We have"; then the letter's lines, with
 // the instruction table and the total, clearing, market and acknowledgement pairs read by
 // place, down to the line that ends with the form feed.
-bool kpxClient(QByteArrayView l) { return QByteArray(l.toByteArray()).toLower().contains("client :"); }
 bool kpxWeHave(QByteArrayView l) { return fieldIs(l, 3, "We have"); }
 bool containsNoCase(QByteArrayView l, const char* s) { return QByteArray(l.toByteArray()).toLower().contains(s); }
+// A client line holds its label at column 3, the code at 12 on the line below.
+bool kpxClient(QByteArrayView l) { return containsNoCase(field(printer::columns(l), 3, 8), "client :"); }
 
 Layout kpx(const Lines& lines, bool old) {
     Places p(lines);
@@ -700,7 +701,8 @@ Layout kpx(const Lines& lines, bool old) {
         bool afterPair = false;
         while (i < n) {
             const QByteArrayView t = p.text(i);
-            const bool pairLine = fieldIs(t, 3, "Total Instructions") || containsNoCase(t, "clearing") || containsNoCase(t, "market");
+            const bool pairLine = fieldIs(t, 3, "Total Instructions") || containsNoCase(t, "clearing") ||
+                                  containsNoCase(field(t, 3, 6), "market");
             if (!(afterPair && pairLine))
                 p.open(i, owner, QStringLiteral("letter"), !pairLine);
             afterPair = false;
@@ -785,30 +787,21 @@ const QList<deco::Rule>& rules() {
              QStringLiteral("a letter's last line without its form feed")},
             {QStringLiteral("letter_without_table_close_before_a_long_opening"),
              QStringLiteral("a letter without its table's end and total")},
+            {QStringLiteral("second_client_line_in_a_letter_head"),
+             QStringLiteral("a letter cut after its client line, the next letter in its head")},
+            {QStringLiteral("second_client_line_right_after_the_first"),
+             QStringLiteral("a letter cut after its client line, the next client line right after it")},
+            {QStringLiteral("next_client_block_after_the_signature_line"),
+             QStringLiteral("a letter cut after its signature line, the next client's block after it")},
+            {QStringLiteral("letter_cut_inside_a_code_that_begins_another"), QStringLiteral("the input ends inside a code")},
+            {QStringLiteral("short_page_naming_no_client_between_letters"), QStringLiteral("a page without a client line")},
         };
-        {
-            const QString shapes = QStringLiteral(
-                "KPX intimation: a line naming another client with \"MARKET\" in it (an off-market transfer) "
-                "is taken for the letter's market pair; a head line holding \"Client :\" with another code is "
-                "taken for the client line; a head longer than its 19-line search sends the page to the code "
-                "of the line where it stops");
-            expectFail(r.last(), shapes,
-                       {"blank_client_code", "client_named_in_a_letter", "client_named_on_the_last_line_stays_in_the_letter",
-                        "client_spanning_two_pages", "clients_by_email_flag_missing_code_and_print_group",
-                        "code_with_path_characters", "empty_master", "form_feed_inside_the_instruction_table",
-                        "instruction_table_of_three_rows", "title_in_small_letters_dropped",
-                        "two_clients_on_consecutive_pages", "long_openings"});
-            // Its print file is one of the outputs: a control sequence before the title the
-            // report drops shows in it.
-            expectFail(r.last(), shapes + QStringLiteral("; the print file is an output, showing the decorated input"),
-                       {"print_file_named_like_an_output"});
-        }
+        // Its print file is one of the outputs: a control sequence before the title the report
+        // drops shows in it.
+        expectFail(r.last(), QStringLiteral("KPX intimation: the print file is an output, showing the decorated input"),
+                   {"print_file_named_like_an_output"});
         r << rule(QStringLiteral("kpx_intimation_old"), QStringLiteral("kpx_intimation_old"), SplitDmatKpx,
                   [](const Lines& l) { return kpx(l, true); }, texts("KPX DEPOSITORY PARTICIPANT", "Client :", 2, 11, 6));
-        expectFail(r.last(),
-                   "KPX intimation: a line naming another client with \"MARKET\" in it (an off-market transfer) is "
-                   "taken for the letter's market pair",
-                   {"first_client_without_email_flag", "missing_code_logged_per_page"});
         r << rule(QStringLiteral("old_cdsl"), QStringLiteral("old_cdsl"), MnuSplitfilesWJDP09, oldCdsl,
                   texts("CENTRAL DEPOSITORY SERVICES (INDIA) LTD", "STATEMENT OF HOLDING FOR", 2, 46, 6));
         {
