@@ -326,20 +326,18 @@ public:
 
         for (;;) {
             if (run_.atEnd()) {
-                // A label and its code at the very end are a page too.
-                if (!page.isEmpty())
+                // A label and its code at the very end are a page too; the look-ahead may have
+                // read a later page along, which is looked at as any page's rest is.
+                if (!page.isEmpty()) {
+                    settleLaterLabels(labelled_);
                     writeCurrent(page);
+                }
                 break;
             }
             run_.startPage();
             const qsizetype labelled = labelled_;
             s_.readRest();
-            if (m_.secondLabel == SecondLabel::WrongFormat && labelAfter(page, labelled, m_.label))
-                throw AppError(err::WrongFormat);
-            if (m_.secondLabel == SecondLabel::OfPageHeadWrong && otherShapeAfter(labelled))
-                throw AppError(err::WrongFormat);
-            if (m_.secondLabel == SecondLabel::StartsClient || m_.secondLabel == SecondLabel::OfPage)
-                splitAtLaterLabels(labelled);
+            settleLaterLabels(labelled);
             writeCurrent(page);
             page.resize(0);
             run_.showReading();
@@ -349,6 +347,16 @@ public:
     }
 
 private:
+    // The labels of the page read through after its own label's code (which ends at labelled).
+    void settleLaterLabels(qsizetype labelled) {
+        if (m_.secondLabel == SecondLabel::WrongFormat && labelAfter(s_.page, labelled, m_.label))
+            throw AppError(err::WrongFormat);
+        if (m_.secondLabel == SecondLabel::OfPageHeadWrong && otherShapeAfter(labelled))
+            throw AppError(err::WrongFormat);
+        if (m_.secondLabel == SecondLabel::StartsClient || m_.secondLabel == SecondLabel::OfPage)
+            splitAtLaterLabels(labelled);
+    }
+
     // 1 or 2 for the label the page text ends with, 0 at the end of the input.
     int readToLabel(AtEnd atEnd) {
         int which = 0;

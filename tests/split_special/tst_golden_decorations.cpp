@@ -745,12 +745,6 @@ deco::Texts texts(QByteArrayView heading, QByteArrayView label, int labelColumn,
     return t;
 }
 
-// The cases of a rule whose decorated runs fail by a shape another splitter's mend makes good.
-void expectFail(deco::Rule& r, const QString& shape, std::initializer_list<const char*> cases) {
-    for (const char* c : cases)
-        r.expectedFail.insert(QLatin1String(c), shape);
-}
-
 deco::Rule rule(const QString& name, const QString& folder, golden::Command command,
                 std::function<Layout(const Lines&)> layout, deco::Texts t) {
     deco::Rule r;
@@ -796,10 +790,6 @@ const QList<deco::Rule>& rules() {
             {QStringLiteral("letter_cut_inside_a_code_that_begins_another"), QStringLiteral("the input ends inside a code")},
             {QStringLiteral("short_page_naming_no_client_between_letters"), QStringLiteral("a page without a client line")},
         };
-        // Its print file is one of the outputs: a control sequence before the title the report
-        // drops shows in it.
-        expectFail(r.last(), QStringLiteral("KPX intimation: the print file is an output, showing the decorated input"),
-                   {"print_file_named_like_an_output"});
         r << rule(QStringLiteral("kpx_intimation_old"), QStringLiteral("kpx_intimation_old"), SplitDmatKpx,
                   [](const Lines& l) { return kpx(l, true); }, texts("KPX DEPOSITORY PARTICIPANT", "Client :", 2, 11, 6));
         r << rule(QStringLiteral("old_cdsl"), QStringLiteral("old_cdsl"), MnuSplitfilesWJDP09, oldCdsl,

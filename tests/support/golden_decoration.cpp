@@ -553,18 +553,28 @@ CaseResult check(const Rule& rule, const QString& caseDir) {
 
     const QMap<QString, QByteArray> want = golden::folderFiles(source.filePath(QStringLiteral("expected")));
     const QString wantOutcome = QString::fromLatin1(readAll(source.filePath(QStringLiteral("outcome.txt"))));
-    const Lines lines = splitLines(readAll(source.filePath(QStringLiteral("input.prn")))).lines;
+    const QByteArray input = readAll(source.filePath(QStringLiteral("input.prn")));
+    const Lines lines = splitLines(input).lines;
+    // A print file named like an output stands among the outputs as it was read: decorated.
+    QString printFile;
+    for (auto [name, bytes] : want.asKeyValueRange())
+        if (bytes == input)
+            printFile = name;
+    QMap<QString, QByteArray> wantWritten = want;
+    wantWritten.remove(printFile);
 
     for (const Decorated& d : decorate(rule, caseDir)) {
         ++result.runs;
-        const Output got = runDecorated(copyDir, d.input, command);
+        Output got = runDecorated(copyDir, d.input, command);
         QStringList problems;
+        if (!printFile.isEmpty() && got.files.take(printFile) != d.input)
+            problems << QStringLiteral("%1: the print file is not the input as it was read").arg(printFile);
         if (!got.problems.isEmpty())
             problems << got.problems;
         if (got.outcome != wantOutcome)
             problems << QStringLiteral("outcome differs:\n--- expected\n%1--- got\n%2").arg(wantOutcome, got.outcome);
-        problems << (rule.converter || d.lineDropped ? converterDifferences(want, got.files)
-                                                     : splitterDifferences(d, lines, want, got.files));
+        problems << (rule.converter || d.lineDropped ? converterDifferences(wantWritten, got.files)
+                                                     : splitterDifferences(d, lines, wantWritten, got.files));
         if (problems.isEmpty())
             continue;
         ++result.differences;
