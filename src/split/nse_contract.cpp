@@ -49,6 +49,19 @@ bool isStampLine(QByteArrayView line) {
 
 bool isTableStart(QByteArrayView line) { return startsWith(columns(line), kTee); }
 
+// Whether a line is one of a subject block (the subject line or one of the three under it,
+// copied as they stand); left: the block's lines still to come, kept from line to line.
+bool inSubjectBlock(QByteArrayView line, int& left) {
+    if (left > 0) {
+        --left;
+        return true;
+    }
+    if (!isSubjectLine(line))
+        return false;
+    left = 3;
+    return true;
+}
+
 void appendMerged(QByteArray& to, QByteArrayView stamp, QByteArrayView next, const StampMerge& m) {
     to += text::fieldView(stamp, 1, 165);
     to += text::fieldView(next, m.nextCol, m.nextCount);
@@ -103,13 +116,7 @@ SplitRun::AheadLine NseHeadSearch::next(QByteArrayView line, int index) {
         ownKeyAt_ = index;
     // The three lines under a subject line are copied as they stand, a box ruler among them
     // no table.
-    bool body = false;
-    if (subjectLines_ > 0)
-        --subjectLines_;
-    else if (isSubjectLine(line))
-        subjectLines_ = 3;
-    else
-        body = isTableStart(line) || isStampLine(line);
+    const bool body = !inSubjectBlock(line, subjectLines_) && (isTableStart(line) || isStampLine(line));
     if (past)
         return body ? Line::Before : Line::More;
     // In the head's own lines a stamp pair stands beside the firm's lines.
@@ -123,6 +130,17 @@ SplitRun::AheadLine NseHeadSearch::next(QByteArrayView line, int index) {
 
 NsePageHead NseHeadSearch::head(const SplitRun::Ahead& ahead, QByteArrayView pageEndLine,
                                 const NseKnownClient& known) const {
+    NsePageHead head = whose(ahead, pageEndLine, known);
+    // The lines given back are read again within the subject block they belong to: its box
+    // ruler is none of the note's tables.
+    head.subjectLines = subjectFrom_;
+    for (int i = 0; i < head.lines; ++i)
+        inSubjectBlock(ahead.line(i), head.subjectLines);
+    return head;
+}
+
+NsePageHead NseHeadSearch::whose(const SplitRun::Ahead& ahead, QByteArrayView pageEndLine,
+                                 const NseKnownClient& known) const {
     NsePageHead head;
     // The page's label ends its head, whatever its length: what follows is the note. Above
     // it the head may name anyone, the client before included.
@@ -169,8 +187,8 @@ NsePageHead NseHeadSearch::head(const SplitRun::Ahead& ahead, QByteArrayView pag
 }
 
 NsePageHead nsePageHead(std::span<const QByteArrayView> following, QByteArrayView pageEndLine,
-                        QByteArrayView ownKey, const NseKnownClient& known) {
-    NseHeadSearch search(ownKey);
+                        QByteArrayView ownKey, const NseKnownClient& known, int subjectLines) {
+    NseHeadSearch search(ownKey, subjectLines);
     SplitRun::Ahead ahead;
     for (QByteArrayView l : following) {
         const SplitRun::AheadLine said = search.next(l, ahead.lines());
@@ -261,11 +279,15 @@ void splitNseContract(SplitRun& run) {
     };
     // The subject line and the three after it, as they stand; false when the input ends
     // right after them.
-    auto subjectBlock = [&] {
-        text::appendLine(note, line);
-        for (int i = 0; i < 3; ++i) {
-            readNext(line, false);
+    // A subject block's lines from the one held, `lines` of them (the subject line and the
+    // three under it, or the rest of a block a look-ahead read into), as they stand; false
+    // when the input ends right after them.
+    auto subjectBlock = [&](int lines) {
+        for (;;) {
             text::appendLine(note, line);
+            if (--lines == 0)
+                break;
+            readNext(line, false);
         }
         return readLine(line);
     };
@@ -348,16 +370,18 @@ void splitNseContract(SplitRun& run) {
     // lines is decided on its own and the page after it looked into in turn.
     SplitRun::Ahead ahead;
     QByteArray pageEndLine;
+    int subjectLines = 0;  // lines of a subject block the look-ahead read into, still to come
     auto lookAhead = [&] {
         pageEndLine.resize(0);
         pageEndLine += line;
         for (bool pageEnd = true; pageEnd;) {
-            NseHeadSearch search(named ? QByteArrayView(key) : QByteArrayView());
+            NseHeadSearch search(named ? QByteArrayView(key) : QByteArrayView(), subjectLines);
             run.readAhead(ahead, [&search](QByteArrayView l, int i) { return search.next(l, i); });
             if (ahead.lines() == 0)
                 return;  // nothing follows the page end
             const NsePageHead head = search.head(ahead, pageEndLine, known);
             run.giveBackFrom(ahead, head.lines);
+            subjectLines = head.subjectLines;
             pageEnd = head.pageEnd;
             if (pageEnd) {
                 pageEndLine.resize(0);
@@ -382,7 +406,9 @@ void splitNseContract(SplitRun& run) {
     while (readLine(line)) {
         // A line read again is read as any line, a subject block's included; but the lines a
         // look-ahead read, taken or given back, are not tested against the report's format.
-        if (isSubjectLine(line) && !subjectBlock())
+        // The rest of a subject block the look-ahead ended inside is the block's, as it stands.
+        if (const int rest = std::exchange(subjectLines, 0); rest > 0 ? !subjectBlock(rest)
+                                                                     : isSubjectLine(line) && !subjectBlock(4))
             break;  // the block is whole: the report may end after it
         if (!run.readAgain())
             run.testFormat(line);

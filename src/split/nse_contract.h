@@ -43,6 +43,9 @@ struct NsePageHead {
     QByteArray key;
     // The lines taken end with a page end of their own: the page after it is looked into too.
     bool pageEnd = false;
+    // The lines of a subject block still to come after the lines taken (0 to 3): the first
+    // lines read again, or read next, are copied as they stand, as the block's.
+    int subjectLines = 0;
 };
 
 // Whether the master holds a key's client (the key as it stands, trimmed by the lookup).
@@ -53,18 +56,24 @@ using NseKnownClient = std::function<bool(QByteArrayView key)>;
 // label, taken), at a table start or stamp line (a note's body, given back), after a page end
 // (the frame's look-ahead never reads past one) or at the end of the input, never after a
 // number of lines. The three lines under a subject line are copied as they stand, here as in
-// the note: none of them is a table start or a stamp line.
+// the note: none of them is a table start or a stamp line. A block the lines taken end inside
+// goes on in the lines after them (NsePageHead::subjectLines).
 class NseHeadSearch {
 public:
     // ownKey: the current client's key when a "To," line named him, else empty.
-    explicit NseHeadSearch(QByteArrayView ownKey) : ownKey_(ownKey) {}
+    // subjectLines: lines of a subject block that the page before left to come.
+    explicit NseHeadSearch(QByteArrayView ownKey, int subjectLines = 0)
+        : ownKey_(ownKey), subjectFrom_(subjectLines), subjectLines_(subjectLines) {}
     // Whether the head goes on past the line read at index (counted from the page end).
     SplitRun::AheadLine next(QByteArrayView line, int index);
     // Whose page it is, from the lines the search took; pageEndLine decides when none is.
     NsePageHead head(const SplitRun::Ahead& ahead, QByteArrayView pageEndLine, const NseKnownClient& known) const;
 
 private:
+    NsePageHead whose(const SplitRun::Ahead& ahead, QByteArrayView pageEndLine, const NseKnownClient& known) const;
+
     QByteArrayView ownKey_;
+    int subjectFrom_ = 0;   // lines of a subject block to come when the search began
     int subjectLines_ = 0;  // lines of a subject block still to come
     int label_ = -1;        // the "To," line
     int ownKeyAt_ = -1;     // the first line of the head's 14 with the client's key
@@ -74,9 +83,9 @@ private:
 };
 
 // The page head that a look-ahead after pageEndLine would find in following (the lines after
-// the page end, as far as they go).
+// the page end, as far as they go); subjectLines as NseHeadSearch takes them.
 NsePageHead nsePageHead(std::span<const QByteArrayView> following, QByteArrayView pageEndLine,
-                        QByteArrayView ownKey, const NseKnownClient& known);
+                        QByteArrayView ownKey, const NseKnownClient& known, int subjectLines = 0);
 }  // namespace split
 
 // File > "Split Files in PRN format" > "Normal Contracts (63 Report)" >

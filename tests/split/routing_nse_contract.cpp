@@ -208,11 +208,8 @@ private:
                 h.insert(where + i, piece[i]);
             added += int(piece.size());
         }
-        // Where no label comes (a head cut above it), the head's 14 lines are taken as they
-        // stand and the rest read as the note: a subject line as the 14th would leave its box
-        // ruler to be read as a table. It stands a line lower.
-        if (h.size() > kLabelLine && isSubjectLine(h[kLabelLine - 1].text) && h[kLabelLine].text.startsWith(kTee))
-            h.insert(kLabelLine - 1, HeadLine{"   " + QByteArray(80, '-')});
+        // Where no label comes (a head cut above it), a subject line may be the 14th: the
+        // lines under it are read again within its block.
         return h;
     }
 
@@ -456,12 +453,17 @@ routing::Grammar::CutEnd cutEnd(const QByteArray& input, qsizetype cut) {
     qsizetype i = 1;
     QByteArray key;
     bool named = false;
+    int subjectLines = 0;  // lines of a subject block a look-ahead ended inside, still to come
     while (i < n) {
         QByteArrayView line = l[i++];
-        if (text::at(line, 71, "Subject to")) {
-            if (i + 3 > n)
+        // The lines of a subject block after the one held: the three under a subject line, or
+        // what a look-ahead left of one.
+        const int block = subjectLines > 0 ? subjectLines - 1 : text::at(line, 71, "Subject to") ? 3 : -1;
+        subjectLines = 0;
+        if (block >= 0) {
+            if (i + block > n)
                 return End::CutShort;
-            i += 3;
+            i += block;
             if (i >= n)
                 return End::Split;
             line = l[i++];
@@ -523,9 +525,10 @@ routing::Grammar::CutEnd cutEnd(const QByteArray& input, qsizetype cut) {
             QByteArrayView pageEndLine = l[i - 1];
             const split::NsePageHead head = split::nsePageHead(std::span(l.constData() + i, n - i), pageEndLine,
                                                                named ? QByteArrayView(key) : QByteArrayView(),
-                                                               inMaster);
+                                                               inMaster, subjectLines);
             i += head.lines;
             pageEnd = head.pageEnd;
+            subjectLines = head.subjectLines;
             const bool labelled = head.by == split::NsePageHead::By::Label && !text::isBlank(head.key);
             if (head.by == split::NsePageHead::By::OwnKey || head.key == key) {
                 named = named || labelled;

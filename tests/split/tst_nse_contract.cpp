@@ -166,6 +166,44 @@ private slots:
         QTEST(head.pageEnd, "pageEnd");
     }
 
+    // A subject block the lines taken end inside goes on in the lines after them: they are
+    // read again as the block's, its box ruler no table.
+    void pageHeadSubjectBlock_data() {
+        QTest::addColumn<QList<QByteArray>>("ahead");
+        QTest::addColumn<int>("before");  // lines of a block the page before left to come
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("subjectLines");
+        const QList<QByteArray> plain = plainHead();
+        const QList<QByteArray> block{kSubject, kBoxRuler, kLonger, kLonger};
+        QTest::newRow("subject line as the 14th line") << plain + block + QList{kTableStart} << 0 << 14 << 3;
+        QTest::newRow("subject line as the 13th line") << plain.mid(0, 12) + block + QList{kTableStart} << 0 << 14 << 2;
+        QTest::newRow("subject line as the 11th line: the block ends with the 14th")
+            << plain.mid(0, 10) + block + QList{kLonger, kTableStart} << 0 << 14 << 0;
+        QTest::newRow("subject line above the label, the label inside the block")
+            << plain.mid(0, 12) + QList{kSubject, kToB22, kLonger, kBody} << 0 << 14 << 2;
+        QTest::newRow("a key on the line under the subject line")
+            << plain.mid(0, 11) + QList{kSubject, kKeyK17, kLonger, kLonger, kBody} << 0 << 13 << 2;
+        QTest::newRow("the rest of a block from the page before, a box ruler in it")
+            << QList{kBoxRuler, kLonger} + plain.mid(0, 11) + QList{kToB22} << 2 << 14 << 0;
+        QTest::newRow("the rest of a block from the page before, the page cut short")
+            << QList{kBoxRuler, kFoot} << 3 << 2 << 1;
+    }
+    void pageHeadSubjectBlock() {
+        QFETCH(QList<QByteArray>, ahead);
+        QFETCH(int, before);
+        QList<QByteArrayView> views;
+        for (const QByteArray& l : ahead)
+            views << l;
+        const split::NseKnownClient known = [](QByteArrayView k) {
+            const QByteArray c = text::trimBlanks(k).toUpper();
+            return c == "K17" || c == "B22";
+        };
+        const split::NsePageHead head = split::nsePageHead(std::span(views.constData(), views.size()), kFoot,
+                                                           QByteArray("B22   "), known, before);
+        QTEST(head.lines, "lines");
+        QTEST(head.subjectLines, "subjectLines");
+    }
+
     // A full-width row keeps its bytes between the bars, which replace columns 1, 15, 23, 32,
     // 41, 75, 87, 103, 112, 146, 158 and 174 and close it at 187; a short row still gets all
     // thirteen bars.
