@@ -120,13 +120,26 @@ inline routing::Grammar::CutEnd cutEnd(const QByteArray& input, qsizetype cut, c
     return CutEnd::Split;
 }
 
-// Cuts inside the code field of every label the reading takes.
+// Cuts inside the code field of every label the reading takes: at the label's end, one byte
+// in, after each of the code's characters (a code cut short reads as a shorter one, which may
+// be another client's), and at the field's last byte.
 inline QList<qsizetype> codeFields(const QByteArray& input, const Layout& l) {
     QList<qsizetype> cuts;
-    for (const ReadLabel& r : readLabels(input, l))
-        for (qsizetype c : {r.labelEnd, r.labelEnd + 1, r.codeEnd - 1})
-            if (c < input.size() && (cuts.isEmpty() || cuts.last() < c))
-                cuts << c;
+    auto add = [&](qsizetype c) {
+        if (c < input.size() && (cuts.isEmpty() || cuts.last() < c))
+            cuts << c;
+    };
+    for (const ReadLabel& r : readLabels(input, l)) {
+        add(r.labelEnd);
+        add(r.labelEnd + 1);
+        // The code is the last 6 of the field, a right-justified one after the blanks in them.
+        qsizetype from = r.codeEnd - 6;
+        while (from < r.codeEnd && from < input.size() && input[from] == ' ')
+            ++from;
+        for (qsizetype c = from + 1; c < r.codeEnd && c < input.size() && input[c - 1] != ' '; ++c)
+            add(c);
+        add(r.codeEnd - 1);
+    }
     return cuts;
 }
 

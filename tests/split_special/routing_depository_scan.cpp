@@ -20,11 +20,15 @@ using routing::marker;
 
 const char* const kCodes[] = {"A00001", "B00002", "C00003", "D00004", "Z00009"};
 
+// B0000 and A000 begin B00002's and A00001's codes and no file names them: a code cut short
+// that is read as theirs sends its text to their files.
 QList<routing::MasterClient> depositoryMaster() {
     return {{QStringLiteral("A00001"), true, {}},
             {QStringLiteral("B00002"), true, QStringLiteral("G1")},
             {QStringLiteral("C00003"), false, QStringLiteral("G1")},
-            {QStringLiteral("D00004"), true, {}}};
+            {QStringLiteral("D00004"), true, {}},
+            {QStringLiteral("B0000"), true, {}},
+            {QStringLiteral("A000"), true, QStringLiteral("G1")}};
 }
 
 enum class Kind { Holding, Confirmation, Cdsl };
