@@ -28,6 +28,11 @@ inline bool fieldIs(QByteArrayView line, qsizetype col, QByteArrayView marker) {
     return col >= 1 && line.size() >= col - 1 + marker.size() &&
            (marker.isEmpty() || std::memcmp(line.data() + (col - 1), marker.data(), size_t(marker.size())) == 0);
 }
+// The same, letter case aside.
+inline bool fieldIsNoCase(QByteArrayView line, qsizetype col, QByteArrayView marker) {
+    return col >= 1 && line.size() >= col - 1 + marker.size() &&
+           line.sliced(col - 1, marker.size()).compare(marker, Qt::CaseInsensitive) == 0;
+}
 // Whether the characters from column col are the marker (exactly, letter case counting).
 bool at(QByteArrayView line, qsizetype col, QByteArrayView marker);
 // Appends the line and CR LF.

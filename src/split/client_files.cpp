@@ -52,6 +52,14 @@ void toLocalFile(RunState& rs) {
     rs.EmailFlag = false;
 }
 
+// The master, ordered by client code for a seek.
+dao::Recordset& masterByCode(RunState& rs) {
+    dao::Recordset& master = *rs.MasterRs;
+    if (master.index().compare(kMasterIndex, Qt::CaseInsensitive) != 0)
+        master.setIndex(kMasterIndex);
+    return master;
+}
+
 }  // namespace
 
 void unknownOwner(OutputFolder& folder, const QString& code) {
@@ -63,9 +71,7 @@ bool lookupClient(OutputFolder& folder, const QString& Scode) {
     RunState& rs = folder.runState();
     if (!rs.MasterRs)
         throw AppError(err::ObjectNotSet);
-    dao::Recordset& master = *rs.MasterRs;
-    if (master.index().compare(kMasterIndex, Qt::CaseInsensitive) != 0)
-        master.setIndex(kMasterIndex);
+    dao::Recordset& master = masterByCode(rs);
     if (Scode.isEmpty())
         return false;
 
@@ -121,9 +127,7 @@ bool holdsClient(OutputFolder& folder, const QString& code) {
     bool found = false;
     if (folder.keptRow(code, found) || folder.keepsMaster())
         return found;
-    dao::Recordset& master = *rs.MasterRs;
-    if (master.index().compare(kMasterIndex, Qt::CaseInsensitive) != 0)
-        master.setIndex(kMasterIndex);
+    dao::Recordset& master = masterByCode(rs);
     master.seek(QStringLiteral("="), {code});
     return !master.noMatch();
 }

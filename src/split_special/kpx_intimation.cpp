@@ -82,28 +82,23 @@ constexpr int kOldFirstHeadPasses = 6;
 constexpr int kOldPageHeadPasses = 7;
 
 // The report's columns of a line: printer control bytes before its text are none of them.
-QByteArrayView textOf(QByteArrayView line) { return printer::columns(line); }
-// The line's text holds s at column col (from 1).
-bool at(QByteArrayView line, qsizetype col, QByteArrayView s, Qt::CaseSensitivity cs = Qt::CaseSensitive) {
-    const QByteArrayView t = textOf(line);
-    return t.size() >= col - 1 + s.size() && t.sliced(col - 1, s.size()).compare(s, cs) == 0;
-}
+using printer::columns;
 
-bool startsWeHave(QByteArrayView line) { return at(line, 3, "We have"); }
+bool startsWeHave(QByteArrayView line) { return text::fieldIs(columns(line), 3, "We have"); }
 // A client line holds the client label at column 3, where the merged client line takes it
 // from (the pair's columns 1-11, before the code at columns 12-17); a line that names a client
 // after a label further right (a transfer, a counterparty, a pledge) is no client line.
 constexpr qsizetype kClientLabelColumn = 3;
-bool isClientLine(QByteArrayView line) { return at(line, kClientLabelColumn, "Client :", Qt::CaseInsensitive); }
+bool isClientLine(QByteArrayView line) { return text::fieldIsNoCase(columns(line), kClientLabelColumn, "Client :"); }
 // A client label with no code after it: the first line of a letter's client pair, whose code
 // stands on the line below.
 bool isLabelWithoutCode(QByteArrayView line) {
-    return isClientLine(line) && text::isBlank(text::field(textOf(line), 12, 6));
+    return isClientLine(line) && text::isBlank(text::field(columns(line), 12, 6));
 }
-bool isTotalInstructions(QByteArrayView line) { return at(line, 3, "Total Instructions"); }
+bool isTotalInstructions(QByteArrayView line) { return text::fieldIs(columns(line), 3, "Total Instructions"); }
 // The market pair's first line: the label at column 3, where the pair's cut takes it from. A
 // line that only holds the word (an off-market transfer) is the letter's text.
-bool isMarketLine(QByteArrayView line) { return at(line, 3, "Market", Qt::CaseInsensitive); }
+bool isMarketLine(QByteArrayView line) { return text::fieldIsNoCase(columns(line), 3, "Market"); }
 void add(QByteArray& to, QByteArrayView line) {
     to += line;
     to += kCrLf;
@@ -113,7 +108,7 @@ using Cut = QByteArray (*)(QByteArrayView, QByteArrayView);
 // A pair merged by its cut over the columns of its two lines; the printer's control bytes
 // before either line stay before the merged line.
 QByteArray merge(Cut cut, QByteArrayView pair, QByteArrayView second) {
-    const QByteArrayView p = textOf(pair), s = textOf(second);
+    const QByteArrayView p = columns(pair), s = columns(second);
     if (p.size() == pair.size() && s.size() == second.size())
         return cut(pair, second);
     QByteArray merged = printer::controlsOf(pair).toByteArray();
@@ -121,7 +116,7 @@ QByteArray merge(Cut cut, QByteArrayView pair, QByteArrayView second) {
     return merged + cut(p, s);
 }
 QByteArray rebuiltRow(QByteArrayView line) {
-    const QByteArrayView t = textOf(line);
+    const QByteArrayView t = columns(line);
     return t.size() == line.size() ? instructionRow(line) : line.first(line.size() - t.size()).toByteArray() + instructionRow(t);
 }
 
@@ -145,7 +140,7 @@ public:
             return;
         }
         u_.header = printer_ + firstHead_;
-        current_ = text::field(textOf(second_), 12, 6);
+        current_ = text::field(columns(second_), 12, 6);
         if (codeReadWhole())
             run_.claim(current_);
         else
@@ -185,7 +180,7 @@ private:
                 return Line::Before;
             }
             if (isTotalInstructions(line) || text::containsNoCase(line, "SecurityName") ||
-                isRulingRow(textOf(line)))
+                isRulingRow(columns(line)))
                 return Line::Before;
             return Line::More;
         });
@@ -217,9 +212,9 @@ private:
     }
 
     // The client line's code columns were read, not cut off by the end of the input.
-    bool codeReadWhole() { return textOf(second_).size() >= 17 || !run_.atEnd(); }
+    bool codeReadWhole() { return columns(second_).size() >= 17 || !run_.atEnd(); }
     // The code as far as the input gave it.
-    QByteArray cutCode() const { return text::field(textOf(second_), 12, 6); }
+    QByteArray cutCode() const { return text::field(columns(second_), 12, 6); }
 
     // A line of the first page's head. The input ending inside that head leaves a head of no
     // letter: nobody's, written as a head.
@@ -291,7 +286,7 @@ private:
                 add(into, pair_);
                 return Opening::ClientLine;
             }
-            if (!textOf(second_).startsWith('|')) {
+            if (!columns(second_).startsWith('|')) {
                 add(into, merge(openingLine, pair_, second_));
             } else {
                 add(into, pair_);
@@ -362,7 +357,7 @@ private:
                         opened = true;
                         break;
                     }
-                    if (isRulingRow(textOf(rule)))
+                    if (isRulingRow(columns(rule)))
                         add(u_.text, rule);
                     if (!nextOf(line)) {
                         opened = true;
@@ -471,7 +466,7 @@ private:
                     writeLetter();
                 if (!split::onlyBlankPages(rest)) {
                     if (found && codeReadWhole())
-                        run_.claim(text::field(textOf(second_), 12, 6));
+                        run_.claim(text::field(columns(second_), 12, 6));
                     else
                         run_.nobody(found ? cutCode() : QByteArray());
                     run_.write(printer_, rest);
@@ -488,7 +483,7 @@ private:
                     endInsideHead(letterEnd, {}, {});
             }
             add(u_.text, merge(clientLine, pair_, second_));
-            const QByteArray code = text::field(textOf(second_), 12, 6);
+            const QByteArray code = text::field(columns(second_), 12, 6);
             std::optional<QByteArray> named;
             if (codeReadWhole())
                 named = code;
