@@ -11,7 +11,8 @@
 // line of its own, at the end of the page's last line or at the start of the next page's first
 // line; a page may begin with the firm's letterhead (its telephone and fax line holds two
 // colons, as a trade does) and the last page may have a trailer line with a time after it:
-// lines the converter passes over.
+// lines the converter passes over. A trade line may follow a printer command whose parameter
+// byte is 12, a form feed's code.
 #include "support/convert_routing.h"
 
 namespace {
@@ -119,6 +120,12 @@ private:
     }
 
     void trade() {
+        // Now and then a line spacing of 12/180 inch before it: a parameter byte that is a
+        // form feed's code and begins no page.
+        if (chance(5)) {
+            decorations_ << qMakePair(out_.size(), qsizetype(3));
+            out_ += "\x1b" "3" "\x0c";
+        }
         QByteArray l = "000001 10:00:01 000011 10:00:05 XXXXXX YYYYYY";
         put(l, 47, marked(owner_, 25));
         put(l, 73, chance(60) ? "B" : "S");
