@@ -45,6 +45,18 @@ bool loadTemplates(RunState& rs, Ui& ui, const ConverterSpec& spec, Templates& o
     return true;
 }
 
+// Whether a form feed stands among a line's control sequences as a command of its own (a
+// parameter byte of 12, as ESC 3 12 sets the line spacing, is none).
+bool formFeedAmong(QByteArrayView controls) {
+    for (qsizetype at = 0; at < controls.size();) {
+        const qsizetype n = qMax<qsizetype>(1, printer::controlLength(controls, at));
+        if (n == 1 && controls[at] == '\f')
+            return true;
+        at += n;
+    }
+    return false;
+}
+
 bool isDateChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
            c == ' ';
@@ -93,7 +105,7 @@ QByteArray ConvertRun::readWhole(const std::function<void()>& beforeEnd) {
 
 void ConvertRun::next(QByteArray& line) {
     run.readNext(line);
-    pageBegins_ = printer::controlsOf(line).contains('\f');
+    pageBegins_ = formFeedAmong(printer::controlsOf(line));
     leadingPrinterBytesOff(line);
 }
 

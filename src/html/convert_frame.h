@@ -82,7 +82,7 @@ public:
     // The next line for the reading loop: a line handed back, else one read into line's
     // storage (62 past the end).
     void next(QByteArray& line);
-    // The line next() gave began a new page: a form feed stood among its control bytes.
+    // The line next() gave began a new page: a form feed stood among its control sequences.
     bool pageBegins() const { return pageBegins_; }
     // The statement converters' test on the line after a "DATE :" line: its last two
     // characters must be ReportNo, else the run fails as a wrong format.

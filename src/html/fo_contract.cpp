@@ -32,6 +32,8 @@ struct FoHead {
     // note's trade lines. The lines above a page's head (a letterhead, the client's address
     // with its telephone and fax) are no trades whatever they hold.
     bool trades = false;
+    // The line of this pass ended its page with a form feed: the next line is the next page's.
+    bool pageEnds = false;
 };
 
 // What the head lines of one pass did.
@@ -50,6 +52,15 @@ struct FoHeadLayout {
 bool isHeadLine(QByteArrayView line) {
     return fieldIs(line, 91, "Client PANNo:") || fieldIs(line, 91, "Contract No.:") || fieldIs(line, 98, "Date :") ||
            fieldIs(line, 94, "Sett. No.:") || fieldIs(line, 91, "Sett. Period:");
+}
+
+// A form feed at the end of a line ends its page there, as one on a line of its own does: it
+// is no column of the line. Whether one stood there.
+bool pageEndOff(QByteArray& line) {
+    const qsizetype n = line.size();
+    while (line.endsWith('\f'))
+        line.chop(1);
+    return line.size() != n;
 }
 
 // A line read ahead for the block: a head line there is not the block's but the next note's
@@ -90,6 +101,7 @@ HeadSeen readHead(ConvertRun& run, FoHead& h, QByteArray& line, const FoHeadLayo
     // A note over several pages repeats its head on each: its trades go on after that head.
     if (run.pageBegins() || isHeadLine(line))
         h.trades = false;
+    h.pageEnds = pageEndOff(line);
     if (fieldIs(line, 91, "Client PANNo:")) {
         h.pan = col(line, 104, 18);
         h.panFresh = true;
@@ -134,6 +146,7 @@ HeadSeen readHead(ConvertRun& run, FoHead& h, QByteArray& line, const FoHeadLayo
             h.add2.clear();
             writeHead(run, h, layout);
         }));
+        h.pageEnds = pageEndOff(line) || h.pageEnds;
         h.add2 = col(line, 1, 52);
         writeHead(run, h, layout);
         h.trades = true;
@@ -159,7 +172,17 @@ bool isNoteEnd(const QByteArray& line) { return fieldIs(line, 61, "*** TOTAL ***
 QByteArray lineAfterTotal(ConvertRun& run) {
     if (run.atEnd())
         return {};
-    return unlessHeadLine(run, run.readLine());
+    QByteArray closing = unlessHeadLine(run, run.readLine());
+    pageEndOff(closing);
+    return closing;
+}
+
+// After the tests of a pass: a page ended by a form feed at the end of the pass's line ends
+// the note's trades there (the line itself is the page's last); its next page's head begins
+// them again.
+void passEnds(FoHead& h) {
+    if (h.pageEnds)
+        h.trades = false;
 }
 
 // Whether a trade of this contract closes the one before with its total.
@@ -268,6 +291,7 @@ void standardPass(ConvertRun& run, StandardNote& n, QByteArray& line) {
         standardTrade(run, n, line);
     if (isNoteEnd(line))
         standardNoteEnd(run, n, line);
+    passEnds(n.head);
 }
 
 // ---- the equity layout -------------------------------------------------------------------
@@ -347,6 +371,7 @@ void equityPass(ConvertRun& run, EquityLayoutNote& n, QByteArray& line) {
         equityTrade(run, n, line);
     if (isNoteEnd(line))
         equityNoteEnd(run, n, line);
+    passEnds(n.head);
 }
 
 }  // namespace

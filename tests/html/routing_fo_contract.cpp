@@ -7,7 +7,12 @@
 // Mutated: blank codes, codes missing from the master, a note over two printed pages, a note
 // without its total (its sums are not the next client's), a trade as the line after
 // "Sett. Period:", a note of nothing but its head, and a note without its closing line, so
-// that the next note's "Client PANNo:" line follows the total.
+// that the next note's "Client PANNo:" line follows the total. A page's form feed stands on a
+// line of its own, at the end of the page's last line or at the start of the next page's first
+// line; a page may begin with the firm's letterhead (its telephone and fax line holds two
+// colons, as a trade does) and the last page may have a trailer line with a time after it:
+// lines the converter passes over. A trade line may follow a printer command whose parameter
+// byte is 12, a form feed's code.
 #include "support/convert_routing.h"
 
 namespace {
@@ -18,11 +23,64 @@ public:
 
     convroute::Generated make() {
         whole(2);
-        return blocks({"VANTRELL BACK OFFICE  F&O CONTRACT NOTES  54 REPORT"}, [this] { note(); });
+        line("VANTRELL BACK OFFICE  F&O CONTRACT NOTES  54 REPORT");
+        pageStart_ = true;
+        for (int n = 1 + pick(5); n > 0; --n)
+            note();
+        if (pageEndDue_) {
+            endPage(false);
+            if (chance(30)) {
+                decor("  PRINTED ON : 01/04/2003 AT 10:15:20");
+                decor("END OF REPORT");
+            }
+        }
+        return done();
     }
 
 private:
+    // A line of the file; a form feed due at the start of the next line goes before it.
+    void line(const QByteArray& l) {
+        formFeedFirst();
+        PrintFile::line(l);
+    }
+    void formFeedFirst() {
+        if (formFeedFirst_)
+            out_ += '\f';
+        formFeedFirst_ = false;
+    }
+
+    // The page ends: its form feed on a line of its own, at the end of the page's last line
+    // (not a decoration's, which the plain file leaves out), or, where a page follows, at the
+    // start of its first line.
+    void endPage(bool pageFollows) {
+        pageEndDue_ = false;
+        pageStart_ = true;
+        const bool afterDecoration =
+                !decorations_.isEmpty() && decorations_.last().first + decorations_.last().second == out_.size();
+        const int shape = pick(pageFollows ? 3 : 2);
+        if (shape == 1 && !afterDecoration && out_.endsWith("\r\n"))
+            out_.insert(out_.size() - 2, '\f');
+        else if (shape == 2)
+            formFeedFirst_ = true;
+        else
+            line("\f");
+    }
+
+    // A page's first lines: now and then the firm's letterhead.
+    void letterhead() {
+        if (!pageStart_)
+            return;
+        pageStart_ = false;
+        if (!chance(60))
+            return;
+        formFeedFirst();
+        if (chance(50))
+            decor("                              ABC SECURITIES LTD");
+        decor("          TEL : 2204 1234          FAX : 2204 5678          E-MAIL : INFO@ABC.EXAMPLE");
+    }
+
     void head(const QByteArray& field, bool newPage, bool panLine, bool empty = false) {
+        letterhead();
         QByteArray l;
         if (panLine) {
             put(l, 91, "Client PANNo:");
@@ -62,6 +120,12 @@ private:
     }
 
     void trade() {
+        // Now and then a line spacing of 12/180 inch before it: a parameter byte that is a
+        // form feed's code and begins no page.
+        if (chance(5)) {
+            decorations_ << qMakePair(out_.size(), qsizetype(3));
+            out_ += "\x1b" "3" "\x0c";
+        }
         QByteArray l = "000001 10:00:01 000011 10:00:05 XXXXXX YYYYYY";
         put(l, 47, marked(owner_, 25));
         put(l, 73, chance(60) ? "B" : "S");
@@ -77,6 +141,8 @@ private:
     void note() {
         const QByteArray field = nextClient();
         const bool newPage = newPage_;
+        if (pageEndDue_)
+            endPage(true);
 
         // The line after the last total is this note's first: its PAN line, unless the note has
         // none.
@@ -91,7 +157,7 @@ private:
                 decorations(8);
             }
             if (page > 1) {
-                line("\f");
+                endPage(true);
                 head(field, false, true);
             }
         }
@@ -106,16 +172,21 @@ private:
                 line(("NET OBLIGATION " + convroute::figure(owner_, 1 + pick(9)) + ' ' +
                       routing::marker(owner, ++serial_))
                              .leftJustified(104));
-                if (chance(70))
-                    line("\f");
+                pageEndDue_ = chance(70);
             } else {
                 afterTotal_ = true;
+                // The next note's first line may begin the next page: it is read for the
+                // closing line and given back.
+                formFeedFirst_ = chance(20);
             }
         }
     }
 
     const bool closingShown_;
     bool afterTotal_ = false;
+    bool pageEndDue_ = false;     // the page ended after the closing line: its form feed is due
+    bool pageStart_ = false;      // the next line is a page's first
+    bool formFeedFirst_ = false;  // the page's form feed begins the next line
 };
 
 convroute::Grammar foNote(const char* name, const char* entry, const char* layout, bool closingShown) {

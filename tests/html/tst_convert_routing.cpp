@@ -140,6 +140,17 @@ private slots:
                               at({{91, "Client PANNo:"}, {104, "~K17~1"}}),
                               at({{98, "Date :  01/04/2003"}}), at({{5, "K17"}, {16, "~K17~2"}, {94, "Sett. No.:2003045"}}),
                               at({{91, "Sett. Period:01/04/2003"}}), none});
+            // A form feed that ends the page's last trade: the next page's letterhead, with two
+            // colons, is no trade (its dropped marker stands in the contract's columns).
+            QByteArray trade = at({{1, "000001 10:00:01 000011 10:00:05"}, {47, "~K17~2"}, {73, "B"}, {84, "1"},
+                                   {117, "0.01"}});
+            trade.insert(trade.size() - 2, '\f');
+            QTest::newRow(qPrintable(QStringLiteral("%1: letterhead after a trade ending its page").arg(QLatin1String(fo))))
+                    << QString::fromLatin1(fo)
+                    << lines({at({{1, "54 REPORT"}}), at({{98, "Date :  01/04/2003"}}),
+                              at({{5, "K17"}, {16, "~K17~1"}, {94, "Sett. No.:2003045"}}),
+                              at({{91, "Sett. Period:01/04/2003"}}), none, trade,
+                              at({{11, "TEL : 2204 1234          FAX : 2204 5678"}, {60, "~K17~3!"}}), none});
         }
         // A turnover line that ends the file: the same outcome with and without the flag, and
         // the turnover on the client's page.

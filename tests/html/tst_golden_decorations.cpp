@@ -150,10 +150,13 @@ const QList<deco::Rule>& rules() {
                          true,
                          {block(91, "Sett. Period:", 1), block(61, "*** TOTAL ***", 1)},
                          [](QByteArrayView l) { return fieldIs(l, 91, "Client PANNo:"); }};
+        // A page end's form feed may end the page's last line or begin the next page's first.
         r << converter(QStringLiteral("FOCONT"), QStringLiteral("fo_contract"),
                        byExchange("MnuSplitfilesHtmFBse", "MnuSplitfilesHtmFNse"), fo, label("Sett. No.:", 93, 4, 10));
+        r.last().formFeedsMoved = true;
         r << converter(QStringLiteral("FOEQFORMATCONT"), QStringLiteral("fo_equity_contract"),
                        htmEntryCommand(QStringLiteral("MnuSplitfilesHtmFNseEq")), fo, label("Sett. No.:", 93, 4, 10));
+        r.last().formFeedsMoved = true;
         // Confirmation, delivery and outstanding statements: the report-number line after each
         // "DATE :" line, the client line counted from the column heads.
         r << converter(QStringLiteral("Htm444849"), QStringLiteral("htm444849"), {},

@@ -158,7 +158,9 @@ struct Builder {
         case Kind::Dc2: return QByteArray("\x12");
         case Kind::Si: return QByteArray("\x0f");
         case Kind::Dc4: return QByteArray("\x14");
-        case Kind::HeadLines: break;
+        case Kind::HeadLines:
+        case Kind::FormFeedEndingLine:
+        case Kind::FormFeedStartingLine: break;
         }
         return {};
     }
@@ -181,6 +183,30 @@ struct Builder {
         return out;
     }
 };
+
+// Every form feed that stands on a line of its own, at the end of the line before it (where
+// that line has text) and at the start of the line after it: the same page end.
+QList<Decorated> movedFormFeeds(const Split& split, const QByteArray& input) {
+    QList<Decorated> out;
+    const qsizetype n = split.lines.size();
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        if (split.lines[i] != "\f")
+            continue;
+        const qsizetype at = split.starts[i];
+        auto add = [&](Kind kind, QByteArray bytes) {
+            Decorated d;
+            d.kind = kind;
+            d.line = int(i);
+            d.input = std::move(bytes);
+            d.description = QStringLiteral("%1 (the form feed of line %2)").arg(kindName(kind)).arg(i + 1);
+            out << d;
+        };
+        if (i > 0 && !split.lines[i - 1].isEmpty())
+            add(Kind::FormFeedEndingLine, input.left(at - 2) + '\f' + input.mid(at - 2, 2) + input.mid(at + 3));
+        add(Kind::FormFeedStartingLine, input.left(at + 1) + input.mid(at + 3));
+    }
+    return out;
+}
 
 struct Candidate {
     Kind kind;
@@ -213,6 +239,8 @@ QString kindName(Kind kind) {
     case Kind::Si: return QStringLiteral("SI");
     case Kind::Dc4: return QStringLiteral("DC4");
     case Kind::HeadLines: return QStringLiteral("head lines");
+    case Kind::FormFeedEndingLine: return QStringLiteral("form feed at the end of the line before");
+    case Kind::FormFeedStartingLine: return QStringLiteral("form feed at the start of the line after");
     }
     return {};
 }
@@ -314,6 +342,8 @@ QList<Decorated> decorate(const Rule& rule, const QString& caseDir) {
         d.input = input.left(at) + d.inserted + input.mid(at);
         out << d;
     }
+    if (rule.formFeedsMoved && rule.converter)
+        out << movedFormFeeds(split, input);
     return out;
 }
 

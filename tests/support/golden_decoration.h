@@ -44,6 +44,8 @@ enum class Kind {
     Si,                 // SI before a line
     Dc4,                // DC4 before a line
     HeadLines,          // a head lengthened by 1 to 30 name, address and box lines
+    FormFeedEndingLine,    // a page end's form feed at the end of the page's last line
+    FormFeedStartingLine,  // a page end's form feed at the start of the next page's first line
 };
 QString kindName(Kind kind);
 // Whether the kind goes before a line's text rather than on lines of its own.
@@ -104,6 +106,11 @@ struct Rule {
     Texts texts;
     int mostRuns = 160;        // decorated runs of one case at most (the sample covers every kind
                                // at every kind of place first)
+    // A converter's page ends: every form feed on a line of its own is also tried at the end of
+    // the line before it and at the start of the line after it (runs beside the sample;
+    // a form feed that is the file's last line stays there, since the last line is one some
+    // readers never test).
+    bool formFeedsMoved = false;
 };
 
 // One decorated input and what it is measured against.
