@@ -6,9 +6,11 @@
 #include "platform/dos_path.h"
 
 #include <QAbstractButton>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QKeyEvent>
 #include <QSortFilterProxyModel>
 #include <QUrl>
 
@@ -39,6 +41,30 @@ private:
     std::function<bool(const QString&)> accepts_;
 };
 
+// A question with Yes and No and no Cancel can only be answered by a button: Escape and the
+// close box do nothing, so that no answer is given by a slip of the hand.
+class AnswerBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+    bool needsAnswer = false;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (needsAnswer && e->matches(QKeySequence::Cancel)) {
+            e->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(e);
+    }
+    void closeEvent(QCloseEvent* e) override {
+        if (needsAnswer && !clickedButton()) {
+            e->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(e);
+    }
+};
+
 }  // namespace
 
 QString programName() { return QStringLiteral("Vantrell"); }
@@ -46,8 +72,12 @@ QString programName() { return QStringLiteral("Vantrell"); }
 QMessageBox::StandardButton messageBox(QWidget* parent, const QString& text,
                                        QMessageBox::StandardButtons buttons,
                                        const QString& title, QMessageBox::Icon icon) {
-    QMessageBox box(icon, title.isEmpty() ? programName() : title, text, buttons, parent);
+    AnswerBox box(icon, title.isEmpty() ? programName() : title, text, buttons, parent);
     box.setTextFormat(Qt::PlainText);
+    box.needsAnswer = buttons.testFlag(QMessageBox::Yes) && buttons.testFlag(QMessageBox::No) &&
+                      !buttons.testFlag(QMessageBox::Cancel);
+    if (box.needsAnswer)
+        box.setWindowFlag(Qt::WindowCloseButtonHint, false);
     // The first button in the platform's order (OK, Yes) is the default.
     for (QMessageBox::StandardButton b : {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::No,
                                           QMessageBox::Cancel}) {

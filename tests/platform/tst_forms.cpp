@@ -61,6 +61,8 @@ private slots:
     void dialogStartsAtDriveCWhenTheFolderIsMissing();
     void messageBoxTitle_data();
     void messageBoxTitle();
+    void escapeAndCloseBox_data();
+    void escapeAndCloseBox();
 };
 
 void TstForms::parseFilter_data() {
@@ -151,6 +153,47 @@ void TstForms::messageBoxTitle() {
     QCOMPARE(answer, QMessageBox::No);
     QCOMPARE(seenTitle, shown);
     QCOMPARE(seenText, text);
+}
+
+// Escape and the close box answer a box only where it has a Cancel (or is a plain OK box); a
+// Yes/No question stays up until a button is pressed.
+void TstForms::escapeAndCloseBox_data() {
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<bool>("closeBox");
+    QTest::addColumn<int>("answer");
+    const int yesNo = QMessageBox::Yes | QMessageBox::No;
+    const int yesNoCancel = yesNo | QMessageBox::Cancel;
+    QTest::newRow("yes/no, escape") << yesNo << false << int(QMessageBox::NoButton);
+    QTest::newRow("yes/no, close box") << yesNo << true << int(QMessageBox::NoButton);
+    QTest::newRow("yes/no/cancel, escape") << yesNoCancel << false << int(QMessageBox::Cancel);
+    QTest::newRow("ok, escape") << int(QMessageBox::Ok) << false << int(QMessageBox::Ok);
+}
+
+void TstForms::escapeAndCloseBox() {
+    QFETCH(int, buttons);
+    QFETCH(bool, closeBox);
+    QFETCH(int, answer);
+    bool stillShown = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        if (closeBox)
+            box->close();
+        else
+            QTest::keyClick(box, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        stillShown = box->isVisible();
+        // Whatever Escape did not answer, the first button does.
+        if (stillShown)
+            box->buttons().first()->click();
+    });
+    const auto got = forms::messageBox(nullptr, QStringLiteral("Do you Want to ZIP the PRN file"),
+                                       QMessageBox::StandardButtons(buttons));
+    QCOMPARE(stillShown, answer == QMessageBox::NoButton);
+    if (answer != QMessageBox::NoButton)
+        QCOMPARE(int(got), answer);
+    else
+        QVERIFY(got == QMessageBox::Yes || got == QMessageBox::No);
 }
 
 QTEST_MAIN(TstForms)
