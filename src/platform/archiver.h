@@ -9,6 +9,7 @@ namespace archiver {
 // An archive that cannot be made for another reason than a missing file or folder, a refused
 // permission or a full disk.
 constexpr int PackFailed = 32201;
+constexpr int NoPassword = 32202;  // a zipped send with an archive that would have no password
 
 // Makes a fresh archive (replacing any file of that name) holding the file under its own name,
 // deflated, and with a password protected by the traditional zip method that every client's
