@@ -163,6 +163,7 @@ void pack(RunState& rs, Ui& ui, const QString* manyFilesPassword) {
     rows.moveFirst();
     dos::DosFs& fs = rs.FileSys();
     ArchiveFolders archives(fs);
+    archiver::Pass archiver;
     for (rs.LoopIndex = 1; rs.LoopIndex <= rs.SendCount; ++rs.LoopIndex) {
         rs.AttachPath = rows.value(QStringLiteral("MSATTACHMENT")).toString();
         if (!rs.AttachPath.isEmpty()) {
@@ -173,8 +174,8 @@ void pack(RunState& rs, Ui& ui, const QString* manyFilesPassword) {
             if (!fs.fileExists(rs.AttachPath))
                 throw outbox::attachmentMissing(rs.AttachPath);
             try {
-                archiver::pack(fs.toNativeExisting(rs.AttachPath), archives.nativeForCreate(rs.ZipName),
-                               passwords.at(rs.LoopIndex - 1));
+                archiver.pack(fs.toNativeExisting(rs.AttachPath), archives.nativeForCreate(rs.ZipName),
+                              passwords.at(rs.LoopIndex - 1));
             } catch (AppError& e) {
                 e.description += QStringLiteral(": ") + rs.ZipName;
                 throw;
