@@ -7,6 +7,9 @@
 //   bench_split FILE MASTER.CSV [report]
 //       your print file and master: one client a line, code,e-mail flag (1/Y/T/-1 or
 //       0/N/F),print group; no header line
+//   bench_split MB report[,report...] window
+//       each split run twice: as above, and through a shown main window (its status panel,
+//       message loop and menus, offscreen where there is no display), with the ratio of the two
 #include "bench_util.h"
 #include "bill_reports_gen.h"
 #include "contract_note_gen.h"
@@ -20,6 +23,7 @@
 #include "zentrix_gen.h"
 #include "trade_file_gen.h"
 
+#include "frame/main_window.h"
 #include "frame/run_state.h"
 #include "html/convert_frame.h"
 #include "html/statements.h"
@@ -44,7 +48,7 @@
 #include "split_special/zentrix_ledger.h"
 #include "support/golden.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
@@ -53,6 +57,7 @@
 #include <QProcess>
 
 #include <csignal>
+#include <memory>
 #include <cstdio>
 
 #include <sys/resource.h>
@@ -98,12 +103,32 @@ golden::Command htmEntry(const char* name) {
     return {};
 }
 
+// The bench's answers, with what a run shows on the way (status, message loop, menus,
+// progress) done by a real main window.
+class WindowUi : public BenchUi {
+public:
+    explicit WindowUi(VODEzevivudu& w) : w_(w) {}
+    void setStatus(const QString& text) override { w_.setStatus(text); }
+    QString status() const override { return w_.status(); }
+    void doEvents() override { w_.doEvents(); }
+    void setInputEnabled(bool enabled) override { w_.setInputEnabled(enabled); }
+    void showProgress(bool visible) override { w_.showProgress(visible); }
+    void setProgressRange(int max) override { w_.setProgressRange(max); }
+    void setProgressValue(int value) override { w_.setProgressValue(value); }
+    void setProgressText(const QString& text) override { w_.setProgressText(text); }
+
+private:
+    VODEzevivudu& w_;
+};
+
 bench::GeneratedFile asGenerated(const bench::nse::GeneratedFile& g) { return {g.bytes, g.clients, g.pages}; }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const QByteArray first = argc > 1 ? QByteArray(argv[1]) : QByteArray("200");
     bool isSize = false;
     const qint64 mb = first.toLongLong(&isSize);
@@ -114,6 +139,13 @@ int main(int argc, char** argv) {
     const int reportArg = isSize ? 2 : 3;
     const QByteArray name = argc > reportArg ? QByteArray(argv[reportArg]) : QByteArray("bse");
     const bool everyOwn = isSize && argc > 3 && QByteArray(argv[3]) == "own";
+    const bool windowed = isSize && argc > 3 && QByteArray(argv[3]) == "window";
+    RunState windowState;
+    std::unique_ptr<VODEzevivudu> window;
+    if (windowed) {
+        window = std::make_unique<VODEzevivudu>(windowState);
+        window->show();
+    }
     using bench::GeneratedFile;
     // A report's generator and menu command; a converter also names the layout records it reads.
     struct Splitter {
@@ -209,9 +241,10 @@ int main(int argc, char** argv) {
     }
 
     // One split in a fresh program folder; its seconds per MB of input, or -1 when it failed.
-    auto runOne = [&](const Splitter* splitter) -> double {
+    auto runOne = [&](const Splitter* splitter, bool throughWindow) -> double {
         SplitWorld w;
-        BenchUi ui;
+        std::unique_ptr<BenchUi> shown = throughWindow ? std::make_unique<WindowUi>(*window) : std::make_unique<BenchUi>();
+        BenchUi& ui = *shown;
         ui.CmDialog1 = w.ui.CmDialog1;
         const QString input = w.native(QStringLiteral("C:\\PRN\\INPUT.PRN"));
         int inMaster = 0;
@@ -359,10 +392,18 @@ int main(int argc, char** argv) {
     int failed = 0;
     for (const Splitter* splitter : runs) {
         std::printf("report       %s\n", splitter->name);
-        const double perMb = runOne(splitter);
+        const double perMb = runOne(splitter, false);
         if (perMb < 0) {
             ++failed;
             continue;
+        }
+        if (windowed) {
+            std::printf("through the main window:\n");
+            const double shownPerMb = runOne(splitter, true);
+            if (shownPerMb < 0)
+                ++failed;
+            else
+                std::printf("window       %.2f x the run without a window\n\n", shownPerMb / perMb);
         }
         if (firstPerMb == 0)
             firstPerMb = perMb;

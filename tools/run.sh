@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds Vantrell and starts it.
+# Builds the program alone (no tests, no benchmarks), leaving a core free for the desktop,
+# and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/build.sh
+cores=$(nproc)
+VANTRELL_JOBS=${VANTRELL_JOBS:-$(( cores > 1 ? cores - 1 : 1 ))} tools/build.sh vantrell
 exec build/vantrell "$@"

@@ -5,7 +5,10 @@
 #include "frame/form_place.h"
 #include "frame/run_state.h"
 
+#include "platform/errors.h"
+
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,6 +64,16 @@ void FrmFileName::CmdFileName_Click() { tryAccept(true); }
 
 void FrmFileName::reject() { tryAccept(false); }
 
+void FrmFileName::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Cancel)) {
+        // The operator backs out: no prefix is taken and no earlier output is touched.
+        cancelled_ = true;
+        done(QDialog::Rejected);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void FrmFileName::tryAccept(bool viaOk) {
     if (fileNameAccept(rs_, ui_, TxtFileName->text(), viaOk)) {
         done(QDialog::Accepted);
@@ -72,4 +85,6 @@ void FrmFileName::tryAccept(bool viaOk) {
 void runFileNameDialog(RunState& rs, Ui& ui, QWidget* mainWindow) {
     FrmFileName dialog(rs, ui, mainWindow);
     dialog.exec();
+    if (dialog.cancelled())
+        throw AppError(err::CancelSelected);
 }

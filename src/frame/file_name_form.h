@@ -1,5 +1,6 @@
 #pragma once
-// The modal file-prefix dialog `FrmFileName`: the only way out is an accepted prefix.
+// The modal file-prefix dialog `FrmFileName`: left by an accepted prefix, or by Escape, which
+// cancels the command.
 #include <QDialog>
 
 class QLabel;
@@ -16,8 +17,14 @@ public:
 
 public slots:
     void CmdFileName_Click();
-    // The close box (and Esc): the same checks and reset as "OK"; a refused text keeps it open.
+    // The close box: the same checks and reset as "OK"; a refused text keeps it open.
     void reject() override;
+
+    // Whether Escape left the dialog: the command ends without a run.
+    bool cancelled() const { return cancelled_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void tryAccept(bool viaOk);
@@ -27,7 +34,9 @@ private:
     QLabel* LblFileName;
     QLineEdit* TxtFileName;
     QPushButton* CmdFileName;
+    bool cancelled_ = false;
 };
 
 // Shows the dialog modally over the main window; returns once a prefix is in FilePrefix.
+// Escape raises the cancel error (32755), as a cancelled open dialog does.
 void runFileNameDialog(RunState& rs, Ui& ui, QWidget* mainWindow);

@@ -3,6 +3,7 @@
 #include "frame/schema.h"
 #include "platform/dos_path.h"
 #include "platform/errors.h"
+#include "platform/ini_file.h"
 #include "platform/outbox.h"
 
 #include <QDir>
@@ -37,8 +38,8 @@ void writeIni(const QString& folder, const QString& finalFolder) {
         ini.setValue(QStringLiteral("Install/FirmName"), QString());
         ini.setValue(QStringLiteral("Mail/Outbox"), finalFolder + QStringLiteral("/Outbox"));
         ini.setValue(QStringLiteral("Mail/From"), outbox::defaultFrom());
-        // [Archive] DefaultPassword stays absent: until the firm sets it, the archive password
-        // of clients without one is derived from the firm name.
+        // Derived from the firm name, which is not set yet: the firm sets both.
+        ini.setValue(QStringLiteral("Archive/DefaultPassword"), firmNamePassword(QString()));
         ini.sync();
         if (ini.status() != QSettings::NoError)
             throw cannotMake(path);
@@ -48,6 +49,24 @@ void writeIni(const QString& folder, const QString& finalFolder) {
 }
 
 }  // namespace
+
+QString firmNamePassword(const QString& firmName) {
+    QString out;
+    for (QChar c : firmName) {
+        if (out.size() == 3)
+            break;
+        // Plain ASCII: every client's zip program reads these bytes alike.
+        if (c.unicode() < 0x80 && c.isLetterOrNumber())
+            out += c.toUpper();
+    }
+    return out;
+}
+
+void writeDefaultPasswordIfMissing(const QString& programFolder, const QString& firmName) {
+    const QString path = iniFilePath(programFolder);
+    if (!ini::value(path, QStringLiteral("Archive"), QStringLiteral("DefaultPassword")))
+        ini::setValue(path, QStringLiteral("Archive"), QStringLiteral("DefaultPassword"), firmNamePassword(firmName));
+}
 
 QString iniFilePath(const QString& programFolder) {
     return programFolder + QStringLiteral("/vantrell.ini");

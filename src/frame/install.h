@@ -12,3 +12,12 @@ bool installIfMissing(const QString& programFolder, const QString& installFolder
 
 // The installation settings file of a program folder.
 QString iniFilePath(const QString& programFolder);
+
+// The first three ASCII letters or digits of the firm name, upper-cased; empty without any:
+// the default archive password of clients without one of their own.
+QString firmNamePassword(const QString& firmName);
+
+// Writes [Archive] DefaultPassword into vantrell.ini, derived from the firm name, when the
+// file has no such key yet (a program folder of an earlier version). AppError when the file
+// cannot be written.
+void writeDefaultPasswordIfMissing(const QString& programFolder, const QString& firmName);

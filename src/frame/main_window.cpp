@@ -485,7 +485,11 @@ void VODEzevivudu::showHelp() {
 
 void VODEzevivudu::showFilePrefixDialog(RunState& rs) { runFileNameDialog(rs, *this, this); }
 
-void VODEzevivudu::setStatus(const QString& text) { panels_[0]->setText(text); }
+void VODEzevivudu::setStatus(const QString& text) {
+    // A run sets the same text at every page: only a change costs the label its layout.
+    if (panels_[0]->text() != text)
+        panels_[0]->setText(text);
+}
 
 QString VODEzevivudu::status() const { return panels_[0]->text(); }
 
@@ -500,10 +504,21 @@ void VODEzevivudu::setProgressValue(int value) { pbr->setValue(value); }
 
 void VODEzevivudu::setProgressText(const QString& text) { LblPbr->setText(text); }
 
-void VODEzevivudu::doEvents() { QCoreApplication::processEvents(); }
+void VODEzevivudu::doEvents() {
+    // A run turns the loop at every page; a few turns a second keep the window painted and
+    // answering, and leave the time to the run.
+    constexpr qint64 kTurnEveryMs = 100;
+    if (lastTurn_.isValid() && lastTurn_.elapsed() < kTurnEveryMs)
+        return;
+    QCoreApplication::processEvents();
+    lastTurn_.start();
+}
 
 void VODEzevivudu::setInputEnabled(bool enabled) {
     menuBar()->setEnabled(enabled);
+    // A run that begins turns the loop at its first page.
+    if (!enabled)
+        lastTurn_.invalidate();
     if (enabled)
         inputBlock_.reset();
     else if (!inputBlock_)

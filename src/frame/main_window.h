@@ -7,6 +7,7 @@
 #include "frame/ui.h"
 
 #include <QHash>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -110,6 +111,8 @@ private:
     QProgressBar* pbr = nullptr;
     QLabel* LblPbr = nullptr;
     QLabel* panels_[6] = {};
+    // When the message loop last ran for a long command (doEvents).
+    QElapsedTimer lastTurn_;
     QTimer* clock_ = nullptr;
     bool capsOn_ = false;
     bool insertOn_ = true;

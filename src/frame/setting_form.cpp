@@ -1,11 +1,13 @@
 #include "frame/setting_form.h"
 
 #include "frame/form_place.h"
+#include "frame/install.h"
 #include "frame/pth_set.h"
 #include "frame/run_state.h"
 #include "frame/ui.h"
 #include "platform/dao.h"
 #include "platform/errors.h"
+#include "platform/ini_file.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -32,6 +34,10 @@ dao::Recordset& settingRow(RunState& rs) {
     return *rs.SettingRs;
 }
 
+std::optional<QString> defaultPasswordSetting(const RunState& rs) {
+    return ini::value(iniFilePath(rs.ProgramFolder), QStringLiteral("Archive"), QStringLiteral("DefaultPassword"));
+}
+
 }  // namespace
 
 SettingsValues readSettings(RunState& rs) {
@@ -42,6 +48,7 @@ SettingsValues readSettings(RunState& rs) {
     v.Drive = fieldText(row, QStringLiteral("Drive"));
     v.Path = fieldText(row, QStringLiteral("Path"));
     v.DsPath = fieldText(row, QStringLiteral("DsPath"));
+    v.DefaultPassword = defaultPasswordSetting(rs).value_or(QString());
     return v;
 }
 
@@ -77,6 +84,9 @@ SettingsSave saveSettings(RunState& rs, Ui& ui, const SettingsValues& v) {
                 row.cancelUpdate();
             throw;
         }
+        if (defaultPasswordSetting(rs).value_or(QString()) != v.DefaultPassword)
+            ini::setValue(iniFilePath(rs.ProgramFolder), QStringLiteral("Archive"),
+                          QStringLiteral("DefaultPassword"), v.DefaultPassword);
     } catch (const AppError& e) {
         ui.msgBox(QStringLiteral("The settings could not be stored; they stay as they were.") +
                       QStringLiteral("\r\n") + errorBoxText(e, 3),
@@ -121,6 +131,9 @@ Setting::Setting(RunState& rs, Ui& ui, const SettingsValues& values, QWidget* ma
     makeRow(Label5, "Label5",
             QStringLiteral("Enter Default Path for Digital Signature  Eg. C:\\sign"), TxtDSPath,
             "TxtDSPath", values.DsPath);
+    makeRow(Label6, "Label6", QStringLiteral("Default Archive Password"), TxtPassword, "TxtPassword",
+            values.DefaultPassword);
+    TxtPassword->setEchoMode(QLineEdit::Password);
     TxtDrive->setMaximumWidth(form::twips(1000));
 
     CmdUpdate = new QPushButton(QStringLiteral("&Change Details"), this);
@@ -137,7 +150,8 @@ Setting::Setting(RunState& rs, Ui& ui, const SettingsValues& values, QWidget* ma
     auto* grid = new QGridLayout;
     int r = 0;
     for (auto [label, box] : {std::pair{Label1, TxtOutlook}, {Label4, TxtWinzip},
-                              {Label2, TxtDrive}, {Label3, TxtPath}, {Label5, TxtDSPath}}) {
+                              {Label2, TxtDrive}, {Label3, TxtPath}, {Label5, TxtDSPath},
+                              {Label6, TxtPassword}}) {
         grid->addWidget(label, r, 0);
         grid->addWidget(box, r, 1, Qt::AlignLeft);
         ++r;
@@ -158,7 +172,7 @@ Setting::Setting(RunState& rs, Ui& ui, const SettingsValues& values, QWidget* ma
 
 SettingsValues Setting::values() const {
     return {TxtOutlook->text(), TxtWinzip->text(), TxtDrive->text(), TxtPath->text(),
-            TxtDSPath->text()};
+            TxtDSPath->text(), TxtPassword->text()};
 }
 
 void Setting::showEvent(QShowEvent* event) {
@@ -171,7 +185,7 @@ void Setting::showEvent(QShowEvent* event) {
 }
 
 void Setting::CmdUpdate_Click() {
-    for (QLineEdit* box : {TxtOutlook, TxtWinzip, TxtDrive, TxtPath, TxtDSPath})
+    for (QLineEdit* box : {TxtOutlook, TxtWinzip, TxtDrive, TxtPath, TxtDSPath, TxtPassword})
         box->setEnabled(true);
     TxtOutlook->setFocus();
 }

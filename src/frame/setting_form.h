@@ -11,17 +11,18 @@ class QPushButton;
 struct RunState;
 class Ui;
 
-// The settings row's five text fields.
+// The settings row's five text fields, and the default archive password of vantrell.ini.
 struct SettingsValues {
     QString outlook;
     QString winzip;
     QString Drive;
     QString Path;
     QString DsPath;
+    QString DefaultPassword;
 };
 
 // The current row of SettingRs; AppError when there is no row (3021) or a field has no
-// value (94).
+// value (94). The password is [Archive] DefaultPassword of vantrell.ini (empty when missing).
 SettingsValues readSettings(RunState& rs);
 
 // The check made when the focus leaves a box, by the box's name: the refusal's text, or empty
@@ -30,7 +31,7 @@ QString settingLeaveCheck(const QString& boxName, const QString& text);
 
 enum class SettingsSave { Saved, Incomplete, NotStored };
 // "Save + Exit" without the form: refuses when outlook, Drive, Path or DsPath is empty; stores
-// the row; then copies the values to the run state with OutFolder and CmDialog1.InitDir. When
+// the row and a changed default archive password; then copies the values to the run state with OutFolder and CmDialog1.InitDir. When
 // the row cannot be stored the failure is shown and the run state keeps its values.
 SettingsSave saveSettings(RunState& rs, Ui& ui, const SettingsValues& values);
 
@@ -66,11 +67,13 @@ private:
     QLabel* Label3;
     QLabel* Label4;
     QLabel* Label5;
+    QLabel* Label6;
     QLineEdit* TxtOutlook;
     QLineEdit* TxtWinzip;
     QLineEdit* TxtDrive;
     QLineEdit* TxtPath;
     QLineEdit* TxtDSPath;
+    QLineEdit* TxtPassword;  // masked
     QPushButton* CmdUpdate;
     QPushButton* CmdSave;
 

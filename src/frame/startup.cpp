@@ -1,5 +1,6 @@
 #include "frame/startup.h"
 
+#include "frame/install.h"
 #include "frame/pth_set.h"
 #include "frame/run_state.h"
 #include "frame/ui.h"
@@ -68,6 +69,13 @@ void notDefined(Ui& ui, const QString& value, const char* text) {
 
 }  // namespace
 
+QString senderAddressText(const QString& from) {
+    return QStringLiteral("The sender address \"") + from +
+           QStringLiteral("\" (From in the [Mail] section of vantrell.ini) is not valid.\r\n"
+                          "Write it as a plain address such as backoffice@example.com, without a name "
+                          "or angle brackets; no mail can be sent until then.");
+}
+
 QString appCompanyName() { return QStringLiteral("Orvanti Software Consultants (Prop.)"); }
 
 QString mainWindowCaption(const QString& appCompany) {
@@ -93,6 +101,14 @@ void startUp(RunState& rs, Ui& ui, StartupView* view) {
     step(ui, [&] {
         rs.FirmName = readFirmName(rs.ProgramFolder);
         rs.StatusText = rs.FirmName;
+    });
+    // A program folder of an earlier version gets the default archive password written down,
+    // so the firm sees what protects its clients' archives.
+    step(ui, [&] { writeDefaultPasswordIfMissing(rs.ProgramFolder, rs.FirmName); });
+    step(ui, [&] {
+        const QString from = outbox::profileFor(rs.ProgramFolder).from;
+        if (!outbox::isValidAddress(from))
+            ui.msgBox(senderAddressText(from), MsgButtons::Ok, kWarningTitle, MsgIcon::Warning);
     });
     step(ui, [&] { ui.CmDialog1.DialogTitle = QStringLiteral("Vantrell File Select"); });
     step(ui, [&] { ui.setStatus(rs.StatusText); });

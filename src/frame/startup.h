@@ -39,6 +39,9 @@ QString readFirmName(const QString& programFolder);
 // "not Defined" box. Without a view the window steps are left out.
 void startUp(RunState& rs, Ui& ui, StartupView* view = nullptr);
 
+// The start-up warning for a sender address ([Mail] From) that no mail can carry.
+QString senderAddressText(const QString& from);
+
 // The text of a start-up error box: error 76 as the path hint, others as number, three
 // blanks and text.
 QString startupErrorText(const AppError& e);

@@ -93,6 +93,15 @@ const LayoutLoader& foBilLoader() {
 
 void loadLayoutFile(RunState& rs, Ui& ui, const LayoutLoader& loader) {
     const QString fileName = QLatin1String(loader.fileName);
+    if (!rs.ContractDb)
+        throw AppError(err::ObjectNotSet, QStringLiteral("Object variable or With block variable not set: the layout "
+                                          "database is not open"));
+    dao::Database& db = *rs.ContractDb;
+    // A record with a line break in a field can only come from a file read with other line
+    // ends by an earlier version: it goes, so that the file can be loaded in its place.
+    const QString broken = QStringLiteral("*\n*");
+    db.execute(QStringLiteral("DELETE * FROM contract WHERE L2 LIKE ? OR L1 LIKE ? OR L3 LIKE ?"),
+               {broken, broken, broken});
     if (openLayoutSet(rs, QLatin1String(loader.presenceSql))) {
         ui.msgBox(QLatin1String(loader.presentMessage));
         return;
@@ -103,32 +112,35 @@ void loadLayoutFile(RunState& rs, Ui& ui, const LayoutLoader& loader) {
         return;
     }
 
-    dao::Database& db = *rs.ContractDb;
     dao::Recordset& c = *rs.ContractRs;
+    int lineNo = 0;
+    auto add = [&](const QByteArray& line) {
+        ++lineNo;
+        if (line.isEmpty())
+            return;
+        const QList<QByteArray> f = line.split('|');
+        if (f.size() < 3)
+            throw AppError(err::SubscriptRange,
+                           QStringLiteral("Subscript out of range: line %1 of %2 has fewer than "
+                                          "three fields")
+                               .arg(lineNo)
+                               .arg(fileName));
+        c.addNew();
+        c.setValue(QStringLiteral("L2"), text::fromLatin1(f[0]));
+        c.setValue(QStringLiteral("L1"), text::fromLatin1(f[1]));
+        c.setValue(QStringLiteral("L3"), text::fromLatin1(f[2]));
+        c.setValue(QStringLiteral("L4"), 0);
+        c.update();
+    };
     // One transaction: a file is in the table whole or not at all.
     db.beginTrans();
     try {
         seq::SeqReader in(path);
-        QByteArray line;
-        int lineNo = 0;
-        while (in.readLine(line)) {
-            ++lineNo;
-            if (line.isEmpty())
-                continue;
-            const QList<QByteArray> f = line.split('|');
-            if (f.size() < 3)
-                throw AppError(err::SubscriptRange,
-                               QStringLiteral("Subscript out of range: line %1 of %2 has fewer than "
-                                              "three fields")
-                                   .arg(lineNo)
-                                   .arg(fileName));
-            c.addNew();
-            c.setValue(QStringLiteral("L2"), text::fromLatin1(f[0]));
-            c.setValue(QStringLiteral("L1"), text::fromLatin1(f[1]));
-            c.setValue(QStringLiteral("L3"), text::fromLatin1(f[2]));
-            c.setValue(QStringLiteral("L4"), 0);
-            c.update();
-        }
+        QByteArray read;
+        // Vendor files come with CR LF, CR or LF line ends: a line ends at any of them.
+        while (in.readLine(read))
+            for (const QByteArray& line : read.split('\n'))
+                add(line);
         in.close();
         db.commitTrans();
     } catch (const AppError& e) {

@@ -1,5 +1,6 @@
 #include "mail/archive_password.h"
 
+#include "frame/install.h"
 #include "frame/run_state.h"
 #include "platform/ini_file.h"
 
@@ -11,14 +12,3 @@ QString defaultArchivePassword(const RunState& rs) {
     return firmNamePassword(rs.FirmName);
 }
 
-QString firmNamePassword(const QString& firmName) {
-    QString out;
-    for (QChar c : firmName) {
-        if (out.size() == 3)
-            break;
-        // Plain ASCII: every client's zip program reads these bytes alike.
-        if (c.unicode() < 0x80 && c.isLetterOrNumber())
-            out += c.toUpper();
-    }
-    return out;
-}

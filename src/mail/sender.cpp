@@ -4,6 +4,7 @@
 #include "frame/run_state.h"
 #include "frame/ui.h"
 #include "mail/zip_pass.h"
+#include "master/master_table.h"
 #include "platform/dao.h"
 #include "platform/dos_path.h"
 #include "platform/errors.h"
@@ -141,11 +142,15 @@ void SendMail(RunState& rs, Ui& ui) {
             } else {
                 to = rows->value(QStringLiteral("MSEMAIL"));
             }
-            // A client without any address value gets nothing, as one with an empty address,
-            // and is named at the end.
-            if (!to.isValid())
-                noAddress << clientNamed(*rows, modeA);
             rs.MailTo = to.toString();
+            QStringList items;
+            for (const QString& raw : rs.MailTo.split(u','))
+                if (!master::isNoAddress(raw))
+                    items << text::trimBlanks(raw);
+            // A client without any address (no value, an empty one, the import's stand-in)
+            // gets nothing and is named at the end.
+            if (items.isEmpty())
+                noAddress << clientNamed(*rows, modeA);
             if (!rs.AttachPath.isEmpty() && zipped) {
                 rs.AttachPath = shortProgramFiles(rs.AttachPath);
                 rs.ZipName = clientZipFile(rs.AttachPath);
@@ -155,11 +160,7 @@ void SendMail(RunState& rs, Ui& ui) {
                 }
             }
             QString nativeAttachment;  // found once per row, at its first message
-            const QStringList items = rs.MailTo.isEmpty() ? QStringList() : rs.MailTo.split(u',');
-            for (const QString& raw : items) {
-                const QString item = text::trimBlanks(raw);
-                if (item.isEmpty())
-                    continue;
+            for (const QString& item : items) {
                 if (!outbox::isValidAddress(item)) {
                     skipped << (modeA ? rows->value(QStringLiteral("MSACCODE")).toString() + QStringLiteral(": ") + item
                                       : item);

@@ -82,7 +82,7 @@ QString clientZipFile(const QString& attachPath) {
     return p.left(qMax<qsizetype>(0, p.size() - 4)) + QStringLiteral(".ZIP");
 }
 
-QString rowArchivePassword(RunState& rs, const QString& code) {
+QString rowArchivePassword(RunState& rs, const QString& code, const QString* manyFilesPassword) {
     if (!rs.MasterRs)
         throw AppError(err::ObjectNotSet);
     dao::Recordset& master = *rs.MasterRs;
@@ -96,9 +96,14 @@ QString rowArchivePassword(RunState& rs, const QString& code) {
     // A code that names a client is always that client's, even the code of rows without one
     // (a master kept from before that code was reserved).
     if (client) {
-        password = master::ClientRow(master).password().value_or(defaultArchivePassword(rs));
+        // A password of blanks is none: the default protects the archive then.
+        password = master::ClientRow(master).password().value_or(QString());
+        if (text::trimBlanks(password).isEmpty())
+            password = defaultArchivePassword(rs);
     } else if (master::isNoClientCode(code)) {
-        return QString();
+        // The many-files form's rows: the password typed there, else the default.
+        password = manyFilesPassword && !text::trimBlanks(*manyFilesPassword).isEmpty() ? *manyFilesPassword
+                                                                                       : defaultArchivePassword(rs);
     } else {
         password = defaultArchivePassword(rs);
     }
@@ -120,6 +125,16 @@ void MsgZip(RunState& rs, Ui& ui) {
 
 namespace {
 
+AppError noPassword(const QString& code) {
+    const QString who = master::isNoClientCode(code) ? QStringLiteral("the files of the many-files form")
+                                                     : QStringLiteral("client ") + code;
+    return AppError(archiver::NoPassword,
+                    QStringLiteral("No archive password for ") + who +
+                        QStringLiteral(": nothing was sent. Give the client a password in the client "
+                                       "master, or set DefaultPassword in the [Archive] section of "
+                                       "vantrell.ini"));
+}
+
 void pack(RunState& rs, Ui& ui, const QString* manyFilesPassword) {
     if (!rs.SendListRs)
         throw AppError(err::ObjectNotSet);
@@ -128,10 +143,27 @@ void pack(RunState& rs, Ui& ui, const QString* manyFilesPassword) {
     rs.SendCount = rows.recordCount();
     if (rs.SendMode != QStringLiteral("A") || rs.SendCount == 0)
         return;
+    // Every row's password is known before the first archive is made: a zipped send without
+    // one stops here, with nothing packed and nothing placed.
+    QStringList passwords;
+    rows.moveFirst();
+    for (int i = 1; i <= rs.SendCount; ++i) {
+        const QString code = rows.value(QStringLiteral("MSACCODE")).toString();
+        QString password;
+        if (!rows.value(QStringLiteral("MSATTACHMENT")).toString().isEmpty()) {
+            password = rowArchivePassword(rs, code, manyFilesPassword);
+            if (password.isEmpty())
+                throw noPassword(code);
+        }
+        passwords << password;
+        if (!rows.eof())
+            rows.moveNext();
+    }
     // A send list that was sent before stands at its end: every pass packs all its rows.
     rows.moveFirst();
     dos::DosFs& fs = rs.FileSys();
     ArchiveFolders archives(fs);
+    archiver::Pass archiver;
     for (rs.LoopIndex = 1; rs.LoopIndex <= rs.SendCount; ++rs.LoopIndex) {
         rs.AttachPath = rows.value(QStringLiteral("MSATTACHMENT")).toString();
         if (!rs.AttachPath.isEmpty()) {
@@ -141,13 +173,9 @@ void pack(RunState& rs, Ui& ui, const QString* manyFilesPassword) {
                          rs.ZipName);
             if (!fs.fileExists(rs.AttachPath))
                 throw outbox::attachmentMissing(rs.AttachPath);
-            const QString code = rows.value(QStringLiteral("MSACCODE")).toString();
-            const bool typed = manyFilesPassword && master::isNoClientCode(code) &&
-                               !text::trimBlanks(*manyFilesPassword).isEmpty();
-            const QString password = typed ? *manyFilesPassword : rowArchivePassword(rs, code);
             try {
-                archiver::pack(fs.toNativeExisting(rs.AttachPath), archives.nativeForCreate(rs.ZipName),
-                               password);
+                archiver.pack(fs.toNativeExisting(rs.AttachPath), archives.nativeForCreate(rs.ZipName),
+                              passwords.at(rs.LoopIndex - 1));
             } catch (AppError& e) {
                 e.description += QStringLiteral(": ") + rs.ZipName;
                 throw;

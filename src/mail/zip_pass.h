@@ -13,17 +13,18 @@ QString shortProgramFiles(const QString& path);
 QString clientZipFile(const QString& attachPath);
 
 // The password of the archive of one send-list row: the client's own, the default archive
-// password for a client without one (also for a client no longer in the master), none for the
-// rows of the many-files form (code "9999") unless that code names a client in the master. A
-// password of blanks counts as none.
-QString rowArchivePassword(RunState& rs, const QString& code);
+// password for a client without one or with blanks (also for a client no longer in the master); for the rows
+// of the many-files form (code "9999", unless that code names a client in the master) the
+// password typed there, else the default. A password of blanks counts as none (empty).
+QString rowArchivePassword(RunState& rs, const QString& code, const QString* manyFilesPassword = nullptr);
 
 // "Do you Want to ZIP the PRN file": Yes sets ZipFlag -1 and runs the pass, No sets 0. An
 // error of the pass reaches the caller, which then sends nothing.
 void MsgZip(RunState& rs, Ui& ui);
 
 // Packs each row's file into its archive with the row's password, in mode "A" (other modes
-// pack nothing), starting from the first row and leaving the send list on its first row and
+// pack nothing); a row whose archive would have no password stops the pass before anything is
+// packed (NoPassword, naming the client and the setting), starting from the first row and leaving the send list on its first row and
 // the status panel on the idle text. A file that is missing or cannot be packed ends the pass
 // with its error. The password never reaches a status text or a message.
 void zipfile(RunState& rs, Ui& ui);

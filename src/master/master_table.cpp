@@ -13,6 +13,11 @@
 
 namespace master {
 
+bool isNoAddress(const QString& item) {
+    const QString t = text::trimBlanks(item);
+    return t.isEmpty() || t.compare(QLatin1String(FormerImportPlaceholderEmail), Qt::CaseInsensitive) == 0;
+}
+
 bool isFileNamePart(const QString& s) { return text::isFileNamePart(s); }
 
 bool isNoClientCode(const QString& code) { return code == QLatin1String(NoClientCode); }

@@ -14,9 +14,13 @@ class Database;
 
 namespace master {
 
-// The address every imported client gets until the operator types his own: under the
-// reserved .invalid domain it can never be delivered, and the import leaves EMAILFILE at No.
-inline constexpr char ImportPlaceholderEmail[] = "address.not.set@client-master.invalid";
+// The address every imported client gets until the operator types his own: none (empty text),
+// which every send skips and names. The import leaves EMAILFILE at No.
+inline constexpr char ImportPlaceholderEmail[] = "";
+// What imports of earlier versions wrote there: as much no address as an empty one.
+inline constexpr char FormerImportPlaceholderEmail[] = "address.not.set@client-master.invalid";
+// Whether an address item is none: blank, or an import's stand-in.
+bool isNoAddress(const QString& item);
 
 // A client code or print group that may become part of a file name (text::isFileNamePart).
 bool isFileNamePart(const QString& text);

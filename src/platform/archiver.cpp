@@ -175,7 +175,19 @@ void removeLeftovers(const QString& nativeFolder) {
             removeRegular(dir.filePath(entry));
 }
 
+Pass::Pass() {
+    removeDeadScratch();
+    scratch_.emplace(QDir(QDir::tempPath()).filePath(kScratchPrefix + QString::number(::getpid()) +
+                                                     QStringLiteral("-XXXXXX")));
+    if (!scratch_->isValid())
+        scratch_.reset();
+}
+
 void pack(const QString& file, const QString& archive, const QString& password) {
+    Pass().pack(file, archive, password);
+}
+
+void Pass::pack(const QString& file, const QString& archive, const QString& password) {
     const QByteArray source = QFile::encodeName(file);
     const QByteArray target = QFile::encodeName(archive);
     struct stat from {};
@@ -207,16 +219,10 @@ void pack(const QString& file, const QString& archive, const QString& password) 
         secret = password.toLatin1();
     }
 
-    // Made in a private folder and put in place complete: a pack killed meanwhile leaves
-    // nothing in the archive's folder. Without a private folder, it is made in place (its
+    // Made in the pass's private folder and put in place complete: a pack killed meanwhile
+    // leaves nothing in the archive's folder. Without a private folder, it is made in place (its
     // temporary file beside it is then what a kill leaves, for the next pass to clear).
-    removeDeadScratch();
-    std::optional<QTemporaryDir> scratch;
-    scratch.emplace(QDir(QDir::tempPath()).filePath(kScratchPrefix + QString::number(::getpid()) +
-                                                    QStringLiteral("-XXXXXX")));
-    if (!scratch->isValid())
-        scratch.reset();
-    const QString made = scratch ? scratch->filePath(QFileInfo(archive).fileName()) : archive;
+    const QString made = scratch_ ? scratch_->filePath(QFileInfo(archive).fileName()) : archive;
     const QByteArray madeName = QFile::encodeName(made);
 
     int code = 0;
@@ -252,8 +258,17 @@ void pack(const QString& file, const QString& archive, const QString& password) 
     secret.fill('\0');
     if (zip_close(za) != 0)
         throw fail(zip_get_error(za));
-    if (scratch)
-        place(made, archive);
+    if (scratch_) {
+        // A copy across file systems leaves the made archive behind: it goes at once, so
+        // that the private folder never holds more than one archive.
+        try {
+            place(made, archive);
+        } catch (...) {
+            ::unlink(madeName.constData());
+            throw;
+        }
+        ::unlink(madeName.constData());
+    }
 }
 
 }  // namespace archiver

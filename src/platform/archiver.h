@@ -3,12 +3,16 @@
 #include "platform/errors.h"
 
 #include <QString>
+#include <QTemporaryDir>
+
+#include <optional>
 
 namespace archiver {
 
 // An archive that cannot be made for another reason than a missing file or folder, a refused
 // permission or a full disk.
 constexpr int PackFailed = 32201;
+constexpr int NoPassword = 32202;  // a zipped send with an archive that would have no password
 
 // Makes a fresh archive (replacing any file of that name) holding the file under its own name,
 // deflated, and with a password protected by the traditional zip method that every client's
@@ -21,6 +25,18 @@ constexpr int PackFailed = 32201;
 // meanwhile leaves nothing in the archive's folder (what it left in its private folder goes
 // with the next pack).
 void pack(const QString& file, const QString& archive, const QString& password);
+
+// The archives of one pass: the folders of killed packs are cleared and the private folder is
+// made once, when the pass begins; each pack then works as pack() above. The private folder
+// goes with the pass.
+class Pass {
+public:
+    Pass();
+    void pack(const QString& file, const QString& archive, const QString& password);
+
+private:
+    std::optional<QTemporaryDir> scratch_;
+};
 
 // Where the archive's folder cannot take a file that is named only when complete (and the
 // private folder is elsewhere), or no private folder can be made, the archive is written

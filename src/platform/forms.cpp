@@ -6,10 +6,11 @@
 #include "platform/dos_path.h"
 
 #include <QAbstractButton>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QSortFilterProxyModel>
+#include <QKeyEvent>
 #include <QUrl>
 
 #include <functional>
@@ -18,25 +19,28 @@ namespace forms {
 
 namespace {
 
-// Lets folders through and files whose names the dialog's predicate accepts.
-class NameFilterProxy : public QSortFilterProxyModel {
+// A question with Yes and No and no Cancel can only be answered by a button: Escape and the
+// close box do nothing, so that no answer is given by a slip of the hand.
+class AnswerBox : public QMessageBox {
 public:
-    NameFilterProxy(std::function<bool(const QString&)> accepts, QObject* parent)
-        : QSortFilterProxyModel(parent), accepts_(std::move(accepts)) {}
-
-    void refilter() { invalidateFilter(); }
+    using QMessageBox::QMessageBox;
+    bool needsAnswer = false;
 
 protected:
-    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
-        const auto* model = qobject_cast<const QFileSystemModel*>(sourceModel());
-        if (!model)
-            return true;
-        const QModelIndex index = model->index(row, 0, parent);
-        return model->isDir(index) || accepts_(model->fileName(index));
+    void keyPressEvent(QKeyEvent* e) override {
+        if (needsAnswer && e->matches(QKeySequence::Cancel)) {
+            e->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(e);
     }
-
-private:
-    std::function<bool(const QString&)> accepts_;
+    void closeEvent(QCloseEvent* e) override {
+        if (needsAnswer && !clickedButton()) {
+            e->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(e);
+    }
 };
 
 }  // namespace
@@ -46,8 +50,12 @@ QString programName() { return QStringLiteral("Vantrell"); }
 QMessageBox::StandardButton messageBox(QWidget* parent, const QString& text,
                                        QMessageBox::StandardButtons buttons,
                                        const QString& title, QMessageBox::Icon icon) {
-    QMessageBox box(icon, title.isEmpty() ? programName() : title, text, buttons, parent);
+    AnswerBox box(icon, title.isEmpty() ? programName() : title, text, buttons, parent);
     box.setTextFormat(Qt::PlainText);
+    box.needsAnswer = buttons.testFlag(QMessageBox::Yes) && buttons.testFlag(QMessageBox::No) &&
+                      !buttons.testFlag(QMessageBox::Cancel);
+    if (box.needsAnswer)
+        box.setWindowFlag(Qt::WindowCloseButtonHint, false);
     // The first button in the platform's order (OK, Yes) is the default.
     for (QMessageBox::StandardButton b : {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::No,
                                           QMessageBox::Cancel}) {
@@ -63,6 +71,37 @@ QMessageBox::StandardButton messageBox(QWidget* parent, const QString& text,
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     return clicked ? box.standardButton(clicked) : QMessageBox::NoButton;
+}
+
+QStringList toolkitNameFilters(const QString& dosPattern) {
+    QString p = dosPattern;
+    // The toolkit reads "[" as the start of a set; the platform has none.
+    p.replace(u'[', QStringLiteral("[[]"));
+    const qsizetype dot = p.lastIndexOf(u'.');
+    const QString ext = dot < 0 ? QString() : p.mid(dot + 1);
+    QStringList out;
+    if (dot >= 0 && !ext.isEmpty() && ext.count(u'*') == ext.size()) {
+        // "NAME.*": with any extension, or none.
+        out << p;
+        const QString base = p.left(dot);
+        if (!base.endsWith(u'*'))
+            out << base;
+        else if (base == u"*")
+            out = QStringList{base};
+        return out;
+    }
+    // Each "?" at the end of the pattern's extension may stand for none.
+    qsizetype trailing = 0;
+    while (dot >= 0 && trailing < ext.size() && ext.at(ext.size() - 1 - trailing) == u'?')
+        ++trailing;
+    for (qsizetype drop = 0; drop <= trailing; ++drop) {
+        QString v = p.left(p.size() - drop);
+        if (v.endsWith(u'.'))
+            v.chop(1);  // "NAME." is the name without an extension
+        if (!out.contains(v))
+            out << v;
+    }
+    return out;
 }
 
 QList<FilterItem> parseFilter(const QString& filter) {
@@ -90,14 +129,16 @@ OpenFileDialog::OpenFileDialog(QWidget* parent, const dos::DosFs& fs, const QStr
     : QFileDialog(parent), fs_(fs), items_(parseFilter(filter)) {
     setObjectName(QStringLiteral("CmDialog1"));
     setOption(QFileDialog::DontUseNativeDialog, true);
-    // The choices show their descriptions only; the matching is ours.
+    // The choices show their descriptions only.
     setOption(QFileDialog::HideNameFilterDetails, true);
     setFileMode(QFileDialog::ExistingFile);
     setAcceptMode(QFileDialog::AcceptOpen);
     setWindowTitle(title.isEmpty() ? QStringLiteral("Open") : title);
 
-    proxy_ = new NameFilterProxy([this](const QString& name) { return lists(name); }, this);
-    setProxyModel(proxy_);
+    // Letter case never decides what is listed, and a name the filter leaves out is not shown.
+    setFilter(QFileDialog::filter() & ~QDir::CaseSensitive);
+    if (auto* model = findChild<QFileSystemModel*>())
+        model->setNameFilterDisables(false);
 
     QString start;
     for (const QString& dir : {initDir, QStringLiteral("C:\\")}) {
@@ -123,10 +164,15 @@ OpenFileDialog::OpenFileDialog(QWidget* parent, const dos::DosFs& fs, const QStr
     setSidebarUrls(places);
 
     if (!items_.isEmpty()) {
-        // "(*)" lets every name past the toolkit's own matching; the detail is not shown.
+        // The detail, the toolkit's patterns, is not shown.
         QStringList names;
-        for (const FilterItem& item : items_)
-            names << item.description + QStringLiteral(" (*)");
+        for (const FilterItem& item : items_) {
+            QStringList shown;
+            for (const QString& p : item.patterns)
+                shown << toolkitNameFilters(p);
+            names << item.description + QStringLiteral(" (") +
+                         (shown.isEmpty() ? QStringLiteral("*") : shown.join(u' ')) + u')';
+        }
         setNameFilters(names);
         const int index = qBound(0, filterIndex - 1, int(items_.size()) - 1);
         selectNameFilter(names[index]);
@@ -144,7 +190,6 @@ OpenFileDialog::OpenFileDialog(QWidget* parent, const dos::DosFs& fs, const QStr
 
 void OpenFileDialog::selectFilterItem(int index) {
     patterns_ = index >= 0 && index < items_.size() ? items_[index].patterns : QStringList();
-    static_cast<NameFilterProxy*>(proxy_)->refilter();
 }
 
 bool OpenFileDialog::lists(const QString& fileName) const {

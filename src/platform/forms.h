@@ -8,7 +8,6 @@
 
 #include <optional>
 
-class QSortFilterProxyModel;
 
 namespace dos {
 class DosFs;
@@ -36,8 +35,16 @@ struct FilterItem {
 // missing last pattern is allowed; an empty text gives no choice, which shows every file).
 QList<FilterItem> parseFilter(const QString& filter);
 
+// The toolkit's name filters (its wildcards, matched without regard to case) that list the
+// same names as one of the platform's patterns: a "?" at the end of the extension may stand
+// for no character, an extension of "*" alone may be missing.
+QStringList toolkitNameFilters(const QString& dosPattern);
+
 // The open dialog: the toolkit's own (not the desktop's) file dialog, so that patterns
-// match as the platform's wildcards do, without regard to letter case.
+// match as the platform's wildcards do, without regard to letter case. The file model's own
+// name filters do the listing: a filtering model between the dialog and its file model breaks
+// the toolkit's accessibility bridge (a screen reader's questions during the model's sort
+// read freed memory).
 class OpenFileDialog : public QFileDialog {
     Q_OBJECT
 public:
@@ -63,7 +70,6 @@ private:
     const dos::DosFs& fs_;
     QList<FilterItem> items_;
     QStringList patterns_;
-    QSortFilterProxyModel* proxy_ = nullptr;
     QString chosen_;  // native path of a typed name found in another letter case
 };
 

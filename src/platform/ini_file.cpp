@@ -1,6 +1,10 @@
 #include "platform/ini_file.h"
 
+#include "platform/errors.h"
+
 #include <QFile>
+#include <QSaveFile>
+#include <QStringList>
 
 #include <cctype>
 
@@ -42,7 +46,83 @@ QString unescape(const QString& v) {
     return out;
 }
 
+QString quoted(const QString& v) {
+    bool plain = !v.isEmpty() && v.trimmed() == v;
+    QString out;
+    for (QChar c : v) {
+        if (c == u'"' || c == u'\\') {
+            out += u'\\';
+            out += c;
+            plain = false;
+        } else if (c == u'\n' || c == u'\r' || c == u'\t') {
+            out += c == u'\n' ? QStringLiteral("\\n") : c == u'\r' ? QStringLiteral("\\r") : QStringLiteral("\\t");
+            plain = false;
+        } else if (c.unicode() >= 0x80 || c.unicode() < 0x20) {
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            plain = false;
+        } else {
+            if (c == u';' || c == u',' || c == u'=' || c == u'#')
+                plain = false;
+            out += c;
+        }
+    }
+    return plain ? out : u'"' + out + u'"';
+}
+
+bool isSectionLine(const QString& line) { return line.trimmed().startsWith(u'['); }
+
 }  // namespace
+
+void setValue(const QString& iniPath, const QString& section, const QString& key, const QString& value) {
+    QStringList lines;
+    {
+        QFile f(iniPath);
+        if (f.open(QIODevice::ReadOnly))
+            lines = QString::fromUtf8(f.readAll()).split(u'\n');
+    }
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    const QString wantSection = u'[' + section + u']';
+    // New lines end as the file's lines do.
+    const QString cr = !lines.isEmpty() && lines.first().endsWith(u'\r') ? QStringLiteral("\r") : QString();
+    const QString entry = key + u'=' + quoted(value) + cr;
+    qsizetype sectionAt = -1;
+    qsizetype insertAt = -1;
+    bool done = false;
+    for (qsizetype i = 0; i < lines.size() && !done; ++i) {
+        QString line = lines[i];
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (isSectionLine(line)) {
+            if (sectionAt >= 0)
+                break;
+            if (line.trimmed().compare(wantSection, Qt::CaseInsensitive) == 0)
+                sectionAt = insertAt = i + 1;
+            continue;
+        }
+        if (sectionAt < 0)
+            continue;
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq >= 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0) {
+            lines[i] = entry;
+            done = true;
+        } else if (!line.trimmed().isEmpty()) {
+            insertAt = i + 1;
+        }
+    }
+    if (!done) {
+        if (sectionAt < 0) {
+            if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+                lines << cr;
+            lines << wantSection + cr << entry;
+        } else {
+            lines.insert(insertAt, entry);
+        }
+    }
+    QSaveFile out(iniPath);
+    if (!out.open(QIODevice::WriteOnly) || out.write((lines.join(u'\n') + u'\n').toUtf8()) < 0 || !out.commit())
+        throw AppError(err::PermissionDenied, iniPath);
+}
 
 std::optional<QString> value(const QString& iniPath, const QString& section, const QString& key) {
     QFile f(iniPath);

@@ -1,11 +1,14 @@
 #include "frame/file_name.h"
 #include "frame/file_name_form.h"
 #include "frame/pth_set.h"
+#include "platform/errors.h"
 #include "frame_world.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -25,6 +28,7 @@ private slots:
     void prefixRule_data();
     void prefixRule();
     void dialogKeepsRefusedTextOpen();
+    void escapeCancels();
     void pthSetDeletesEarlierOutputsOnly();
     void pthSetWithoutStoredValueChangesNothing_data();
     void pthSetWithoutStoredValueChangesNothing();
@@ -130,6 +134,31 @@ void TstFileName::dialogKeepsRefusedTextOpen() {
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(w.rs.FilePrefix, QStringLiteral("KX9"));
     QCOMPARE(w.ui.boxes.size(), 2);
+}
+
+// Escape backs out of the command: no prefix taken, no earlier output deleted, the cancel error.
+void TstFileName::escapeCancels() {
+    FrameWorld w;
+    w.rs.FilePrefix = QStringLiteral("BC");
+    w.put(QStringLiteral("C:\\REPORTS\\KX_1.PRN"), "earlier");
+    bool raised = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<FrmFileName*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("TxtFileName"));
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("kx"));
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    try {
+        runFileNameDialog(w.rs, w.ui, nullptr);
+    } catch (const AppError& e) {
+        raised = e.number == err::CancelSelected;
+    }
+    QVERIFY(raised);
+    QCOMPARE(w.rs.FilePrefix, QStringLiteral("BC"));
+    QVERIFY(w.rs.FileSys().fileExists(QStringLiteral("C:\\REPORTS\\KX_1.PRN")));
+    QVERIFY(w.ui.boxes.isEmpty());
 }
 
 void TstFileName::pthSetDeletesEarlierOutputsOnly() {

@@ -70,6 +70,7 @@ private slots:
     void childFormsAreSingle();
     void childMenuTakesTheMenuBar();
     void menusOffWhileACommandYields();
+    void loopTurnsAFewTimesASecond();
     void loadShowsTheMaximisedWindow();
     void keyPanels_data();
     void keyPanels();
@@ -228,6 +229,30 @@ void TstMainWindow::menusOffWhileACommandYields() {
     QTest::mouseClick(&button, Qt::LeftButton);
     QCOMPARE(other.text(), QStringLiteral("ab"));
     QCOMPARE(clicks.count(), 1);
+}
+
+// A run yields at every page; the loop turns at its first page and then a few times a second,
+// and a status text set again unchanged is not set again.
+void TstMainWindow::loopTurnsAFewTimesASecond() {
+    RunState rs;
+    VODEzevivudu w(rs);
+    Ui& ui = w;
+    int turns = 0;
+    QTimer everyTurn;
+    connect(&everyTurn, &QTimer::timeout, [&] { ++turns; });
+    everyTurn.start(0);
+    ui.setInputEnabled(false);
+    QElapsedTimer clock;
+    clock.start();
+    for (int page = 0; page < 200000; ++page) {
+        ui.doEvents();
+        ui.setStatus(QStringLiteral("Reading file... C:\\PRN\\BILL.PRN"));
+    }
+    const qint64 ms = clock.elapsed();
+    ui.setInputEnabled(true);
+    QVERIFY(turns >= 1);
+    QVERIFY2(turns <= 2 + ms / 100, qPrintable(QStringLiteral("%1 turns in %2 ms").arg(turns).arg(ms)));
+    QCOMPARE(ui.status(), QStringLiteral("Reading file... C:\\PRN\\BILL.PRN"));
 }
 
 void TstMainWindow::loadShowsTheMaximisedWindow() {

@@ -1,5 +1,7 @@
 #include "frame/frame_commands.h"
+#include "frame/install.h"
 #include "frame/setting_form.h"
+#include "platform/ini_file.h"
 #include "frame_world.h"
 
 #include <QApplication>
@@ -56,6 +58,7 @@ private slots:
     void saveRefusesEmptyBox();
     void saveStoresRowAndRunStateAtOnce();
     void saveFailureKeepsRunState();
+    void defaultPasswordMaskedAndStored();
     void escapeOnButtonClosesWithoutStoring_data();
     void escapeOnButtonClosesWithoutStoring();
 };
@@ -222,6 +225,27 @@ void TstSetting::saveStoresRowAndRunStateAtOnce() {
     QCOMPARE(w.rs.SignFolder, QStringLiteral("C:\\sign"));
     QCOMPARE(w.rs.OutFolder, QStringLiteral("D:\\OUT\\"));
     QCOMPARE(w.ui.CmDialog1.InitDir, QStringLiteral("D:\\OUT\\"));
+}
+
+// The default archive password is shown masked and stored in vantrell.ini on save.
+void TstSetting::defaultPasswordMaskedAndStored() {
+    FrameWorld w;
+    ini::setValue(iniFilePath(w.rs.ProgramFolder), QStringLiteral("Archive"), QStringLiteral("DefaultPassword"),
+                  QStringLiteral("KAP"));
+    OpenForm f(w);
+    QLineEdit* box = f.box("TxtPassword");
+    QVERIFY(box);
+    QCOMPARE(box->echoMode(), QLineEdit::Password);
+    QCOMPARE(box->text(), QStringLiteral("KAP"));
+    QCOMPARE(box->accessibleName(), QStringLiteral("Default Archive Password"));
+    f.box("TxtOutlook")->setText("C:\\MAIL\\MAIL.EXE");
+    f.box("TxtDSPath")->setText("C:\\sign");
+    box->setText(QStringLiteral("Zq9, 7"));
+    f.button("CmdSave")->click();
+    QApplication::processEvents();
+    QVERIFY(!f.guard);
+    QCOMPARE(ini::value(iniFilePath(w.rs.ProgramFolder), QStringLiteral("Archive"), QStringLiteral("DefaultPassword")),
+             std::optional<QString>(QStringLiteral("Zq9, 7")));
 }
 
 void TstSetting::saveFailureKeepsRunState() {

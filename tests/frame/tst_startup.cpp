@@ -2,6 +2,7 @@
 #include "frame/install.h"
 #include "frame/run_state.h"
 #include "frame/startup.h"
+#include "platform/ini_file.h"
 #include "platform/dao.h"
 #include "platform/dos_path.h"
 #include "platform/errors.h"
@@ -94,6 +95,10 @@ private slots:
     void firmName_data();
     void firmName();
     void sendListRowsGoneAfterStart();
+    void defaultPasswordWrittenOnce_data();
+    void defaultPasswordWrittenOnce();
+    void senderAddressChecked_data();
+    void senderAddressChecked();
     void unfinishedArchivesGoneAfterStart();
     void closing_data();
     void closing();
@@ -135,6 +140,8 @@ void TstStartup::installMakesTheProgramFolder() {
     QVERIFY(text.contains(QStringLiteral("[Mail]\n")));
     QVERIFY(text.contains(QStringLiteral("Outbox=") + folder + QStringLiteral("/Outbox\n")));
     QVERIFY(text.contains(QStringLiteral("From=")));
+    // The default archive password is written down, derived from the firm name (not set yet).
+    QVERIFY(text.contains(QStringLiteral("[Archive]\nDefaultPassword=\n")));
     QCOMPARE(QFileInfo(ini).permissions() & 0x0077, QFile::Permissions());
 
     // Nothing of the building is left beside it.
@@ -389,6 +396,54 @@ void TstStartup::firmName() {
     QCOMPARE(rs.StatusText, firm);
     QCOMPARE(ui.statuses.value(0), firm);
     QCOMPARE(view.calls.value(2), QStringLiteral("firm:    ") + firm);
+}
+
+// A vantrell.ini without the default archive password (an earlier version's) gets the one the
+// firm name gives; one that has it, even empty, keeps it.
+void TstStartup::defaultPasswordWrittenOnce_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("missing") << QByteArray("[Install]\nFirmName=Kapoor, Shah & Co.\n") << "KAP";
+    QTest::newRow("missing, no firm name") << QByteArray("[Install]\nFirmName=\n") << "";
+    QTest::newRow("set") << QByteArray("[Install]\nFirmName=Kapoor\n[Archive]\nDefaultPassword=Zq9\n") << "Zq9";
+    QTest::newRow("set empty") << QByteArray("[Install]\nFirmName=Kapoor\n[Archive]\nDefaultPassword=\n") << "";
+}
+
+void TstStartup::defaultPasswordWrittenOnce() {
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, password);
+    Installed home;
+    home.writeIni(ini);
+    RunState rs;
+    ScriptedUi ui;
+    start(rs, ui, home);
+    QCOMPARE(ini::value(iniFilePath(home.folder), QStringLiteral("Archive"), QStringLiteral("DefaultPassword")),
+             std::optional<QString>(password));
+    QFile f(iniFilePath(home.folder));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().startsWith(ini.left(ini.indexOf("\n[Archive]") < 0 ? ini.size() : ini.indexOf("\n[Archive]"))));
+}
+
+// A sender address no mail can carry is named at start, with the setting and the form it takes.
+void TstStartup::senderAddressChecked_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("plain") << "backoffice@kestrel.example" << false;
+    QTest::newRow("display name") << "Kestrel Back Office <backoffice@kestrel.example>" << true;
+    QTest::newRow("no domain") << "backoffice" << true;
+}
+
+void TstStartup::senderAddressChecked() {
+    QFETCH(QString, from);
+    QFETCH(bool, warned);
+    Installed home;
+    home.writeIni("[Install]\nFirmName=Kestrel\n[Mail]\nFrom=" + from.toUtf8() + "\n");
+    RunState rs;
+    ScriptedUi ui;
+    start(rs, ui, home);
+    QCOMPARE(shown(ui).contains(kWarning + u'|' + senderAddressText(from)), warned);
+    if (warned)
+        QVERIFY(senderAddressText(from).contains(QStringLiteral("From in the [Mail] section of vantrell.ini")));
 }
 
 void TstStartup::sendListRowsGoneAfterStart() {

@@ -55,6 +55,9 @@ private slots:
     void storesFieldsAsTheyStand();
     void otherSetsAreLoadedAgain();
     void emptyFileAddsNothing();
+    void anyLineEnd_data();
+    void anyLineEnd();
+    void brokenRecordReplaced();
     void failedLoadAddsNothing();
     void unreadableFile();
     void setsOrder();
@@ -161,6 +164,37 @@ void TestLayoutStore::otherSetsAreLoadedAgain() {
     NseContract(t.w.rs, t.w.ui);
     QCOMPARE(t.w.ui.boxTexts(), QStringList{"Records Updated Sucessfully...."});
     QCOMPARE(t.records().filter(QRegularExpression(QStringLiteral("^h11\\|"))).size(), 2);
+}
+
+// A vendor file with LF or lone CR line ends loads the same records as one with CR LF.
+void TestLayoutStore::anyLineEnd_data() {
+    QTest::addColumn<QByteArray>("lineEnd");
+    QTest::newRow("CR LF") << QByteArray("\r\n");
+    QTest::newRow("LF") << QByteArray("\n");
+    QTest::newRow("CR") << QByteArray("\r");
+}
+
+void TestLayoutStore::anyLineEnd() {
+    QFETCH(QByteArray, lineEnd);
+    Layouts t;
+    t.w.put(QStringLiteral("NSECONT.TXT"), "nbroker1|<TD>NSE Member</TD>|1" + lineEnd + "h11|<HTML>|x" + lineEnd +
+                                               lineEnd + "h12|<BODY>|y" + lineEnd);
+    NseContract(t.w.rs, t.w.ui);
+    QCOMPARE(t.w.ui.boxTexts(), QStringList{"Records Updated Sucessfully...."});
+    QCOMPARE(t.records(), (QStringList{"nbroker1|<TD>NSE Member</TD>|1|0", "h11|<HTML>|x|0", "h12|<BODY>|y|0"}));
+}
+
+// A record an earlier version made of a whole LF file (its fields holding line breaks) never
+// stays: loading the file again puts its records in that record's place.
+void TestLayoutStore::brokenRecordReplaced() {
+    Layouts t;
+    t.w.rs.ContractDb->execute(QStringLiteral("INSERT INTO contract (L2, L1, L3, L4) VALUES (?, ?, ?, 0)"),
+                               {QStringLiteral("nbroker1"), QStringLiteral("<TD>NSE Member</TD>"),
+                                QStringLiteral("1\nh11")});
+    t.w.put(QStringLiteral("NSECONT.TXT"), "nbroker1|<TD>NSE Member</TD>|1\nh11|<HTML>|x\n");
+    NseContract(t.w.rs, t.w.ui);
+    QCOMPARE(t.w.ui.boxTexts(), QStringList{"Records Updated Sucessfully...."});
+    QCOMPARE(t.records(), (QStringList{"nbroker1|<TD>NSE Member</TD>|1|0", "h11|<HTML>|x|0"}));
 }
 
 void TestLayoutStore::emptyFileAddsNothing() {

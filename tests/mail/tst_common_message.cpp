@@ -169,10 +169,13 @@ void TestCommonMessage::recipients() {
     f->CboGroup->setEditText(group);
     f->CmdExit->click();
 
+    // Over all clients, Dev's empty address is none and Esha's is not valid: both are named.
     QCOMPARE(t.ui.boxTexts(), (QStringList{kQuestion, closing(count),
                                            "No mail was made for these addresses, which are not valid:\r\n"
-                                           "not an address"}
-                                   .mid(0, to.size() == 4 ? 3 : 2)));
+                                           "not an address",
+                                           "No mail was made for these clients, who have no e-mail address:\r\n"
+                                           "C1  Dev"}
+                                   .mid(0, to.size() == 4 ? 4 : 2)));
     QCOMPARE(t.ui.boxes[0].title, QStringLiteral("Vantrell Warning"));
     QVERIFY(t.ui.boxes[0].buttons == MsgButtons::YesNo);
     QCOMPARE(t.sentTo(), to);

@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include "frame/run_state.h"
+#include "mail/archive_password.h"
 #include "mail/frm_many.h"
 #include "mail/mail_commands.h"
 #include "mail/many_send.h"
@@ -284,7 +285,7 @@ void TestFrmMany::eachFileItsOwnMail() {
     QCOMPARE(mails[1].attachments[0].name, QStringLiteral("BL_TWO50.PRN"));
     QCOMPARE(mails[1].attachments[0].data, numberedLines("TWO50", 250));
 
-    // Send Zip without a password: archives anyone opens.
+    // Send Zip without a password typed: the default archive password protects them.
     form->CmdOK->click();
     form->CmdSendZip->click();
     const QList<OutboxMail> zipped = readOutbox(w.outbox());
@@ -295,8 +296,9 @@ void TestFrmMany::eachFileItsOwnMail() {
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(zipped[2].attachments[0].data);
     f.close();
-    QCOMPARE(unzipEntry(f.fileName(), QStringLiteral("BL_TEN.PRN"), QString()).data,
+    QCOMPARE(unzipEntry(f.fileName(), QStringLiteral("BL_TEN.PRN"), defaultArchivePassword(w.rs)).data,
              numberedLines("TEN", 10));
+    QVERIFY(unzipEntry(f.fileName(), QStringLiteral("BL_TEN.PRN"), QString()).exitCode != 0);
 }
 
 void TestFrmMany::recipientRefused_data() {

@@ -40,15 +40,19 @@ public:
         timer_.setInterval(5);
         connect(&timer_, &QTimer::timeout, this, &Answerer::poll);
         timer_.start();
+        // At every turn of the loop: a run turns it only a few times a second.
+        connect(&everyTurn_, &QTimer::timeout, this, [this] {
+            if (!QApplication::activeModalWidget())
+                sawMenusOff = sawMenusOff || !w_.menuBar()->isEnabled();
+        });
+        everyTurn_.start(0);
     }
 
 private:
     void poll() {
         QWidget* m = QApplication::activeModalWidget();
-        if (!m) {
-            sawMenusOff = sawMenusOff || !w_.menuBar()->isEnabled();
+        if (!m)
             return;
-        }
         if (auto* box = qobject_cast<QMessageBox*>(m)) {
             boxes << box->text();
             QAbstractButton* b = box->text().startsWith(QStringLiteral("Do you Want to ZIP"))
@@ -71,6 +75,7 @@ private:
 
     QMainWindow& w_;
     QTimer timer_;
+    QTimer everyTurn_;
     QList<QPointer<QWidget>> handled_;
 };
 

@@ -108,15 +108,18 @@ void TestSender::threeRowsFourMessages() {
     QCOMPARE(w.ui.boxes.size(), 2);
 }
 
-// The address list of one row: empty items and empty lists give no message, invalid items are
-// passed over and named after the closing message; the row counts in every case.
+// The address list of one row: empty items are passed over, a row without any address (an
+// empty list, the import's stand-in of earlier versions) and invalid items are named after the
+// closing message; the row counts in every case.
 void TestSender::addressItems_data() {
     QTest::addColumn<QString>("email");
     QTest::addColumn<QStringList>("sentTo");
     QTest::addColumn<QString>("warning");  // empty: no warning
 
-    QTest::newRow("empty list") << "" << QStringList() << "";
-    QTest::newRow("only a comma") << "," << QStringList() << "";
+    const QString none = QStringLiteral("No mail was made for these clients, who have no e-mail address:\r\nK17");
+    QTest::newRow("empty list") << "" << QStringList() << none;
+    QTest::newRow("only a comma") << "," << QStringList() << none;
+    QTest::newRow("the import's stand-in") << "address.not.set@client-master.invalid" << QStringList() << none;
     QTest::newRow("empty item between two") << "a@x.example,,b@x.example"
                                             << QStringList{"a@x.example", "b@x.example"} << "";
     QTest::newRow("final comma") << "a@x.example," << QStringList{"a@x.example"} << "";

@@ -31,6 +31,8 @@ private slots:
     void leftoverOfAKilledPassRemoved();
     void failedArchiveSendsNothing_data();
     void failedArchiveSendsNothing();
+    void noPasswordSendsNothing_data();
+    void noPasswordSendsNothing();
 };
 
 void TestZipPass::question_data() {
@@ -69,15 +71,15 @@ void TestZipPass::rowPassword_data() {
     QTest::addColumn<QVariant>("pwd");        // the client's PWD; invalid: no value
     QTest::addColumn<QString>("iniDefault");  // [Archive] DefaultPassword; "-": not set
     QTest::addColumn<QString>("attachment");
-    QTest::addColumn<QString>("password");    // expected; empty: none
+    QTest::addColumn<QString>("password");    // expected
 
     const QString file = QStringLiteral("C:\\REPORTS\\BC_K17.PRN");
     QTest::newRow("client's own") << "K17" << true << QVariant("k17#Pw") << "-" << file << "k17#Pw";
     QTest::newRow("client without one: from the firm name") << "K17" << true << QVariant() << "-" << file << "ACM";
     QTest::newRow("client without one: the setting") << "K17" << true << QVariant() << "Secret9" << file << "Secret9";
-    QTest::newRow("blanks count as none") << "K17" << true << QVariant("   ") << "-" << file << "";
-    QTest::newRow("empty counts as none") << "K17" << true << QVariant("") << "-" << file << "";
-    QTest::newRow("many-files row") << "9999" << false << QVariant() << "-" << file << "";
+    QTest::newRow("blanks: the default") << "K17" << true << QVariant("   ") << "-" << file << "ACM";
+    QTest::newRow("empty: the default") << "K17" << true << QVariant("") << "Secret9" << file << "Secret9";
+    QTest::newRow("many-files row: the default") << "9999" << false << QVariant() << "-" << file << "ACM";
     // A master kept from before the code was reserved: the client's archive is still his.
     QTest::newRow("client whose code is 9999") << "9999" << true << QVariant("nine#Pw") << "-" << file << "nine#Pw";
     QTest::newRow("client 9999 without one") << "9999" << true << QVariant() << "-" << file << "ACM";
@@ -158,7 +160,7 @@ void TestZipPass::archiveOfAnotherCaseReplaced() {
     zipfile(w.rs, w.ui);
     QCOMPARE(w.files(QStringLiteral("C:\\REPORTS")).keys(), (QStringList{"BC_K17.PRN", "bc_k17.zip"}));
     const QString archive = w.native(QStringLiteral("C:\\REPORTS\\bc_k17.zip"));
-    QCOMPARE(unzipEntry(archive, QStringLiteral("BC_K17.PRN"), QString()).data, QByteArray("fresh"));
+    QCOMPARE(unzipEntry(archive, QStringLiteral("BC_K17.PRN"), QStringLiteral("ACM")).data, QByteArray("fresh"));
 
     w.rs.ZipFlag = -1;
     SendMail(w.rs, w.ui);
@@ -213,6 +215,50 @@ void TestZipPass::failedArchiveSendsNothing() {
     QCOMPARE(w.ui.boxes.last().title, QString());
     QCOMPARE(maildirFiles(w.outbox(), QStringLiteral("new")), QStringList());
     QCOMPARE(w.ui.status(), w.rs.StatusText);
+}
+
+// A zipped send in which one archive would have no password (the client's blank, the default
+// empty) packs nothing and places nothing, and names the client and the setting.
+void TestZipPass::noPasswordSendsNothing_data() {
+    QTest::addColumn<QString>("via");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("who");
+    QTest::newRow("Send Selected Files, client") << "selected" << "B22" << "client B22";
+    QTest::newRow("the selector's Send Zip, client") << "selector" << "B22" << "client B22";
+    QTest::newRow("Send Selected Files, many-files row") << "selected" << "9999" << "the files of the many-files form";
+}
+
+void TestZipPass::noPasswordSendsNothing() {
+    QFETCH(QString, via);
+    QFETCH(QString, code);
+    QFETCH(QString, who);
+    MailWorld w;
+    QFile ini(w.folder.path() + QStringLiteral("/vantrell.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Archive]\nDefaultPassword=\n");
+    ini.close();
+    w.addMasterRow({{"MSACCODE", "K17"}, {"MSEMAIL", "ravi@example.com"}, {"PWD", "k17#Pw"}});
+    w.addMasterRow({{"MSACCODE", "B22"}, {"MSEMAIL", "asha@example.com"}, {"PWD", "  "}});
+    w.putFile(QStringLiteral("C:\\REPORTS\\BC_K17.PRN"), "K17");
+    w.putFile(QStringLiteral("C:\\REPORTS\\BC_B22.PRN"), "B22");
+    w.addRow(QStringLiteral("K17"), QStringLiteral("ravi@example.com"), QStringLiteral("C:\\REPORTS\\BC_K17.PRN"));
+    w.addRow(code, QStringLiteral("asha@example.com"), QStringLiteral("C:\\REPORTS\\BC_B22.PRN"));
+    w.reopenSendList();
+
+    if (via == u"selected") {
+        w.ui.answers = {MsgAnswer::Yes};
+        MnuSendfileSendSelected(w.rs, w.ui);
+    } else {
+        selector::SelectorState s;
+        s.lstselect = QStringList{QStringLiteral("BC_K17.PRN"), QStringLiteral("BC_B22.PRN")};
+        selector::CmdSendZip_Click(w.rs, w.ui, s, {SendMail, zipfile});
+    }
+
+    const QString last = w.ui.boxTexts().last();
+    QVERIFY2(last.startsWith(QStringLiteral("32202   No archive password for ") + who), qPrintable(last));
+    QVERIFY(last.contains(QStringLiteral("DefaultPassword in the [Archive] section of vantrell.ini")));
+    QVERIFY(!w.rs.FileSys().fileExists(QStringLiteral("C:\\REPORTS\\BC_K17.ZIP")));
+    QCOMPARE(maildirFiles(w.outbox(), QStringLiteral("new")), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestZipPass)

@@ -119,11 +119,11 @@ void TestMasterTable::importAddsNewClients() {
         const QVariantMap& r = rows[code];
         QCOMPARE(r["FLAG"].toInt(), 0);
         QCOMPARE(r["EMAILFILE"].toInt(), 0);
-        QCOMPARE(r["MSEMAIL"].toString(), QString::fromLatin1(master::ImportPlaceholderEmail));
+        // No address: every send skips the client and names him.
+        QVERIFY(r["MSEMAIL"].isValid() && r["MSEMAIL"].toString().isEmpty());
         for (const char* unset : {"MSGROUP", "MSSUBJECT", "MSMESSAGE", "PWD"})
             QVERIFY2(!r[QLatin1String(unset)].isValid(), unset);
     }
-    QVERIFY(QString::fromLatin1(master::ImportPlaceholderEmail).endsWith(QLatin1String(".invalid")));
 
     QCOMPARE(w.ui.boxes.size(), 2);
     QCOMPARE(w.ui.boxes[0].text, QStringLiteral("Records Updated Sucessfully...."));

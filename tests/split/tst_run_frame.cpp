@@ -272,6 +272,21 @@ private slots:
         QVERIFY(w.files(w.rs.OutFolder).isEmpty());
     }
 
+    // Escape in the prefix dialog cancels the run: nothing read, written or deleted, no box,
+    // SplitDone 0 (so a split-and-send sends nothing).
+    void escapeAtThePrefixCancels() {
+        SplitWorld w;
+        w.rs.SplitDone = 1;
+        offerInput(w, "line\r\n");
+        w.putFile(QStringLiteral("C:\\REPORTS\\TS_OLD.PRN"), "old");
+        w.ui.prefixAnswers.push_back({QStringLiteral("TS"), true, true});
+        runSplit(w.rs, w.ui, kLines, lineBody);
+        QCOMPARE(w.rs.SplitDone, 0);
+        QVERIFY(w.ui.boxes.isEmpty());
+        QCOMPARE(w.files(w.rs.OutFolder).keys(), QStringList{QStringLiteral("TS_OLD.PRN")});
+        QCOMPARE(w.ui.status(), w.rs.StatusText);
+    }
+
     void missingPrintFile() {
         SplitWorld w;
         w.ui.openAnswers.push_back(QStringLiteral("C:\\PRN\\NONE.PRN"));

@@ -2,6 +2,7 @@
 
 #include "frame/file_name.h"
 #include "frame/run_state.h"
+#include "platform/errors.h"
 
 QStringList ScriptedUi::boxTexts() const {
     QStringList out;
@@ -54,6 +55,8 @@ void ScriptedUi::showFilePrefixDialog(RunState& rs) {
             a = prefixAnswers.front();
             prefixAnswers.pop_front();
         }
+        if (a.escape)
+            throw AppError(err::CancelSelected);
         if (fileNameAccept(rs, *this, a.text, a.viaOk) || prefixAnswers.empty())
             return;
         scripted = true;

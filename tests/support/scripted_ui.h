@@ -17,6 +17,7 @@ struct ShownBox {
 struct PrefixAnswer {
     QString text;
     bool viaOk = true;
+    bool escape = false;  // Escape: the command is cancelled
 };
 
 class ScriptedUi : public Ui {
