@@ -53,8 +53,11 @@ QString pathMessage() {
 }
 
 QString unexpectedMessage(int number) {
-    return QString::number(number) + QLatin1Char(' ') + AppError::standardDescription(number) +
-           kCrLf + wrongFormatMessage();
+    const QString failure = QString::number(number) + QLatin1Char(' ') + AppError::standardDescription(number);
+    // A file that cannot be written (or read) is no wrong format: the failure is said alone.
+    if (number == err::PermissionDenied || number == err::DiskFull || number == err::PathFileAccess)
+        return failure;
+    return failure + kCrLf + wrongFormatMessage();
 }
 
 // ---- SplitRun --------------------------------------------------------------------------

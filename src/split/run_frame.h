@@ -337,6 +337,8 @@ void runSplit(RunState& rs, Ui& ui, const SplitterSpec& spec,
 QString successMessage(const QString& printFile);
 QString wrongFormatMessage();
 QString pathMessage();
+// Any other failure: its number and description, and the wrong-format lines unless the failure
+// is a file that cannot be written or read (70, 61, 75), which is said alone.
 QString unexpectedMessage(int number);
 
 }  // namespace split

@@ -170,6 +170,9 @@ private slots:
         QTest::newRow("wrong format") << -1 << wrong << kStatus;
         QTest::newRow("read past the end") << 62 << "62 Input past end of file\r\n" + wrong << kStatus;
         QTest::newRow("no current record") << 3021 << "3021 No current record.\r\n" + wrong << kStatus;
+        // A file that cannot be written is no wrong format: said once, as itself.
+        QTest::newRow("permission denied") << 70 << "70 Permission denied" << kStatus;
+        QTest::newRow("disk full") << 61 << "61 Disk full" << kStatus;
         QTest::newRow("cancel") << 32755 << QString() << QString();
     }
     void failure() {
