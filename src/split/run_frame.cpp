@@ -247,11 +247,16 @@ void SplitRun::testFormat(QByteArrayView line) const {
 }
 
 void SplitRun::startPage() {
+    ++pagesStarted_;
     ui.doEvents();
     showReading();
 }
 
-void SplitRun::showReading() { ui.setStatus(QStringLiteral("Reading file... ") + printFile_); }
+void SplitRun::showReading() {
+    // The page count tells a long run's progress.
+    ui.setStatus(QStringLiteral("Reading file... ") + printFile_ +
+                 (pagesStarted_ > 0 ? QStringLiteral("   page %1").arg(pagesStarted_) : QString()));
+}
 
 ClientTargets SplitRun::targets() const {
     return owner_ == Owner::NotYet ? ClientTargets{} : ClientTargets::of(rs);

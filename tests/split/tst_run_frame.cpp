@@ -334,9 +334,9 @@ private slots:
         QCOMPARE(w.ui.inputStates, (QList<bool>{false, true}));
         QCOMPARE(w.ui.boxesWhileInputOff, 0);
         QCOMPARE(w.rs.SplitDone, 1);
-        const QString reading = QStringLiteral("Reading file... C:\\PRN\\TEST.PRN");
+        const QString reading = QStringLiteral("Reading file... C:\\PRN\\TEST.PRN   page %1");
         QCOMPARE(w.ui.statuses,
-                 (QStringList{reading, reading, reading,
+                 (QStringList{reading.arg(1), reading.arg(2), reading.arg(3),
                               QStringLiteral("C:\\PRN\\TEST.PRN- Sucessfully Splited... "),
                               w.rs.StatusText}));
     }
