@@ -486,12 +486,32 @@ void VODEzevivudu::showHelp() {
 void VODEzevivudu::showFilePrefixDialog(RunState& rs) { runFileNameDialog(rs, *this, this); }
 
 void VODEzevivudu::setStatus(const QString& text) {
-    // A run sets the same text at every page: only a change costs the label its layout.
-    if (panels_[0]->text() != text)
-        panels_[0]->setText(text);
+    // A run sets a text at every page: the panel shows the latest a few times a second.
+    status_ = text;
+    constexpr qint64 kShowEveryMs = 100;
+    const qint64 since = statusShown_.isValid() ? statusShown_.elapsed() : kShowEveryMs;
+    if (since >= kShowEveryMs) {
+        showStatus();
+        return;
+    }
+    if (!statusLater_) {
+        statusLater_ = new QTimer(this);
+        statusLater_->setSingleShot(true);
+        connect(statusLater_, &QTimer::timeout, this, &VODEzevivudu::showStatus);
+    }
+    if (!statusLater_->isActive())
+        statusLater_->start(int(kShowEveryMs - since));
 }
 
-QString VODEzevivudu::status() const { return panels_[0]->text(); }
+void VODEzevivudu::showStatus() {
+    if (statusLater_)
+        statusLater_->stop();
+    if (panels_[0]->text() != status_)
+        panels_[0]->setText(status_);
+    statusShown_.start();
+}
+
+QString VODEzevivudu::status() const { return status_; }
 
 void VODEzevivudu::showProgress(bool visible) {
     Picture2->setVisible(visible);

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QTimer>
 #include <QPointer>
 
 #include <functional>
@@ -113,6 +114,11 @@ private:
     QLabel* panels_[6] = {};
     // When the message loop last ran for a long command (doEvents).
     QElapsedTimer lastTurn_;
+    // The status text, shown at most ten times a second: the latest one waits for its turn.
+    QString status_;
+    QElapsedTimer statusShown_;
+    QTimer* statusLater_ = nullptr;
+    void showStatus();
     QTimer* clock_ = nullptr;
     bool capsOn_ = false;
     bool insertOn_ = true;

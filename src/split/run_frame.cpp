@@ -53,8 +53,11 @@ QString pathMessage() {
 }
 
 QString unexpectedMessage(int number) {
-    return QString::number(number) + QLatin1Char(' ') + AppError::standardDescription(number) +
-           kCrLf + wrongFormatMessage();
+    const QString failure = QString::number(number) + QLatin1Char(' ') + AppError::standardDescription(number);
+    // A file that cannot be written (or read) is no wrong format: the failure is said alone.
+    if (number == err::PermissionDenied || number == err::DiskFull || number == err::PathFileAccess)
+        return failure;
+    return failure + kCrLf + wrongFormatMessage();
 }
 
 // ---- SplitRun --------------------------------------------------------------------------
@@ -244,11 +247,16 @@ void SplitRun::testFormat(QByteArrayView line) const {
 }
 
 void SplitRun::startPage() {
+    ++pagesStarted_;
     ui.doEvents();
     showReading();
 }
 
-void SplitRun::showReading() { ui.setStatus(QStringLiteral("Reading file... ") + printFile_); }
+void SplitRun::showReading() {
+    // The page count tells a long run's progress.
+    ui.setStatus(QStringLiteral("Reading file... ") + printFile_ +
+                 (pagesStarted_ > 0 ? QStringLiteral("   page %1").arg(pagesStarted_) : QString()));
+}
 
 ClientTargets SplitRun::targets() const {
     return owner_ == Owner::NotYet ? ClientTargets{} : ClientTargets::of(rs);

@@ -120,9 +120,9 @@ public:
 
     // Character-scan splitters, at the start of every page: lets the message loop run once
     // (no user input reaches the program for the whole run) and shows "Reading file... " +
-    // print file.
+    // print file, with the count of pages begun.
     void startPage();
-    // "Reading file... " + print file.
+    // "Reading file... " + print file + "   page " + the count of pages begun (once one has).
     void showReading();
 
     // ---- Who owns the text being read ----------------------------------------------------
@@ -301,6 +301,7 @@ private:
 
     const SplitterSpec& spec_;
     QString printFile_;
+    int pagesStarted_ = 0;  // pages begun (startPage), for the status text
     QString nativePrintFile_;
     std::unique_ptr<seq::SeqReader> in_;
     std::unique_ptr<OutputFolder> folder_;
@@ -337,6 +338,8 @@ void runSplit(RunState& rs, Ui& ui, const SplitterSpec& spec,
 QString successMessage(const QString& printFile);
 QString wrongFormatMessage();
 QString pathMessage();
+// Any other failure: its number and description, and the wrong-format lines unless the failure
+// is a file that cannot be written or read (70, 61, 75), which is said alone.
 QString unexpectedMessage(int number);
 
 }  // namespace split

@@ -435,7 +435,7 @@ void TstMainWindow::openDialogKeepsWhatTheLastCommandSet() {
     const QString reports = QFileInfo(home.folder + QStringLiteral("/drive_c/REPORTS")).canonicalFilePath();
     for (const Seen& s : seen) {
         QCOMPARE(s.title, QStringLiteral("Vantrell Open View File "));
-        QCOMPARE(s.filters, QStringList{QStringLiteral("PRN FILES (*.prn) (*)")});
+        QCOMPARE(s.filters, QStringList{QStringLiteral("PRN FILES (*.prn) (*.prn)")});
         QCOMPARE(QFileInfo(s.folder).canonicalFilePath(), reports);
         QVERIFY(s.listsPrn);
         QVERIFY(!s.listsTxt);

@@ -170,6 +170,9 @@ private slots:
         QTest::newRow("wrong format") << -1 << wrong << kStatus;
         QTest::newRow("read past the end") << 62 << "62 Input past end of file\r\n" + wrong << kStatus;
         QTest::newRow("no current record") << 3021 << "3021 No current record.\r\n" + wrong << kStatus;
+        // A file that cannot be written is no wrong format: said once, as itself.
+        QTest::newRow("permission denied") << 70 << "70 Permission denied" << kStatus;
+        QTest::newRow("disk full") << 61 << "61 Disk full" << kStatus;
         QTest::newRow("cancel") << 32755 << QString() << QString();
     }
     void failure() {
@@ -331,9 +334,9 @@ private slots:
         QCOMPARE(w.ui.inputStates, (QList<bool>{false, true}));
         QCOMPARE(w.ui.boxesWhileInputOff, 0);
         QCOMPARE(w.rs.SplitDone, 1);
-        const QString reading = QStringLiteral("Reading file... C:\\PRN\\TEST.PRN");
+        const QString reading = QStringLiteral("Reading file... C:\\PRN\\TEST.PRN   page %1");
         QCOMPARE(w.ui.statuses,
-                 (QStringList{reading, reading, reading,
+                 (QStringList{reading.arg(1), reading.arg(2), reading.arg(3),
                               QStringLiteral("C:\\PRN\\TEST.PRN- Sucessfully Splited... "),
                               w.rs.StatusText}));
     }
