@@ -555,7 +555,7 @@ private:
         // The input ended before the label's place: a label short of it, in what follows the
         // last page, may be a line of that page's body (a counterparty) as well as the head
         // of a page cut short. It names nobody: the text goes to the local file.
-        const bool shortOfPlace = got < m_.labelWindow && at + m_.label.size() < page.size();
+        const bool shortOfPlace = got < m_.labelWindow;
         // Where it stands once the pages before it are written.
         const qsizetype size = page.size();
         s_.writePagesBefore(page, at);
