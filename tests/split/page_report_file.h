@@ -387,10 +387,13 @@ private:
                 rows << Row{Row::Heading, headLines(Page{})[headingAt()].text};
                 break;
             case 2:
-                rows << Row{Row::HeadingEnds, "                    For " + kFirm};
-                // The letter signed for the firm right above a line the label heads: one
-                // naming a counterparty (or no one), or a ledger line.
+                rows << Row{Row::HeadingEnds, "                    For " + (chance(50) ? kFirm : headingText_)};
+                // The letter signed for the firm right above a line the label heads (at the
+                // head's distance, over rulers where the head has them): one naming a
+                // counterparty (or no one), or a ledger line.
                 if (chance(50) && l_.bodyLabels && p.labelled) {
+                    for (qsizetype i = 1; !titled_ && i < labelLines_; ++i)
+                        rows << Row{Row::Plain, QByteArray(60, '-')};
                     const bool other = !l_.otherLabel.isEmpty() && chance(50);
                     rows << Row{Row::Counterparty,
                                 labelLine(chance(25) ? QByteArray(6, ' ') : otherCode(), other) + "  AS ADVISED"};
