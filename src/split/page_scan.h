@@ -128,8 +128,8 @@ struct SecondHead {
 // ends a line is a head only with the first page's lines between it and the label, a line of
 // text among them (a letter's foot may end with the firm's name right above such a line, or
 // above a blank or a ruler and then one). It begins where the heading's text begins; a
-// heading standing as a whole line begins its line, with the rulers, blanks and control bytes on the whole lines
-// right above it (none above the first whole line from `from`). A label's code ends inside
+// heading standing as a whole line begins its line, with the rulers, blanks and control bytes
+// on the whole lines right above it (none above the first whole line from `from`). A label's code ends inside
 // page; without `code` (the input ended inside the code of the page's last label) that label
 // may run to the page's end and name anyone: whoever it names, the text before its head is the
 // page before's.
