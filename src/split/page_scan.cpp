@@ -212,10 +212,15 @@ std::optional<FoundLabel> labelFrom(QByteArrayView text, qsizetype from, const L
 
 // Whether the lines under the heading's line (at `line`) down to the label repeat the first
 // page's. Where the label stands nowhere but at a client's head, the label itself names him
-// and the head only tells where his text begins: its count of lines does.
+// and the head only tells where his text begins: its count of lines does. Where the label also
+// heads lines of a page, a letter signed for the firm ends a body line with the heading, and a
+// ledger or counterparty line may stand right under it: only a line of text of the head
+// between them (a title, a name) tells a head from that; blanks and rulers do not.
 bool repeatsBetween(QByteArrayView page, qsizetype line, const FirstHead& h) {
     if (h.member->secondLabel != SecondLabel::OfPage)
         return true;
+    if (!h.titled)
+        return false;
     for (const QByteArray& want : h.between) {
         line += lineAt(page, line).size() + 1;
         if (lineText(lineAt(page, line)) != QByteArrayView(want))
@@ -266,8 +271,10 @@ FirstHead firstHead(QByteArrayView page, qsizetype labelAt, const LabelMember& m
     if (const qsizetype at = textLineFrom(page, 0, labelLine); at >= 0) {
         h.heading = lineText(lineAt(page, at)).toByteArray();
         h.labelLines = page.sliced(at, labelLine - at).count('\n');
-        for (qsizetype l = at + lineAt(page, at).size() + 1; l < labelLine; l += lineAt(page, l).size() + 1)
+        for (qsizetype l = at + lineAt(page, at).size() + 1; l < labelLine; l += lineAt(page, l).size() + 1) {
             h.between << lineText(lineAt(page, l)).toByteArray();
+            h.titled = h.titled || (!h.between.back().isEmpty() && !isRuler(h.between.back()));
+        }
     }
     return h;
 }
@@ -350,8 +357,6 @@ private:
     // The labels of the page read through after its own label's code (which ends at labelled).
     void settleLaterLabels(qsizetype labelled) {
         if (m_.secondLabel == SecondLabel::WrongFormat && labelAfter(s_.page, labelled, m_.label))
-            throw AppError(err::WrongFormat);
-        if (m_.secondLabel == SecondLabel::OfPageHeadWrong && otherShapeAfter(labelled))
             throw AppError(err::WrongFormat);
         if (m_.secondLabel == SecondLabel::StartsClient || m_.secondLabel == SecondLabel::OfPage)
             splitAtLaterLabels(labelled);
@@ -543,15 +548,14 @@ private:
             labelled_ = -1;  // the page has no label of its own: one later on stands past its place
             return true;
         }
-        // A second label among them: pages of another shape. Where a label may be text of the
-        // page, one above the label at its place is text of its head (one under the page's
-        // label is looked at with the rest of the page): only one on a page of its own, before
-        // a form feed among them, is.
-        const bool another = m_.secondLabel == SecondLabel::OfPageHeadWrong
-                                 ? first < at && page.lastIndexOf('\f', at) > first
-                                 : page.indexOf(m_.label, first + m_.label.size()) >= 0;
-        if (another)
+        // One above the label at its place is text of its head; one on a page of its own
+        // before it, a form feed among them, is a report of another shape.
+        if (first < at && page.lastIndexOf('\f', at) > first)
             throw AppError(err::WrongFormat);
+        // The input ended before the label's place: a label short of it, in what follows the
+        // last page, may be a line of that page's body (a counterparty) as well as the head
+        // of a page cut short. It names nobody: the text goes to the local file.
+        const bool shortOfPlace = got < m_.labelWindow;
         // Where it stands once the pages before it are written.
         const qsizetype size = page.size();
         s_.writePagesBefore(page, at);
@@ -565,24 +569,13 @@ private:
         // The code: the last 6 of the tail, which the window may have passed.
         const QByteArray rest = page.sliced(codeEnd);
         page.truncate(codeEnd);
-        claim(false);
+        if (shortOfPlace)
+            run_.nobody(last6(page));
+        else
+            claim(false);
         page += rest;
         labelled_ = codeEnd;
         return true;
-    }
-
-    // Whether the page read through its form feed shows a report of another shape after its
-    // label's code (from `from` on): another client's head (its form feed lost), or a label on
-    // a page the window read along after its form feed. On a page without a label of its own
-    // (from < 0) every label is one past its place.
-    bool otherShapeAfter(qsizetype from) const {
-        if (from < 0)
-            return labelAfter(s_.page, 0, m_.label);
-        const QByteArrayView body = QByteArrayView(s_.page).chopped(qMin<qsizetype>(1, s_.page.size()));
-        const qsizetype feed = body.indexOf('\f', from);
-        if (feed >= 0 && body.indexOf(m_.label, feed + 1) >= 0)
-            return true;
-        return secondHead(feed >= 0 ? body.first(feed) : body, from, first_, s_.code()).has_value();
     }
 
     SplitRun& run_;

@@ -67,10 +67,8 @@ private:
 // What a second label on one page means: a report of another shape; the start of its
 // client's text (the label stands nowhere but at a client's head, so the form feed before it
 // was lost; one naming the page's own client again changes nothing); or text of the page (the
-// label also heads lines of the page, or names a counterparty), which only a second head cuts;
-// or text of the page, where a second head (or a label on a page read along with it) is a
-// report of another shape.
-enum class SecondLabel { WrongFormat, StartsClient, OfPage, OfPageHeadWrong };
+// label also heads lines of the page, or names a counterparty), which only a second head cuts.
+enum class SecondLabel { WrongFormat, StartsClient, OfPage };
 
 // When a labelled page looks its client up: at every label, or only when the code differs from
 // the current one (trimmed).
@@ -109,6 +107,7 @@ struct FirstHead {
     QByteArray heading;
     qsizetype labelLines = 0;
     QByteArrayList between;
+    bool titled = false;  // a line between them holds text (neither blank nor a ruler)
     qsizetype labelColumn = 0;
 };
 // The head of the first page, whose label (either of the member's) begins at labelAt.
@@ -126,10 +125,11 @@ struct SecondHead {
 // as a whole line or ending a line (where a lost form feed stood), with a label of the member
 // at the first page's number of lines below it and in its column, naming another code than
 // `code` or a blank one. Where the member's label also heads lines of a page, a heading that
-// ends a line is a head only with the first page's lines between it and the label (a letter's
-// foot may end with the firm's name above such a line). It begins where the heading's text begins; a heading standing as a
-// whole line begins its line, with the rulers, blanks and control bytes on the whole lines
-// right above it (none above the first whole line from `from`). A label's code ends inside
+// ends a line is a head only with the first page's lines between it and the label, a line of
+// text among them (a letter's foot may end with the firm's name right above such a line, or
+// above a blank or a ruler and then one). It begins where the heading's text begins; a
+// heading standing as a whole line begins its line, with the rulers, blanks and control bytes
+// on the whole lines right above it (none above the first whole line from `from`). A label's code ends inside
 // page; without `code` (the input ended inside the code of the page's last label) that label
 // may run to the page's end and name anyone: whoever it names, the text before its head is the
 // page before's.

@@ -17,10 +17,9 @@ SplitterSpec scanSpec(const char* prefix) {
 }
 
 // The holding report prints a page's label as the last of the 587 characters after the form
-// feed. The label may also name a counterparty in a page's body, which is text of the page;
-// another client's head inside a page is a report of another shape.
+// feed; a label that completes later in the page is a report of another shape.
 LabelMember holding() {
-    LabelMember m{scanSpec("HD"), "CLIENT :", 7, SecondLabel::OfPageHeadWrong, AtEnd::Fail};
+    LabelMember m{scanSpec("HD"), "CLIENT :", 7, SecondLabel::WrongFormat, AtEnd::Fail};
     m.labelWindow = 587;
     return m;
 }

@@ -221,6 +221,7 @@ struct Page {
     bool labelled = true;
     bool feed = true;       // ends with its form feed; else glued to the next page
     bool gluedInLine = false;  // glued: the next page's first line ends the foot's line
+    bool headingInFoot = false;  // its heading ends the foot's line of the page before
     bool longer = false;    // a line more between its heading and its label: no head of the first page's shape
     int before = 0;         // above the head: 0 nothing, 1 a blank line, 2 a row of stars
     QByteArray lead;        // printer control sequences before the head's first line
@@ -253,6 +254,10 @@ public:
         firstHeading_ = compared(first, anyoneMark());
         headingText_ = text::trimBlanks(first);
         labelLines_ = headLineCount() - headingAt();
+        for (int i = headingAt() + 1; i < headLineCount(); ++i) {
+            const QByteArray t = text::trimBlanks(headLines(Page{})[i].text);
+            titled_ = titled_ || (!t.isEmpty() && !t.startsWith("----") && !t.startsWith("===="));
+        }
         if (l_.labelWindow > 0)
             labelLines_ = -1;  // later pages' labels stand where the window puts them
 
@@ -263,7 +268,7 @@ public:
             page.labelled = p == 0 || !damaged_ || !chance(15);
             page.code = damaged_ && chance(8) ? QByteArray(6, ' ') : codes_[pick(int(codes_.size()))];
             page.feed = !damaged_ || (p == count - 1 ? !chance(30) : !chance(12));
-            page.gluedInLine = !page.feed && marked_ && chance(50) && !(betweenOwnLines() && headingAt() == 0);
+            page.gluedInLine = !page.feed && marked_ && chance(50);
             page.longer = p > 0 && chance(10);
             page.before = pick(6) < 2 ? 1 + pick(2) : 0;
             static const char* const kLeads[] = {"", "", "\x12", "\x1b@", "\x1b" "E\x0f", "\x0f", "\x14", "\x1bx1",
@@ -275,8 +280,10 @@ public:
         }
         // A glued page's first line has no control bytes: the lost form feed stood before it.
         for (qsizetype p = 1; p < pages.size(); ++p)
-            if (pages[p - 1].gluedInLine)
+            if (pages[p - 1].gluedInLine) {
                 pages[p].lead.clear();
+                pages[p].headingInFoot = headingAt() == 0 && pages[p].before == 0;
+            }
         own(pages);
         const bool lead = damaged_ && chance(10);
         if (lead) {  // a summary page before the first label: nobody's
@@ -340,9 +347,11 @@ private:
         return t;
     }
     // Where the label also heads lines of a page, a heading that ends a line heads a page only
-    // over the first page's lines down to the label; in a marked file those lines carry
-    // markers of their own, which no later line repeats: no such heading heads a page.
-    bool betweenOwnLines() const { return marked_ && l_.second == Layout::Second::OfPage && labelLines_ > 1; }
+    // over the first page's lines down to the label, a line of text among them (a letter
+    // signed for the firm may stand right above a ledger or counterparty line, or above a
+    // ruler and then one); in a marked file those lines carry markers of their own, which no
+    // later line repeats: there no such heading heads a page.
+    bool headingEndingHeads() const { return l_.second != Layout::Second::OfPage || (titled_ && !marked_); }
     bool isHeadingLike(const QByteArray& compared) const {
         return l_.labelWindow == 0 && !compared.isEmpty() && compared.endsWith(firstHeading_);
     }
@@ -364,8 +373,9 @@ private:
     }
 
     // The rows of a page. None of them puts a label where the first page's head puts it under
-    // a line that ends with its heading: that is a head of its own, which no report prints in
-    // a page.
+    // the heading as a whole line, or under a line that ends with it where such a line heads a
+    // page: that is a head of its own, which no report prints in a page. A letter signed for
+    // the firm right above a line the label heads is text of its page.
     void rowsOf(Page& p) {
         QList<Row>& rows = p.rows;
         for (int n = 1 + pick(4); n > 0; --n) {
@@ -377,7 +387,19 @@ private:
                 rows << Row{Row::Heading, headLines(Page{})[headingAt()].text};
                 break;
             case 2:
-                rows << Row{Row::HeadingEnds, "                    For " + kFirm};
+                rows << Row{Row::HeadingEnds, "                    For " + (chance(50) ? kFirm : headingText_)};
+                // The letter signed for the firm right above a line the label heads (at the
+                // head's distance, over rulers where the head has them): one naming a
+                // counterparty (or no one), or a ledger line.
+                if (chance(50) && l_.bodyLabels && p.labelled) {
+                    for (qsizetype i = 1; !titled_ && i < labelLines_; ++i)
+                        rows << Row{Row::Plain, QByteArray(60, '-')};
+                    const bool other = !l_.otherLabel.isEmpty() && chance(50);
+                    rows << Row{Row::Counterparty,
+                                labelLine(chance(25) ? QByteArray(6, ' ') : otherCode(), other) + "  AS ADVISED"};
+                } else if (chance(50) && l_.ledgerLines) {
+                    rows << Row{Row::Ledger, l_.label + " 01/04/2003 Opening Balance   1200.00"};
+                }
                 break;
             case 3:
                 rows << Row{Row::HeadingIn, "   " + headingText_ + anyoneMark() + " (RECEIPT NO 17)"};
@@ -421,7 +443,7 @@ private:
             const bool labelLike = r.kind == Row::Ledger || r.kind == Row::Confirmed || r.kind == Row::Counterparty;
             if (labelLike && labelLines_ > 0 && lines.size() >= labelLines_ &&
                 isHeadingLike(lines[lines.size() - labelLines_]) && labelColumn(r.text) == l_.beforeLabel.size() &&
-                !(betweenOwnLines() && lines[lines.size() - labelLines_] != firstHeading_))
+                (headingEndingHeads() || lines[lines.size() - labelLines_] == firstHeading_))
                 r.indent = 1;
             if (labelLike && p.junkRow < 0 && !p.labelled)
                 p.junkRow = int(i);
@@ -447,7 +469,9 @@ private:
             return c.isEmpty() ? routing::NoOwner : c;
         };
         auto one = [](const QByteArray& c) { return Owners{{c}, false}; };
-        auto isHead = [&](const Page& p) { return !p.longer && labelLines_ > 0; };
+        auto isHead = [&](const Page& p) {
+            return !p.longer && labelLines_ > 0 && (!p.headingInFoot || headingEndingHeads());
+        };
         for (qsizetype u = 0; u < pages.size();) {
             qsizetype e = u;
             while (e < pages.size() - 1 && !pages[e].feed)
@@ -586,6 +610,7 @@ private:
     QByteArray firstHeading_;   // the first page's heading as the engine compares it
     QByteArray headingText_;    // and its text
     qsizetype labelLines_ = 0;  // from the heading to the label on the first page
+    bool titled_ = false;       // a line of text stands between them
     QByteArray lastOwner_;
 };
 

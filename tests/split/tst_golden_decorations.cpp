@@ -120,7 +120,8 @@ Layout scanLayout(const Lines& lines, const QByteArray& label, int count, bool h
         const bool ownLines = lines[last].startsWith('\f') ? false : true;
         // A label line before the heading would be the page's first label: not one there.
         if (p > 0 && lines[first - 1].endsWith('\f'))
-            out.places << deco::Place{first, owner, QStringLiteral("before the heading"), true, {Kind::LabelNoClient}, false};
+            out.places << deco::Place{first, owner, QStringLiteral("before the heading"), true,
+                                      {Kind::LabelNoClient, Kind::HeadingEndsAboveLabel}, false};
         if (labelLine > first || (p > 0 && headOnFirstPage))
             if (labelLine > first || lines[labelLine].startsWith(label))
                 out.heads << deco::Head{labelLine, owner, QStringLiteral("head")};
@@ -619,8 +620,12 @@ QList<deco::Rule> rules() {
             sc.texts = {{}, m.label, 0, 0, 6, {}};
             if (!m.labelInBody)
                 sc.texts.labelLine = [](const QByteArray&) { return QByteArray(); };
-            else
-                sc.texts.labelLine = [](const QByteArray& c) { return "Date :  31/03/2004      " + c + "  Closing Balance   800.00"; };
+            else {
+                // A ledger line naming another code where the label's code stands, also right
+                // under a letter signed for the firm.
+                sc.texts.labelLine = [](const QByteArray& c) { return "Date : 31/03/2004      " + c.leftJustified(6) + "Closing Balance   800.00"; };
+                sc.texts.headingAboveLabel = true;
+            }
             sc.damaged = damagedCases({
                 {"missing_form_feed_between_two_clients", "a page that lost its form feed"},
                 {"second_client_under_his_heading_keeps_its_first_byte", "a page that lost its form feed"},

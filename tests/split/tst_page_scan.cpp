@@ -70,6 +70,9 @@ QList<HeadReport> headReports() {
          "A12", "C30"},
         {"PC", {"ACME SHARE BROKERS LTD", "         LEDGER CONFIRMATION"}, 0, "", "Date :", " 31/03/2004      ", "",
          "A12", "C30"},
+        // The label right under the heading: nothing between them tells a head from a letter
+        // signed for the firm above a ledger line.
+        {"PC, one-line head", {"ACME SHARE BROKERS LTD"}, 0, "", "Date :", " 31/03/2004      ", "", "A12", "B7"},
         {"DC", {"CONF1 KPX DEPOSITORY PARTICIPANT", "          CLIENT CONFIRMATION (38 C)"}, 0, "  ", "Client :", " ",
          " NAME", "A00001", "B00002"},
         {"HD", {equals, " CDSL 11DP05F   STATEMENT OF TRANSACTIONS", equals}, 1, "  ", "BO ID:", "120109      ", " NAME",
@@ -94,7 +97,8 @@ QString shownBytes(QByteArrayView bytes) {
     return s;
 }
 
-const split::LabelMember& memberNamed(const QByteArray& name) {
+const split::LabelMember& memberNamed(QByteArrayView report) {
+    const QByteArrayView name = report.first(2);
     using split::LabelReport;
     using split_special::DepositoryReport;
     if (name == "BL")
@@ -161,6 +165,12 @@ private slots:
             const QString other = QString::fromLatin1(r.other);
             // A head again begins with the rulers above its heading.
             const QString atHead = QString::number(n) + QStringLiteral(":0 ") + other;
+            // Where the label also heads lines of a page, a heading that ends a line heads a
+            // page only over a line of text between it and the label (not a blank or a ruler).
+            bool titled = memberNamed(r.member).secondLabel != split::SecondLabel::OfPage;
+            for (int i = r.headingAt + 1; i < int(r.above.size()); ++i)
+                titled = titled || !r.above[i].startsWith("====");
+            auto ifTitled = [&](const QString& at) { return titled ? QStringList{at} : QStringList{}; };
 
             row(QStringLiteral("a page of one client"), {foot}, {});
             // The heading as a line of the body, a label a line nearer or further.
@@ -188,7 +198,7 @@ private slots:
             const QByteArray ending = "      For " + text::trimBlanks(heading);
             const QString endingAt = QString::number(n + r.headingAt) + u':' +
                                      QString::number(ending.size() - text::trimBlanks(heading).size()) + u' ' + other;
-            row(QStringLiteral("the heading ending a line"), again(ending, r.other) << foot, {endingAt});
+            row(QStringLiteral("the heading ending a line"), again(ending, r.other) << foot, ifTitled(endingAt));
             // The lines between that heading and the label: the first page's again (control
             // bytes before them aside), or a letter's own lines. Where the label also heads
             // lines of a page only the first page's make a head; elsewhere the label tells.
@@ -198,7 +208,8 @@ private slots:
                     same[i].prepend("\x1b@\x12");
                     others[i] = "Confirmed. Date : ____________ Signature : __________";
                 }
-                row(QStringLiteral("the heading ending a line over the first page's lines"), same << foot, {endingAt});
+                row(QStringLiteral("the heading ending a line over the first page's lines"), same << foot,
+                    ifTitled(endingAt));
                 const bool labelTells = memberNamed(r.member).secondLabel != split::SecondLabel::OfPage;
                 row(QStringLiteral("the heading ending a line over other lines"), others << foot,
                     labelTells ? QStringList{endingAt} : QStringList{});
@@ -209,7 +220,7 @@ private slots:
             glued[0] = foot + glued[0];
             const QString gluedAt = r.headingAt == 0 ? QString::number(n) + u':' + QString::number(foot.size()) + u' ' + other
                                                      : QString::number(n + r.headingAt) + QStringLiteral(":0 ") + other;
-            row(QStringLiteral("a page glued to the foot"), glued << foot, {gluedAt});
+            row(QStringLiteral("a page glued to the foot"), glued << foot, r.headingAt == 0 ? ifTitled(gluedAt) : QStringList{gluedAt});
             // Printer control sequences before the heading: ESC with 0, 1 and 2 parameter bytes,
             // DC2, SI, DC4; on the page's heading or on the first page's.
             for (const char* lead : {"\x1b@", "\x1bx1", "\x1b!0", "\x1b$AB", "\x12", "\x0f", "\x14", "\x1b@\x1b" "3$\x0f"}) {
@@ -242,11 +253,12 @@ private slots:
             const QString cutCode = QString::fromLatin1(text::trimBlanks((r.field + r.other.leftJustified(6)).chopped(3).right(6)));
             ahead(QStringLiteral("the next head at the page's start"), again(heading, r.other), false,
                   {QStringLiteral("0:0 ") + other});
+            const bool cutAhead = titled || r.headingAt > 0;
             ahead(QStringLiteral("a continuation page glued to the next head"), continued(r.other), false,
-                  {continuedAt + u' ' + other});
+                  cutAhead ? QStringList{continuedAt + u' ' + other} : QStringList{});
             ahead(QStringLiteral("a continuation page glued to a head of the client before"), continued(r.code), false, {});
             ahead(QStringLiteral("a continuation page glued to a head whose code the input cut"), continued(r.other), true,
-                  {continuedAt + u' ' + cutCode});
+                  cutAhead ? QStringList{continuedAt + u' ' + cutCode} : QStringList{});
             ahead(QStringLiteral("a continuation page glued to a label without its head"),
                   QByteArrayList(r.above) << body << foot + r.label(r.other), false, {});
         }

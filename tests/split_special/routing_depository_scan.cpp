@@ -2,12 +2,12 @@
 // last of the 587 characters after a form feed), and the KPX confirmation and the newer CDSL
 // statement (two labels), whose pages are printed as in page_report_file.h. The holding's pages
 // carry their owner's marker on every line; a line of a page's head above the label at its
-// place may hold the label, and lines of its body may hold it with another client's code (a
-// counterparty: text of the page); mutated as real files go wrong:
-// pages without a label, blank codes, a lead page before the first label, a label before its
-// place, a short page, a page starting with a line end, pages glued without their form feed
-// (no second head tells them: text of the page before), no form feed at the end, text after
-// the last page, a file cut inside the last label's code (its page is nobody's).
+// place may hold the label (a label later in a page is a report of another shape); mutated as
+// real files go wrong: pages without a label, blank codes, a lead page before the first label,
+// a label before its place (its page nobody's where the input ends before that place), a short
+// page, a page starting with a line end, pages glued without their form feed (a wrong format
+// at the glued page's label), no form feed at the end, text after the last page, a file cut
+// inside the last label's code (its page is nobody's).
 #include "split/page_report_file.h"
 #include "split_special/depository_scan.h"
 #include "support/routing.h"
@@ -96,16 +96,22 @@ private:
         // Above the label, a line may also go to the client before: a cut of the input before
         // the label leaves it text after the last page. After a form feed only the label names
         // its owner: a cut that takes it away (or cuts it inside its code) leaves it nobody's.
+        // The label as characters 580-587 after the form feed, or before its place: where the
+        // input ends before that place (a cut), the page is nobody's.
+        const qsizetype place = !first && chance(10) ? 100 + qsizetype(r_.bounded(460u)) : 579;
+        const bool beforePlace = labelled && !first && !glued && place != 579;
+        const QByteArray maybeNobody = beforePlace ? QByteArray("+") + routing::NoOwner : QByteArray();
+        auto own = [&] {
+            return beforePlace ? marker(QList<QByteArray>{owner_, routing::NoOwner}, ++serial_) : marker(owner_, ++serial_);
+        };
         auto head = [&] {
             if (!labelled || glued)
                 return marker(owner_, ++serial_);
-            return afterFeed ? routing::headMarker(before + '+' + owner_, ++serial_)
+            return afterFeed ? routing::headMarker(before + '+' + owner_ + maybeNobody, ++serial_)
                              : marker(QList<QByteArray>{before, owner_}, ++serial_);
         };
         text += key() + " DEPOSITORY PARTICIPANT STATEMENT " + head() + "\r\n";
         if (!first) {
-            // The label as characters 580-587 after the form feed, or before its place.
-            const qsizetype place = chance(10) ? 100 + qsizetype(r_.bounded(460u)) : 579;
             // Above the label at its place, a head line holding the label again (not after a
             // short page, whose look-ahead would hold it before that place). It names the
             // page's own client: an input cut before the label at its place ends with it as
@@ -121,17 +127,13 @@ private:
         }
         shortBefore_ = !first && !labelled && !text.contains(QByteArray(600, '='));
         if (labelled)
-            text += label(code) + " " + marker(owner_, ++serial_) + "\r\n";
+            text += label(code) + " " + own() + "\r\n";
         const int rows = 1 + int(r_.bounded(4u));
-        for (int i = 0; i < rows; ++i) {
-            text += "  INE002A01018  RELIANCE IND   100 " + marker(owner_, ++serial_) + "\r\n";
-            // A counterparty named by the label on a labelled page, at the label's column or
-            // inside a line.
-            if (labelled && chance(12))
-                text += (chance(50) ? QByteArray() : "  OFF-MARKET TRANSFER ") + label(kCodes[r_.bounded(5u)]) +
-                        "  COUNTERPARTY " + marker(owner_, ++serial_) + "\r\n";
-        }
-        text += "                    Page 1 " + marker(owner_, ++serial_) + "\r\n";
+        // A page labelled before its place runs past the place: the whole file's look-ahead
+        // ends inside it.
+        for (int i = 0; i < rows || (beforePlace && text.size() < 640); ++i)
+            text += "  INE002A01018  RELIANCE IND   100 " + own() + "\r\n";
+        text += "                    Page 1 " + own() + "\r\n";
         // Now and then the form feed is missing, and the next page is glued to this one.
         if (last ? !chance(30) : !chance(5))
             text += "\f";

@@ -587,9 +587,10 @@ Layout depositoryScan(const Lines& lines, const ScanReport& r) {
         p.open(i, owners[page], labelLine ? QStringLiteral("before the label line") : QStringLiteral("page"),
                !split(i) && !lastFeeds);
         // From the form feed to the page's label the label is the page's own (the first one
-        // after the form feed names the page): another stands only in a labelled page's body.
-        if (labelEnds[page] < 0 || offsetOf[i] < labelEnds[page])
-            p.leaveOut(i, {deco::Kind::LabelNoClient});
+        // after the form feed names the page): another stands only in a labelled page's body,
+        // and not in the holding's, where a second label is a report of another shape.
+        if (labelEnds[page] < 0 || offsetOf[i] < labelEnds[page] || r.labelByCount)
+            p.leaveOut(i, {deco::Kind::LabelNoClient, deco::Kind::HeadingEndsAboveLabel});
         if (makesAHead(i))
             p.leaveOut(i, {deco::Kind::HeadingLine});
     }
@@ -597,8 +598,8 @@ Layout depositoryScan(const Lines& lines, const ScanReport& r) {
     const int last = int(pages.size()) - 1;
     if (!split(n - 1)) {
         p.open(n, owners[last].isEmpty() && last > 0 ? owners[last - 1] : owners[last], QStringLiteral("end"));
-        if (labelEnds[last] < 0)
-            p.leaveOut(n, {deco::Kind::LabelNoClient});
+        if (labelEnds[last] < 0 || r.labelByCount)
+            p.leaveOut(n, {deco::Kind::LabelNoClient, deco::Kind::HeadingEndsAboveLabel});
     }
     return p.layout();
 }
@@ -826,6 +827,10 @@ const QList<deco::Rule>& rules() {
         r << rule(QStringLiteral("confirmation_38c"), QStringLiteral("confirmation_38c"), MnuSplitfilesDmatCnf,
                   [](const Lines& l) { return depositoryScan(l, {"Client :", {}, 7, 0, false, true}); },
                   texts("KPX DEPOSITORY PARTICIPANT", "Client :", 2, 11, 6));
+        // A counterparty's label line where a client's stands, also right under a line signed
+        // for the firm.
+        r.last().texts.labelLine = [](const QByteArray& c) { return "  Client : " + c.leftJustified(6) + "  COUNTERPARTY"; };
+        r.last().texts.headingAboveLabel = true;
         r.last().damaged = {{QStringLiteral("missing_form_feed_between_two_clients"),
                              QStringLiteral("a page that lost its form feed (told by its second head)")},
                             {QStringLiteral("continuation_page_glued_to_the_next_head_stays_with_its_client"),
@@ -834,6 +839,10 @@ const QList<deco::Rule>& rules() {
         r << rule(QStringLiteral("new_cdsl"), QStringLiteral("new_cdsl"), MnuSplitfilesWJ,
                   [](const Lines& l) { return depositoryScan(l, {"BO ID:", "Client ID :", 18, 9, false, false}); },
                   texts("STATEMENT OF TRANSACTIONS", "BO ID:", 2, 20, 6));
+        r.last().texts.labelLine = [](const QByteArray& c) {
+            return "  BO ID:120109      " + c.leftJustified(6) + "   COUNTERPARTY";
+        };
+        r.last().texts.headingAboveLabel = true;
         r.last().damaged = {
             {QStringLiteral("continuation_page_glued_to_the_next_head_stays_with_its_client"),
              QStringLiteral("a page that lost its form feed")},

@@ -24,7 +24,7 @@ constexpr Kind kLineKinds[] = {Kind::RulerDashes,  Kind::RulerEquals,  Kind::Rul
                                Kind::RulerBoxDouble, Kind::BoxedBars,  Kind::BoxedLines,
                                Kind::HeadingLine,  Kind::HeadingInLine, Kind::CodeAtColumns,
                                Kind::CodeElsewhere, Kind::LabelNoClient, Kind::Blank,
-                               Kind::PageCounter};
+                               Kind::PageCounter,  Kind::HeadingEndsAboveLabel};
 constexpr Kind kControlKinds[] = {Kind::EscNoParameter, Kind::EscOneParameterX, Kind::EscOneParameter3,
                                   Kind::EscTwoParameters, Kind::Dc2, Kind::Si, Kind::Dc4};
 // Head lengths every kind of head is tried with (the rest are sampled): the ends of the range
@@ -117,6 +117,7 @@ struct Builder {
     QByteArray headingLine;  // the heading as it stands on its line
     QByteArray heading;      // its text alone
     QList<QByteArray> codes;
+    QByteArray firstLine;    // the input's first line of text, trimmed
 
     QByteArray otherCode(const QByteArray& owner, quint32 pick) const {
         QList<QByteArray> others;
@@ -144,10 +145,12 @@ struct Builder {
                         "  TRANSFER OF SHARES 100 RELIANCE");
         case Kind::CodeElsewhere: return line("    OFF-MARKET TRANSFER TO " + other + " (COUNTERPARTY)");
         case Kind::LabelNoClient: {
-            const QByteArray l = texts.labelLine ? texts.labelLine(other)
-                                                 : "  TRANSFER ENTRY " + texts.label + "  31/03/2004      " +
-                                                       other + "  CONFIRMED";
+            const QByteArray l = labelLine(other);
             return l.isEmpty() ? QByteArray() : line(l);
+        }
+        case Kind::HeadingEndsAboveLabel: {
+            const QByteArray l = texts.headingAboveLabel ? labelLine(other) : QByteArray();
+            return l.isEmpty() ? QByteArray() : line("                    FOR " + firstLine) + line(l);
         }
         case Kind::Blank: return line({});
         case Kind::PageCounter: return line(spaces(30) + "Page 2 of 3");
@@ -163,6 +166,11 @@ struct Builder {
         case Kind::FormFeedStartingLine: break;
         }
         return {};
+    }
+
+    QByteArray labelLine(const QByteArray& other) const {
+        return texts.labelLine ? texts.labelLine(other)
+                               : "  TRANSFER ENTRY " + texts.label + "  31/03/2004      " + other + "  CONFIRMED";
     }
 
     static QByteArray headLines(int count) {
@@ -241,6 +249,7 @@ QString kindName(Kind kind) {
     case Kind::HeadLines: return QStringLiteral("head lines");
     case Kind::FormFeedEndingLine: return QStringLiteral("form feed at the end of the line before");
     case Kind::FormFeedStartingLine: return QStringLiteral("form feed at the start of the line after");
+    case Kind::HeadingEndsAboveLabel: return QStringLiteral("line ending with the heading over a label line");
     }
     return {};
 }
@@ -252,7 +261,7 @@ QList<Decorated> decorate(const Rule& rule, const QString& caseDir) {
     const Split split = splitLines(input);
     const Layout layout = rule.layout(split.lines);
 
-    Builder build{rule.texts, {}, {}, masterCodes(caseDir)};
+    Builder build{rule.texts, {}, {}, masterCodes(caseDir), {}};
     if (!rule.texts.heading.isEmpty()) {
         for (const QByteArray& l : split.lines)
             if (l.contains(rule.texts.heading)) {
@@ -268,6 +277,7 @@ QList<Decorated> decorate(const Rule& rule, const QString& caseDir) {
         build.headingLine = firstTextLine(split.lines);
     if (build.heading.isEmpty())
         build.heading = build.headingLine.trimmed();
+    build.firstLine = firstTextLine(split.lines).trimmed();
 
     // Every candidate, grouped by its kind and the kind of place.
     QMap<QString, QList<Candidate>> groups;
@@ -278,7 +288,8 @@ QList<Decorated> decorate(const Rule& rule, const QString& caseDir) {
         if (place.line < 0 || place.line > n || (place.line == n && !split.lastEnded))
             continue;
         for (Kind k : kLineKinds)
-            if (!place.without.contains(k) && (k != Kind::LabelNoClient || !build.bytes(k, place.owner, 0).isEmpty()))
+            if (!place.without.contains(k) &&
+                ((k != Kind::LabelNoClient && k != Kind::HeadingEndsAboveLabel) || !build.bytes(k, place.owner, 0).isEmpty()))
                 groups[kindName(k) + u'/' + place.what] << Candidate{k, p, 0};
         if (place.controls && place.line < n)
             for (Kind k : kControlKinds)

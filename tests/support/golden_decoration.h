@@ -46,6 +46,7 @@ enum class Kind {
     HeadLines,          // a head lengthened by 1 to 30 name, address and box lines
     FormFeedEndingLine,    // a page end's form feed at the end of the page's last line
     FormFeedStartingLine,  // a page end's form feed at the start of the next page's first line
+    HeadingEndsAboveLabel,  // a line ending with the first line of text, the label line under it
 };
 QString kindName(Kind kind);
 // Whether the kind goes before a line's text rather than on lines of its own.
@@ -87,6 +88,9 @@ struct Texts {
     // puts a date between the label and the code ("Date :  31/03/2004  B7 ..."). An empty
     // result: the report has no such line (the kind is left out).
     std::function<QByteArray(const QByteArray& code)> labelLine;
+    // The report's label also heads body lines: a letter signed for the firm (a line ending
+    // with the input's first line of text) right above such a label line is no head.
+    bool headingAboveLabel = false;
 };
 
 // Input lines as the rule sees them: without their CR LF (a form feed is an ordinary byte).
