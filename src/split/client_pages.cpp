@@ -52,11 +52,13 @@ void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray 
     // continuation pages repeat that blank. A blank read elsewhere names nobody.
     bool blankCodeLine = false;
     // The line that named the current client (his heading's code line, or the look-ahead's last
-    // line), trailing blanks aside: a continuation page repeats it as his first page printed it.
+    // line) up to his code, trailing blanks aside: a continuation page repeats his code line as
+    // his first page printed it.
     QByteArray ownCodeLine;
-    auto nameBy = [&](QByteArrayView codeLine) {
-        ownCodeLine = withoutTrailingBlanks(codeLine).toByteArray();
+    auto upToCode = [&](QByteArrayView l) {
+        return withoutTrailingBlanks(l.first(qMin(l.size(), layout.codeColumn - 1 + layout.codeWidth)));
     };
+    auto nameBy = [&](QByteArrayView codeLine) { ownCodeLine = upToCode(codeLine).toByteArray(); };
     // Lines are views of the read buffer, each gone at the next read.
     QByteArrayView line;
     QByteArrayView last;
@@ -147,11 +149,11 @@ void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray 
         headingAt = -1;
         currentCodeAt = false;
         run.readAhead(past, searchRule);
-        // His own code line again, below a head longer than the Part's: his continuation page.
-        // Another line showing his code (a transfer, a carried-forward foot) names nobody for
-        // certain: the search is given back, and the look-ahead's last line decides.
+        // His own code line again, below a head longer than the look-ahead: his continuation
+        // page. Another line showing his code (after other text, or off by a blank) names
+        // nobody for certain: the search is given back, and the look-ahead's last line decides.
         if (currentCodeAt) {
-            if (withoutTrailingBlanks(past.last()) == QByteArrayView(ownCodeLine)) {
+            if (upToCode(past.last()) == QByteArrayView(ownCodeLine)) {
                 ahead.append(past);
                 codeLineAhead = true;
                 return PageHead::CodeLine;
@@ -160,6 +162,12 @@ void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray 
             return PageHead::CodeLine;
         }
         const bool inputEnded = past.end == SplitRun::Ahead::End::Input;
+        // The input ends inside the code of what reads as his own code line: its code was cut.
+        if (inputEnded && headingAt < 0 && past.lines() > 0 && cutInField(past.last()) &&
+            QByteArrayView(ownCodeLine).startsWith(upToCode(past.last()))) {
+            ahead.append(past);
+            return PageHead::CodeLine;
+        }
         const bool codeLineRead = headingAt >= 0 && past.lines() == headingAt + layout.linesToCodeLine + 1;
         if (codeLineRead || (headingAt >= 0 && inputEnded)) {
             ahead.append(past);
