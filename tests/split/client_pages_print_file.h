@@ -135,9 +135,10 @@ private:
     }
 
     // A line of a head longer than the page's: a box, a ruler across the code's columns, a
-    // name and address, a blank line.
+    // name and address, a blank line, a transfer naming a client other than the current one at
+    // the code's columns.
     QByteArray extraHeadLine() {
-        switch (pick(7)) {
+        switch (pick(8)) {
         case 0:
             return '+' + QByteArray(kLineWidth - 2, '-') + '+';
         case 1:
@@ -150,6 +151,8 @@ private:
             return "   MR BHASKAR SEVEN, 12 MG ROAD, PUNE 411001";
         case 5:
             return {};
+        case 6:
+            return QByteArray(l_.codeColumn - 1, ' ') + otherCode().leftJustified(kCodeWidth, ' ') + " TRANSFER RECEIVED";
         default:
             return "   Segment : Capital Market";
         }
