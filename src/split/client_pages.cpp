@@ -24,6 +24,13 @@ int readLines(SplitRun& run, QByteArray& text, int n, QByteArrayView& last) {
     return read;
 }
 
+// The line without the blanks at its end.
+QByteArrayView withoutTrailingBlanks(QByteArrayView l) {
+    while (!l.isEmpty() && l.back() == ' ')
+        l.chop(1);
+    return l;
+}
+
 // What the lines read after a page end tell of the page's client.
 enum class PageHead {
     CodeLine,         // the last line taken names him: a heading's code line, or the
@@ -44,6 +51,14 @@ void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray 
     // The field is a blank code line's (under a heading): a client whose code is blank, whose
     // continuation pages repeat that blank. A blank read elsewhere names nobody.
     bool blankCodeLine = false;
+    // The line that named the current client (his heading's code line, or the look-ahead's last
+    // line) up to his code, trailing blanks aside: a continuation page repeats his code line as
+    // his first page printed it.
+    QByteArray ownCodeLine;
+    auto upToCode = [&](QByteArrayView l) {
+        return withoutTrailingBlanks(l.first(qMin(l.size(), layout.codeColumn - 1 + layout.codeWidth)));
+    };
+    auto nameBy = [&](QByteArrayView codeLine) { ownCodeLine = upToCode(codeLine).toByteArray(); };
     // Lines are views of the read buffer, each gone at the next read.
     QByteArrayView line;
     QByteArrayView last;
@@ -76,15 +91,26 @@ void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray 
         const QByteArrayView code = text::trimBlanksView(text::fieldView(l, layout.codeColumn, layout.codeWidth));
         return named && code == text::trimBlanksView(field) && (!code.isEmpty() || blankCodeLine);
     };
-    // After a heading, the lines down to its code line; before one, the look-ahead's lines
-    // (none bound the search past the look-ahead: the page end or the heading does).
+    // The line shows the current client's own code (not a blank) where his code line has it.
+    auto showsCurrentCode = [&](QByteArrayView l) {
+        const QByteArrayView code = text::trimBlanksView(text::fieldView(l, layout.codeColumn, layout.codeWidth));
+        return named && !code.isEmpty() && code == text::trimBlanksView(field);
+    };
+    // After a heading, the lines down to its code line; before one, the look-ahead's lines.
+    // Past the look-ahead nothing but the report's structure bounds the search: the page end,
+    // a heading, or a line showing the current client's code, whose page this may be.
     int headingAt = -1;
+    bool currentCodeAt = false;  // the search ended at a line showing the current client's code
     auto headRule = [&](int lookAheadLines) -> std::function<AheadLine(QByteArrayView, int)> {
-        return [&headingAt, &layout, lookAheadLines](QByteArrayView l, int i) {
+        return [&, lookAheadLines](QByteArrayView l, int i) {
             if (headingAt < 0 && layout.isHeading(l))
                 headingAt = i;
             if (headingAt >= 0)
                 return i == headingAt + layout.linesToCodeLine ? AheadLine::Last : AheadLine::More;
+            if (lookAheadLines == 0 && showsCurrentCode(l)) {
+                currentCodeAt = true;
+                return AheadLine::Last;
+            }
             return i + 1 == lookAheadLines ? AheadLine::Last : AheadLine::More;
         };
     };
@@ -121,8 +147,27 @@ void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray 
         // names the page's client, however far down it stands. Without one before the page
         // ends, the lines are read again as the page's, and the look-ahead's last line decides.
         headingAt = -1;
+        currentCodeAt = false;
         run.readAhead(past, searchRule);
+        // His own code line again, below a head longer than the look-ahead: his continuation
+        // page. Another line showing his code (after other text, or off by a blank) names
+        // nobody for certain: the search is given back, and the look-ahead's last line decides.
+        if (currentCodeAt) {
+            if (upToCode(past.last()) == QByteArrayView(ownCodeLine)) {
+                ahead.append(past);
+                codeLineAhead = true;
+                return PageHead::CodeLine;
+            }
+            run.giveBackFrom(past, 0);
+            return PageHead::CodeLine;
+        }
         const bool inputEnded = past.end == SplitRun::Ahead::End::Input;
+        // The input ends inside the code of what reads as his own code line: its code was cut.
+        if (inputEnded && headingAt < 0 && past.lines() > 0 && cutInField(past.last()) &&
+            QByteArrayView(ownCodeLine).startsWith(upToCode(past.last()))) {
+            ahead.append(past);
+            return PageHead::CodeLine;
+        }
         const bool codeLineRead = headingAt >= 0 && past.lines() == headingAt + layout.linesToCodeLine + 1;
         if (codeLineRead || (headingAt >= 0 && inputEnded)) {
             ahead.append(past);
@@ -146,6 +191,7 @@ void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray 
                     field = pageEndField;
                     named = true;
                     blankCodeLine = false;
+                    ownCodeLine.clear();
                     hooks.takeClient(field, true);
                 }
                 return;
@@ -163,6 +209,10 @@ void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray 
             const QByteArray next = head == PageHead::NotNamed ? QByteArray() : lastField;
             if (next != field) {
                 handOver();
+                if (head == PageHead::NotNamed)
+                    ownCodeLine.clear();
+                else
+                    nameBy(ahead.last());
                 text.swap(ahead.text);  // ahead's storage is reused by the next look-ahead
                 field = next;
                 named = true;
@@ -200,6 +250,7 @@ void splitClientPages(SplitRun& run, const ClientPageLayout& layout, QByteArray 
             text += block;
             field = newField;
             named = true;
+            nameBy(last);
             blankCodeLine = text::isBlank(field);
             hooks.takeClient(field, false);
             // The line after the code line is never copied; it is the current line.

@@ -4,8 +4,10 @@
 // main loop names the client a few lines below it. At every page end the next page's head is
 // read ahead: a heading within the look-ahead names the client at its code line, else the
 // look-ahead's last line does; a head longer than the look-ahead goes on to the heading that
-// names its client before the page ends. Every stretch of one client's text is handed over
-// once it ends, the last one at the end of the input.
+// names its client before the page ends, or to the current client's own code line, which keeps
+// the page his (a line showing his code otherwise names nobody: the look-ahead's last line
+// decides). Every stretch of one client's text is handed over once it ends, the last one at
+// the end of the input.
 #include <QByteArray>
 #include <QByteArrayView>
 

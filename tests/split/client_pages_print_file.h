@@ -3,9 +3,10 @@
 // head (outstanding statement badla option, vyaj badla statement), for the routing grammars:
 // the report's first line, then pages. A client's page has a head (nobody's until the code
 // line below names its client), the heading, the code line and the statement's lines; his
-// continuation page may come without a heading, his code standing on the look-ahead's last
-// line; another client's heading may start lower on a page; a page, most often a short one,
-// may name nobody.
+// continuation page may come without a heading, his code line standing on the look-ahead's
+// last line or below it (a head one or two lines longer: a page counter, a line naming another
+// client at the code's columns; or longer still); another client's heading may start lower on
+// a page; a page, most often a short one, may name nobody.
 // Heads run shorter or 1 to 30 lines longer than the look-ahead (boxes, rulers across the
 // code's columns, a name and address, blank lines); statement lines name other clients' codes
 // at the code's columns and elsewhere. Mutated as real files go wrong: pages without a form
@@ -134,9 +135,10 @@ private:
     }
 
     // A line of a head longer than the page's: a box, a ruler across the code's columns, a
-    // name and address, a blank line.
+    // name and address, a blank line, a transfer naming a client other than the current one at
+    // the code's columns.
     QByteArray extraHeadLine() {
-        switch (pick(7)) {
+        switch (pick(8)) {
         case 0:
             return '+' + QByteArray(kLineWidth - 2, '-') + '+';
         case 1:
@@ -149,6 +151,8 @@ private:
             return "   MR BHASKAR SEVEN, 12 MG ROAD, PUNE 411001";
         case 5:
             return {};
+        case 6:
+            return QByteArray(l_.codeColumn - 1, ' ') + otherCode().leftJustified(kCodeWidth, ' ') + " TRANSFER RECEIVED";
         default:
             return "   Segment : Capital Market";
         }
@@ -261,11 +265,38 @@ private:
         block(code, blankCode, p > 0 && named);
     }
 
-    // The client's next page without a heading: his code on the look-ahead's last line.
+    // The client's next page without a heading: his code line on the look-ahead's last line,
+    // or below it under a longer head (a client whose code line is blank has none such).
     void continuationPage(int) {
-        for (int i = 0; i + 1 < l_.lookAheadLines; ++i)
-            head(i < l_.pageHead.size() ? l_.pageHead[i] : QByteArray("                             (continued)"), owner_);
+        int extra = 0;
+        if (owner_ != routing::NoOwner) {
+            if (chance(35))
+                extra = 1 + pick(2);
+            else if (chance(10))
+                extra = 1 + pick(30);
+        }
+        const int extraAt = pick(l_.lookAheadLines);
+        for (int i = 0; i < l_.lookAheadLines; ++i) {
+            if (i == extraAt)
+                for (int e = 0; e < extra; ++e)
+                    head(continuationHeadLine(), owner_);
+            if (i + 1 < l_.lookAheadLines)
+                head(i < l_.pageHead.size() ? l_.pageHead[i] : QByteArray("                             (continued)"), owner_);
+        }
         owned(codeLine(field_, code_), owner_);
+    }
+
+    // A line that makes a continuation head longer: a page counter, a transfer naming another
+    // client at the code's columns, or any line of a longer head.
+    QByteArray continuationHeadLine() {
+        switch (pick(3)) {
+        case 0:
+            return "                              Page " + QByteArray::number(2 + pick(8)) + " of 9";
+        case 1:
+            return QByteArray(l_.codeColumn - 1, ' ') + otherCode().leftJustified(kCodeWidth, ' ') + " OFF-MARKET TRANSFER";
+        default:
+            return extraHeadLine();
+        }
     }
 
     // A page that names no client, with its form feed: most shorter than the look-ahead,
@@ -279,11 +310,13 @@ private:
             owned(i % 2 ? QByteArray("                             Rates are settlement rates")
                         : QByteArray("                             NOTES TO THE STATEMENT"),
                   routing::NoOwner);
-        // Below the look-ahead's last line, its foot may name a client's code at the code's
-        // columns: the look-ahead's last line decides, not the foot.
+        // Below the look-ahead's last line, its foot may name another client's code at the
+        // code's columns: the look-ahead's last line decides, not the foot. (The current
+        // client's code there, as his code line prints it, would be his code line again: his
+        // continuation page.)
         QByteArray foot = "                                                  Notes";
         if (lines > l_.lookAheadLines && chance(30))
-            foot = QByteArray(l_.codeColumn - 1, ' ') + layoutCode().leftJustified(kCodeWidth, ' ') + " CARRIED FORWARD";
+            foot = QByteArray(l_.codeColumn - 1, ' ') + otherCode().leftJustified(kCodeWidth, ' ') + " CARRIED FORWARD";
         owned(foot, routing::NoOwner, "\f");
         joined_ = false;
         continues_ = false;

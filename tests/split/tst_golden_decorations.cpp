@@ -160,6 +160,80 @@ Layout labelledBlocks(const Lines& lines, QByteArrayView label, int codeColumn, 
     return out;
 }
 
+// The reports whose page head names the client at a fixed line (outstanding statement badla
+// option, vyaj badla statement): a heading names its client `toCode` lines below it, the line
+// after that code line dropped; a page whose `lookAhead`th line, or a line below it before any
+// heading, is the current client's code line again is his continuation. A continuation head is
+// lengthened right above that code line; a headed page's right above its heading. Another
+// client's heading lower on a page takes the body from its code line on (control bytes before
+// that heading would be its line's: none there).
+Layout headedPages(const Lines& lines, const std::function<bool(const QByteArray&)>& isHeading, int toCode, int codeColumn,
+                   int lookAhead) {
+    Layout out;
+    const int n = int(lines.size());
+    auto codeLine = [](const QByteArray& l) {
+        QByteArray t = l;
+        while (t.endsWith(' '))
+            t.chop(1);
+        return t;
+    };
+    QByteArray current;      // the client whose text is read
+    QByteArray currentLine;  // the code line that named him
+    auto name = [&](int label) {
+        current = code(cols(lines[label]), codeColumn);
+        currentLine = codeLine(lines[label]);
+    };
+    for (int start = 1; start < n;) {
+        int end = start;
+        while (end < n - 1 && !pageEnd(lines[end]))
+            ++end;
+        int heading = -1;
+        for (int i = start; i + toCode <= end && heading < 0; ++i)
+            if (isHeading(lines[i]))
+                heading = i;
+        int continuationAt = -1;
+        if (start > 1 && !current.isEmpty())
+            for (int i = start + lookAhead - 1; i <= end && (heading < 0 || i < heading) && continuationAt < 0; ++i)
+                if (codeLine(lines[i]) == currentLine)
+                    continuationAt = i;
+        const bool continuation = continuationAt >= 0;
+        int bodyFrom = -1;
+        int headAbove = -1;
+        if (continuation) {
+            headAbove = continuationAt;
+            bodyFrom = continuationAt + 1;
+        } else if (heading >= 0) {
+            name(heading + toCode);
+            headAbove = heading;
+            bodyFrom = heading + toCode + 2;
+        } else {
+            current.clear();  // a page that names nobody
+            start = end + 1;
+            continue;
+        }
+        QByteArray owner = current;
+        if (pageEnd(lines[end]) && !owner.isEmpty()) {
+            if (start > 1)
+                out.places << deco::Place{start, owner, continuation ? QStringLiteral("before a continuation head")
+                                                                     : QStringLiteral("before the heading"),
+                                          true, {}, false};
+            if (headAbove > start || start > 1)
+                out.heads << deco::Head{headAbove, owner, continuation ? QStringLiteral("continuation head") : QStringLiteral("head")};
+            for (int i = bodyFrom; i <= end; ++i) {
+                const bool nextHeading = isHeading(lines[i]) && i + toCode <= end;
+                out.places << deco::Place{i, owner, QStringLiteral("body"), !nextHeading, {}, false};
+                if (nextHeading) {
+                    name(i + toCode);
+                    owner = current;
+                    i += toCode + 1;
+                }
+            }
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
 QMap<QString, QString> damagedCases(std::initializer_list<std::pair<const char*, const char*>> list) {
     QMap<QString, QString> out;
     for (const auto& [name, why] : list)
@@ -479,23 +553,14 @@ QList<deco::Rule> rules() {
         ob.texts = {{}, "-CODE-", 20, 20, 6, {}};
         ob.texts.labelLine = [](const QByteArray& c) { return "  TRANSFER -CODE- " + c + "  31/03/2004"; };
         ob.layout = [](const Lines& lines) {
-            PageRule p;
-            p.client = [](const Lines& l, int i) -> std::optional<QByteArray> {
-                if (i >= 3 && at(cols(l[i - 3]), 9, "-QUANTITY  -CODE-"))
-                    return code(cols(l[i]), 20);
-                return std::nullopt;
-            };
-            p.bodyAfter = [](const Lines&, int label) { return label + 1; };
-            p.headAbove = [](const Lines&, int label) { return label - 3; };
-            return pageLayout(lines, p);
+            return headedPages(lines, [](const QByteArray& l) { return at(cols(l), 9, "-QUANTITY  -CODE-"); }, 3, 20, 11);
         };
         ob.damaged = damagedCases({
             {"blank_client_joined_to_the_next_heading", "a page glued to the next heading"},
             {"code_heading_while_client_gathered", "a code heading while a client's page is open"},
             {"last_client_without_form_feed", "the last page lost its form feed"},
-            {"continuation_page_keeps_its_rows_before_the_next_heading",
-             "two clients on one page (a heading lower on a continuation page): whose its head is, the rule "
-             "cannot tell"},
+            {"continuation_line_other_than_his_code_line_below_a_longer_head_names_nobody",
+             "a continuation page whose code line is not his"},
             {"blank_client_continuation_page_stays_nobody_s_before_the_next_heading",
              "two clients on one page (a heading lower on a continuation page)"},
         });
@@ -556,22 +621,10 @@ QList<deco::Rule> rules() {
         vb.texts = {"ACME SHARE BROKERS LIMITED", "Code :", 0, 7, 6, {}};
         vb.texts.labelLine = [](const QByteArray& c) { return "   Code : " + c + "   (jobber)"; };
         vb.layout = [](const Lines& lines) {
-            PageRule p;
-            p.client = [](const Lines& l, int i) -> std::optional<QByteArray> {
-                if (i >= 2 && l[i - 2].toUpper().contains("VYAJ BADLA ANALYSIS"))
-                    return code(cols(l[i]), 7);
-                return std::nullopt;
-            };
-            p.headAbove = [](const Lines&, int label) { return label - 2; };
-            // The line under the code line is dropped by its place.
-            p.bodyAfter = [](const Lines&, int label) { return label + 1; };
-            return pageLayout(lines, p);
+            return headedPages(lines, [](const QByteArray& l) { return l.toUpper().contains("VYAJ BADLA ANALYSIS"); }, 2, 7, 4);
         };
         vb.damaged = damagedCases({
             {"heading_mid_client", "two clients on one page"},
-            {"continuation_page_keeps_its_rows_before_the_next_heading",
-             "two clients on one page (a heading lower on a continuation page): whose its head is, the rule "
-             "cannot tell"},
             {"last_page_without_form_feed", "the last page lost its form feed"},
         });
         r << vb;
