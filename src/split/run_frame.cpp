@@ -314,6 +314,13 @@ void SplitRun::claim(QByteArrayView code) {
         nobody(code);
 }
 
+void SplitRun::claim(const CodeField& field) {
+    if (field.whole)
+        claim(field.code);
+    else
+        nobody(field.code);
+}
+
 void SplitRun::write(const QByteArray& header, const QByteArray& piece) {
     if (owner_ == Owner::NotYet)
         nobody({});
@@ -430,6 +437,18 @@ bool onlyBlankPages(QByteArrayView text) {
         if (c != ' ' && c != '\r' && c != '\n' && c != '\f')
             return false;
     return true;
+}
+
+CodeField codeField(QByteArrayView line, qsizetype col, qsizetype width, QByteArrayView delimiters) {
+    const QByteArrayView field = text::fieldView(line, col, width);
+    const qsizetype after = col - 1 + width;  // index of the byte after the field
+    auto ends = [&](char c) { return uchar(c) <= ' ' || delimiters.contains(c); };
+    if (field.size() < width || after >= line.size() || ends(field.back()) || ends(line[after]))
+        return {field, true};
+    qsizetype end = after;
+    while (end < line.size() && !ends(line[end]))
+        ++end;
+    return {line.sliced(col - 1, end - (col - 1)), false};
 }
 
 // ---- the course of a run ---------------------------------------------------------------

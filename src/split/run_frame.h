@@ -67,6 +67,17 @@ bool onlyBlankPages(QByteArrayView text);
 // The first test (in the order E, B, A, R) that the line fails, or 0.
 unsigned failedFormatTest(QByteArrayView line, unsigned tests, QByteArrayView reportNo);
 
+// A client code read at columns. The field names a client only where the code is whole as the
+// report prints it: it ends inside the field, or what follows the field is a blank, a control
+// byte, the line's end or one of the report's delimiters. A code that runs on past its field
+// (another report's longer code, read at this report's columns) names nobody: code is then the
+// code as the line holds it, from the field's start to the next blank, for the missing-code log.
+struct CodeField {
+    QByteArrayView code;  // whole: the field as it stands (untrimmed); else the longer code
+    bool whole = true;
+};
+CodeField codeField(QByteArrayView line, qsizetype col, qsizetype width, QByteArrayView delimiters = {});
+
 
 // One run, from the opened print file to its end.
 class SplitRun {
@@ -145,6 +156,9 @@ public:
     void lookup(QByteArrayView code);
     // A client line's code: a lookup; a blank code names nobody.
     void claim(QByteArrayView code);
+    // A code read at columns (codeField): claimed when whole, else nobody's with the longer
+    // code in the log.
+    void claim(const CodeField& field);
     // Whether the master holds the code (its bytes, trimmed; a blank one: no), as a lookup
     // would find it; nothing is logged and the owner stays as he is.
     bool holdsClient(QByteArrayView code);

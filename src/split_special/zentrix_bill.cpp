@@ -25,6 +25,12 @@ bool isClientLine(QByteArrayView line) { return text::fieldIs(printer::columns(l
 
 QByteArrayView billCode(QByteArrayView line) { return text::fieldView(printer::columns(line), 11, 4); }
 QByteArrayView summaryCode(QByteArrayView line) { return text::fieldView(printer::columns(line), 15, 6); }
+// A code that runs on past its field is another report's longer code: it names no file. What
+// it names is kept for the log (empty: the code is whole).
+QByteArray runningOn(QByteArrayView line, qsizetype col, qsizetype width) {
+    const split::CodeField f = split::codeField(printer::columns(line), col, width);
+    return f.whole ? QByteArray() : text::trimBlanks(f.code);
+}
 
 // A client line that ends before its code field does: at the end of the input, the code was
 // cut short.
@@ -51,6 +57,7 @@ void splitZentrixBill(split::SplitRun& run) {
         run.readLine();
     OwnFiles files(run);
     QByteArray code;    // as the client's line has it, blanks included
+    QByteArray longer;  // the code ran on past its field: the stretch is nobody's
     QByteArray header;  // the "Date :" block that heads the current client's page
     QByteArray block;   // the block read last, until a "NAME :" line claims it
     bool blockRead = false;
@@ -59,6 +66,8 @@ void splitZentrixBill(split::SplitRun& run) {
 
     // Each stretch of a client carries the header of its own page.
     auto writeClient = [&] {
+        if (!longer.isEmpty())
+            return files.writeOwnerless(withLineEnd(header), withLineEnd(text), true, longer);
         showWrite(run, files.target(code));
         files.write(code, withLineEnd(header), withLineEnd(text), true);
     };
@@ -102,13 +111,16 @@ void splitZentrixBill(split::SplitRun& run) {
         }
         // The last line of a page's block names no client: it stands there for the end of the
         // input, not for a client line.
-        if (code.isEmpty() && !blockEndsInput)
+        if (code.isEmpty() && !blockEndsInput) {
             code = billCode(line).toByteArray();
+            longer = runningOn(line, 11, 4);
+        }
         if (isNameLine(line)) {
             if (billCode(line) != code) {
                 // The client so far goes with his own page's header, not the next client's.
                 writeClient();
                 code = billCode(line).toByteArray();
+                longer = runningOn(line, 11, 4);
                 text.clear();
                 header.clear();
             }
@@ -130,10 +142,13 @@ void splitZentrixSummary(split::SplitRun& run) {
     // Line 16 is the first client's line, whatever it holds.
     QByteArray line = run.readLine();
     QByteArray code = summaryCode(line).toByteArray();
+    QByteArray longer = runningOn(line, 15, 6);  // the code ran on past its field: nobody's
     QByteArray text;
     text::appendLine(text, line);
 
     auto writeClient = [&] {
+        if (!longer.isEmpty())
+            return files.writeOwnerless(header, withLineEnd(text), false, longer);
         showWrite(run, files.target(code));
         files.write(code, header, withLineEnd(text));
     };
@@ -162,6 +177,7 @@ void splitZentrixSummary(split::SplitRun& run) {
         if (clientLine && summaryCode(line) != code) {
             writeClient();
             code = summaryCode(line).toByteArray();
+            longer = runningOn(line, 15, 6);
             text.clear();
         }
         text::appendLine(text, line);

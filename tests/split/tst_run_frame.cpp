@@ -134,6 +134,53 @@ private slots:
         QCOMPARE(failedFormatTest(line, tests, reportNo), failed);
     }
 
+    // A code at columns 6-11 (the NSE "To," line's field), whole or running on past it.
+    void codeFieldWhole_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QByteArray>("delimiters");
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<QByteArray>("code");
+        QTest::newRow("short code, blanks after") << QByteArray("To,  K17    MR R KUMAR") << QByteArray() << true << QByteArray("K17   ");
+        QTest::newRow("six characters, blank after") << QByteArray("To,  D22750 MR R KUMAR") << QByteArray() << true << QByteArray("D22750");
+        QTest::newRow("six characters at the line's end") << QByteArray("To,  D22750") << QByteArray() << true << QByteArray("D22750");
+        QTest::newRow("short line") << QByteArray("To,  D22") << QByteArray() << true << QByteArray("D22");
+        QTest::newRow("six characters, page end after") << QByteArray("To,  D22750\f") << QByteArray() << true << QByteArray("D22750");
+        QTest::newRow("blank field") << QByteArray("To,         MR R") << QByteArray() << true << QByteArray("      ");
+        QTest::newRow("longer code runs on") << QByteArray("Code   D22750  Branch") << QByteArray() << false << QByteArray("  D22750");
+        QTest::newRow("one character more") << QByteArray("To,  D227501 MR") << QByteArray() << false << QByteArray("D227501");
+        QTest::newRow("runs on to the line's end") << QByteArray("To,  D2275012") << QByteArray() << false << QByteArray("D2275012");
+        QTest::newRow("the report's delimiter after") << QByteArray("To,  D22750|MR") << QByteArray("|") << true << QByteArray("D22750");
+        QTest::newRow("another report's delimiter") << QByteArray("To,  D22750|MR") << QByteArray(",") << false << QByteArray("D22750|MR");
+    }
+    void codeFieldWhole() {
+        QFETCH(QByteArray, line);
+        QFETCH(QByteArray, delimiters);
+        QFETCH(bool, whole);
+        QFETCH(QByteArray, code);
+        const CodeField f = codeField(line, 6, 6, delimiters);
+        QCOMPARE(f.whole, whole);
+        QCOMPARE(f.code.toByteArray(), code);
+    }
+    // A code that runs on names nobody: the local file, and the longer code in the log.
+    void codeRunningOnNamesNobody() {
+        SplitWorld w;
+        w.addClient(QStringLiteral("D227"), true);
+        w.addClient(QStringLiteral("K17"), true);
+        offerInput(w, "#K17\r\nK17's page\r\n");
+        runSplit(w.rs, w.ui, kLines, [](SplitRun& run) {
+            run.readHeader(1);
+            run.claim(codeField("Code   D22750  Branch", 6, 6));
+            run.write("HEAD", "D22750's page");
+            run.claim(codeField("To,  K17    MR", 6, 6));
+            run.write("HEAD", "K17's page");
+        });
+        QCOMPARE(w.rs.SplitDone, 1);
+        QCOMPARE(w.fileBytes(QStringLiteral("C:\\REPORTS\\TS_LOCAL.PRN")), QByteArray("HEAD\r\nD22750's page\r\n"));
+        QCOMPARE(w.fileBytes(QStringLiteral("C:\\REPORTS\\TS_K17.PRN")), QByteArray("HEAD\r\nK17's page\r\n"));
+        QVERIFY(!QFileInfo::exists(w.native(QStringLiteral("C:\\REPORTS\\TS_D227.PRN"))));
+        QVERIFY(w.fileBytes(QStringLiteral("C:\\REPORTS\\TSLog.txt")).startsWith("D22750"));
+    }
+
     void success() {
         SplitWorld w;
         w.addClient(QStringLiteral("K17"), true);
