@@ -41,15 +41,14 @@ void splitStatements(SplitRun& run) {
         throw AppError(err::WrongFormat);
     text::appendLine(clientText, line);
 
-    // statementEnds: a client total closed the statement, and what follows is the next
-    // client's. A page written at its block's end leaves the statement open: the lines after
-    // the page end are still his until his client total, or another client's block, comes.
-    auto writeAndEmpty = [&](bool statementEnds) {
+    // A page written at its block's page end and a statement closed by its client total are
+    // both done: what follows is the text of the client whose block comes next (a NIL
+    // statement is only its block, ended by its form feed).
+    auto writeAndEmpty = [&] {
         // A statement whose client no block named is nobody's.
         run.write(header, clientText);
         clientText.resize(0);
-        if (statementEnds)
-            run.disown();
+        run.disown();
     };
 
     auto readBlock = [&](bool dateBlock) {
@@ -82,7 +81,7 @@ void splitStatements(SplitRun& run) {
                 run.claim(code);
             }
             if (n == kBlockLines && text::isPageEnd(line))
-                writeAndEmpty(false);
+                writeAndEmpty();
         }
     };
 
@@ -97,7 +96,7 @@ void splitStatements(SplitRun& run) {
             // The statement ends with the line after its client total; it may be the last.
             if (run.readLine(line))
                 text::appendLine(clientText, line);
-            writeAndEmpty(true);
+            writeAndEmpty();
         }
     }
 

@@ -352,23 +352,36 @@ QList<deco::Rule> rules() {
             {"last_client_without_client_total", "the last statement lost its client total"},
             {"client_total_before_any_block", "a client total before any block"},
             {"file_ends_after_client_total", "the input ends on a client total, without the line after it"},
-            {"statement_left_open_after_its_block_page_end", "a statement that lost the block under its page end"},
+            {"lines_under_a_block_page_end_without_their_block_go_to_the_next_block", "a statement that lost the block under its page end"},
+            {"lines_under_a_block_page_end_closed_by_a_client_total_name_nobody", "a statement that lost the block under its page end"},
         });
         st.layout = [](const Lines& lines) {
             Layout out;
             const int n = int(lines.size());
             QByteArray owner;
             int bodyFrom = -1;
-            int afterTotal = -1;  // the statement's last line
+            int closedAt = -1;  // the last line of a statement closed by its client total or its block's page end
             for (int i = 1; i < n; ++i) {
                 const bool codeBlock = at(cols(lines[i]), 0, "-CODE-") || at(cols(lines[i]), 0, "-DATE-");
                 if (codeBlock && i + 3 < n) {
                     const QByteArray c = cols(lines[i + 3]);
                     owner = at(cols(lines[i]), 0, "-CODE-") && !c.startsWith("CLIENT") ? code(c, 0) : code(c, 9);
-                    // The head above a new statement's code block.
-                    if (afterTotal >= 0 && i > afterTotal + 1)
-                        out.heads << deco::Head{i, owner, QStringLiteral("head")};
+                    // The lines between a closed statement and the next block are that block's
+                    // client's: his page's head.
+                    if (closedAt >= 0) {
+                        for (int k = closedAt + 1; k <= i; ++k)
+                            out.places << deco::Place{k, owner, QStringLiteral("head"), true, {}, false};
+                        if (i > closedAt + 1)
+                            out.heads << deco::Head{i, owner, QStringLiteral("head")};
+                    }
+                    closedAt = -1;
                     bodyFrom = i + 6;
+                    // A block whose 5th line ends the page is written there (a NIL statement is
+                    // only its block).
+                    if (i + 5 < n && pageEnd(lines[i + 5])) {
+                        closedAt = i + 5;
+                        bodyFrom = -1;
+                    }
                     // A block's last line may begin a date block of its own.
                     i += 4;
                     continue;
@@ -376,7 +389,7 @@ QList<deco::Rule> rules() {
                 if (bodyFrom >= 0 && i >= bodyFrom && !owner.isEmpty())
                     out.places << deco::Place{i, owner, QStringLiteral("body"), true, {}, false};
                 if (at(cols(lines[i]), 0, "** CLIENT TOTAL **")) {
-                    afterTotal = i + 1;
+                    closedAt = i + 1;
                     bodyFrom = -1;
                 }
             }
