@@ -404,20 +404,23 @@ QList<deco::Rule> rules() {
             {"blank_client_line_after_a_client_without_totals_names_nobody", "a client without his turnover lines"},
             {"second_client_without_turnover_lines", "a client without his turnover lines"},
             {"last_client_without_turnover_lines", "the last client lost his turnover lines"},
+            {"client_line_where_the_turnover_lines_are_awaited_stays_the_client_befores", "a client without his turnover lines"},
         });
         ss.layout = [](const Lines& lines) {
             Layout out;
             const int n = int(lines.size());
-            for (int i = 10; i < n; ++i) {
+            // The first page's script heading stands in the ten header lines; the client line
+            // three below it is the first of the client text.
+            for (int i = 0; i < n; ++i) {
                 int from = -1;
                 QByteArray owner;
-                if (at(cols(lines[i]), 6, "SCRIPT") && i + 4 < n) {
+                if (at(cols(lines[i]), 6, "SCRIPT") && i + 4 < n && i + 3 >= 10) {
                     owner = code(cols(lines[i + 3]), 0);
                     from = i + 5;
                 }
                 // A client end's market-turnover line: the second line after it is the next
                 // client's line, which is not copied; the lines after it are his.
-                if (lines[i].contains("MKT TURNOVER") && at(cols(lines[i]), 99, "PROFIT/LOSS") && !pageEnd(lines[i]) &&
+                if (i >= 10 && lines[i].contains("MKT TURNOVER") && at(cols(lines[i]), 99, "PROFIT/LOSS") && !pageEnd(lines[i]) &&
                     i + 3 < n && !field(lines[i + 2], 0, 6).trimmed().isEmpty()) {
                     owner = code(cols(lines[i + 2]), 0);
                     from = i + 3;
