@@ -3,12 +3,12 @@
 // page's head (nobody's), then each client's code or date block, his lines and his client
 // total (the client's), mutated as real files go wrong: a statement without its client total
 // joined to the next, a block whose page end writes the page (now and then without the block
-// that should follow it on the next page), a NIL statement that is only its block, ended by
-// its page end, with the next client's head after it, page ends now and then printed as a form
-// feed at the start of the next page's first line, blank codes (after a client
-// total, after a statement without one, on a later page of a client), codes with trailing
-// blanks, a client line in the report's head, another report's number, the file ending right
-// after a client total.
+// that should follow it on the next page), a NIL statement that is only its block, closed by
+// its NIL line and page end, with the next client's head after it, page ends now and then
+// printed as a form feed at the start of the next page's first line, blank codes (after a
+// client total, after a statement without one, on a later page of a client), codes with
+// trailing blanks, a client line in the report's head, another report's number, the file
+// ending right after a client total.
 #include "split/statement_split.h"
 #include "support/routing.h"
 
@@ -111,29 +111,28 @@ private:
             field += ' ';  // trailing blanks after the code
         if (first && ahead_)
             unnamed("   Period 01/01/2004 to 02/01/2004", owner_);
-        // A NIL statement is its block alone, closed by its page end: the next head is the
-        // next client's.
+        // A NIL statement is its block alone, closed by its NIL line and page end: the next
+        // head is the next client's.
         const bool nil = chance(8);
         const int pages = nil ? 1 : 1 + pick(3);
-        bool lostBefore = false;  // the page before lost the block under its page end
         for (int p = 0; p < pages; ++p) {
             const bool wasCutOff = std::exchange(cutOff_, false);
             if (!(p == 0 && (wasCutOff || (open_ && chance(50))))) {
                 // The head after a statement without its client total is still its client's.
                 if (p == 0 && open_ && !first)
                     head(before, true);
-                else  // under a page that lost its block only the next block names him
-                    head(owner_, p > 0 && !lostBefore);
+                else
+                    head(owner_, p > 0);
             }
-            // A later page's block without the code: from there on nobody's. (Not under a
-            // page that lost its block: its lines are the next block's client's.)
-            if (p > 0 && !lostBefore && owner_ != NoOwner && chance(5)) {
+            // A later page's block without the code: from there on nobody's.
+            if (p > 0 && owner_ != NoOwner && chance(5)) {
                 owner_ = NoOwner;
                 field = QByteArray();
             }
             if (nil) {
-                // Its page end at the start of the next line is none of the block's: the
-                // statement stays open, and the next client's block writes it first.
+                // The NIL line closes the statement with its page end. A page end at the start
+                // of the next line is none of the block's: the statement stays open, and the
+                // next client's block writes it first.
                 const bool endAtNextLine = chance(20);
                 block(field, !endAtNextLine, false, wasCutOff, true);
                 pageEndNext_ = endAtNextLine;
@@ -148,55 +147,35 @@ private:
                 open_ = true;
                 return;
             }
-            // Now and then the block under it was lost. The page was written: the lines after
-            // it are the next block's client's, his own on a later page of his (only that
-            // block names him), nobody's when his client total closes them.
-            const bool lost = blockPage && chance(20);
-            if (blockPage && !lost)
+            // Now and then the block under it was lost: the lines after the page end are
+            // still his, the statement open until his client total.
+            if (blockPage && chance(80))
                 block(field, false, false);
-            lostBefore = lost;
-            rows_ = !lost ? Rows::Own : p + 1 < pages ? Rows::NamedBelow : Rows::Nobody;
             const int rows = pick(5);
             for (int i = 0; i < rows; ++i) {
                 // A line naming another client's code, at columns no test reads.
                 if (chance(15))
-                    row("INE001  SCRIP 1   TRANSFER TO CLIENT " + anyCode() + "   100");
+                    owned("INE001  SCRIP 1   TRANSFER TO CLIENT " + anyCode() + "   100");
                 else
-                    row("INE001  SCRIP 1                 100  delivered");
+                    owned("INE001  SCRIP 1                 100  delivered");
             }
             if (p + 1 < pages) {
                 // The page counter may start again on the next page; the page end may stand
                 // at the start of the next page's first line.
                 pageEndNext_ = chance(20);
-                row("                                             Page " + QByteArray::number(chance(30) ? 1 : p + 1),
-                    pageEndNext_ ? "" : "\f");
+                owned("                                             Page " + QByteArray::number(chance(30) ? 1 : p + 1),
+                      pageEndNext_ ? "" : "\f");
             }
         }
-        // No client total: the next statement is joined to this one (not after lines that
-        // lost their block, which the next block's client would get).
-        open_ = rows_ != Rows::Nobody && chance(15);
+        open_ = chance(15);  // no client total: the next statement is joined to this one
         if (!open_) {
-            row("** CLIENT TOTAL **          total");
+            owned("** CLIENT TOTAL **          total");
             // The file may end right after the last client total.
             cut_ = last && chance(10);
             if (!cut_)
-                row("============================================================");
+                owned("============================================================");
         }
-        rows_ = Rows::Own;
     }
-
-    // Whose the lines of a page are: the client's, or after a page that lost its block the
-    // next block's client's (named only there), or nobody's.
-    enum class Rows { Own, NamedBelow, Nobody };
-    void row(const QByteArray& l, const QByteArray& end = {}) {
-        if (rows_ == Rows::Own)
-            owned(l, end);
-        else if (rows_ == Rows::NamedBelow)
-            mark(l, routing::headMarker(owner_, ++serial_), end);
-        else
-            mark(l, routing::marker(NoOwner, ++serial_), end);
-    }
-    Rows rows_ = Rows::Own;
 
     QByteArray owner_;
     bool open_ = false;

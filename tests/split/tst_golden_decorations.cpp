@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
@@ -352,12 +353,15 @@ QList<deco::Rule> rules() {
             {"last_client_without_client_total", "the last statement lost its client total"},
             {"client_total_before_any_block", "a client total before any block"},
             {"file_ends_after_client_total", "the input ends on a client total, without the line after it"},
-            {"lines_under_a_block_page_end_without_their_block_go_to_the_next_block", "a statement that lost the block under its page end"},
-            {"lines_under_a_block_page_end_closed_by_a_client_total_name_nobody", "a statement that lost the block under its page end"},
+            {"statement_left_open_after_its_block_page_end", "a statement that lost the block under its page end"},
         });
         st.layout = [](const Lines& lines) {
             Layout out;
             const int n = int(lines.size());
+            auto nilLine = [](const QByteArray& l) {
+                static const QRegularExpression nil(QStringLiteral("\\bNIL\\b"));
+                return nil.match(QString::fromLatin1(cols(l))).hasMatch();
+            };
             QByteArray owner;
             int bodyFrom = -1;
             int closedAt = -1;  // the last line of a statement closed by its client total or its block's page end
@@ -376,9 +380,8 @@ QList<deco::Rule> rules() {
                     }
                     closedAt = -1;
                     bodyFrom = i + 6;
-                    // A block whose 5th line ends the page is written there (a NIL statement is
-                    // only its block).
-                    if (i + 5 < n && pageEnd(lines[i + 5])) {
+                    // A NIL statement is only its block: its NIL line ends it with the page.
+                    if (i + 5 < n && pageEnd(lines[i + 5]) && nilLine(lines[i + 5])) {
                         closedAt = i + 5;
                         bodyFrom = -1;
                     }
