@@ -9,6 +9,7 @@
 // client total, after a statement without one, on a later page of a client), codes with
 // trailing blanks, a client line in the report's head, another report's number, the file
 // ending right after a client total.
+#include "platform/printer_control.h"
 #include "split/statement_split.h"
 #include "support/routing.h"
 
@@ -185,9 +186,10 @@ private:
     bool pageEndNext_ = false;  // the next line begins with the page end
 };
 
-bool isCode(QByteArrayView l) { return l.startsWith("-CODE-"); }
-bool isDate(QByteArrayView l) { return l.startsWith("-DATE-"); }
-bool isTotal(QByteArrayView l) { return l.startsWith("** CLIENT TOTAL **"); }
+// The headings are read after the printer control bytes (a page end at the line's start).
+bool isCode(QByteArrayView l) { return printer::columns(l).startsWith("-CODE-"); }
+bool isDate(QByteArrayView l) { return printer::columns(l).startsWith("-DATE-"); }
+bool isTotal(QByteArrayView l) { return printer::columns(l).startsWith("** CLIENT TOTAL **"); }
 
 // A cut ends in 62 inside the two first lines or inside a block; anywhere else the file was
 // read to an end it may have.
