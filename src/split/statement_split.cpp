@@ -22,6 +22,20 @@ bool isCodeBlock(QByteArrayView line) { return text::at(columns(line), 1, "-CODE
 bool isDateBlock(QByteArrayView line) { return text::at(columns(line), 1, "-DATE-"); }
 bool isClientTotal(QByteArrayView line) { return text::at(columns(line), 1, "** CLIENT TOTAL **"); }
 
+bool isWordByte(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+
+// A NIL statement's line: the word NIL, standing as a word ("*** NIL STATEMENT ***").
+bool isNilLine(QByteArrayView line) {
+    const QByteArrayView t = columns(line);
+    for (qsizetype at = t.indexOf("NIL"); at >= 0; at = t.indexOf("NIL", at + 1)) {
+        const bool wordStart = at == 0 || !isWordByte(t[at - 1]);
+        const bool wordEnd = at + 3 == t.size() || !isWordByte(t[at + 3]);
+        if (wordStart && wordEnd)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void splitStatements(SplitRun& run) {
@@ -41,8 +55,9 @@ void splitStatements(SplitRun& run) {
         throw AppError(err::WrongFormat);
     text::appendLine(clientText, line);
 
-    // statementEnds: a client total closed the statement, and what follows is the next
-    // client's. A page written at its block's end leaves the statement open: the lines after
+    // statementEnds: a closing line ended the statement (its client total, or the NIL line
+    // that is a NIL statement's block's last), and what follows is the next client's. Any
+    // other page written at its block's page end leaves the statement open: the lines after
     // the page end are still his until his client total, or another client's block, comes.
     auto writeAndEmpty = [&](bool statementEnds) {
         // A statement whose client no block named is nobody's.
@@ -82,7 +97,7 @@ void splitStatements(SplitRun& run) {
                 run.claim(code);
             }
             if (n == kBlockLines && text::isPageEnd(line))
-                writeAndEmpty(false);
+                writeAndEmpty(isNilLine(line));
         }
     };
 

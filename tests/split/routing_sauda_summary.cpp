@@ -3,7 +3,8 @@
 // report's three forms, mutated as real files go wrong: a client without turnover lines joined
 // to the next, a client over several pages, blank codes (a new page after a client's end or
 // joined to a client without totals, a later page of a client, or the same client going on
-// under his totals), a client line inside the header, a grand total at the end, the file
+// under his totals), transfers naming another client at the client line's columns among the
+// trades, a client line inside the header, a grand total at the end, the file
 // ending right after a client's turnover lines. Every line carries the marker of the owner the
 // splitter gives it (a page head read on goes with the text before it up to its script
 // heading); the cut classes follow the end of the input's rule.
@@ -97,8 +98,14 @@ private:
 
     void scrips() {
         const int rows = 1 + pick(4);
-        for (int i = 0; i < rows; ++i)
-            owned("      SCRIP 1                     100         50          1234.50");
+        for (int i = 0; i < rows; ++i) {
+            // A transfer naming another client at the client line's columns is a line of his
+            // trades, as the client line is only where the report puts it.
+            if (chance(10))
+                owned(anyCode().leftJustified(8, ' ') + "TRANSFER OF SHARES 100 RELIANCE");
+            else
+                owned("      SCRIP 1                     100         50          1234.50");
+        }
     }
 
     void client(bool last) {

@@ -3,10 +3,13 @@
 // page's head (nobody's), then each client's code or date block, his lines and his client
 // total (the client's), mutated as real files go wrong: a statement without its client total
 // joined to the next, a block whose page end writes the page (now and then without the block
-// that should follow it on the next page), blank codes (after a client
-// total, after a statement without one, on a later page of a client), codes with trailing
-// blanks, a client line in the report's head, another report's number, the file ending right
-// after a client total.
+// that should follow it on the next page), a NIL statement that is only its block, closed by
+// its NIL line and page end, with the next client's head after it, page ends now and then
+// printed as a form feed at the start of the next page's first line, blank codes (after a
+// client total, after a statement without one, on a later page of a client), codes with
+// trailing blanks, a client line in the report's head, another report's number, the file
+// ending right after a client total.
+#include "platform/printer_control.h"
 #include "split/statement_split.h"
 #include "support/routing.h"
 
@@ -41,6 +44,8 @@ public:
     }
 
 private:
+    // A page end printed at the start of the next line stands before its first byte.
+    void line(const QByteArray& l) { PrintFileBase::line(std::exchange(pageEndNext_, false) ? '\f' + l : l); }
     // A line with its marker right of every column the splitter reads.
     void mark(const QByteArray& l, const QByteArray& mk, const QByteArray& end = {}) {
         line(l.leftJustified(64, ' ') + mk + end);
@@ -71,8 +76,9 @@ private:
     }
 
     // The code or date block: the client's line is its 3rd; a page end on its 5th writes the
-    // page. Cut off under its client line by the next client's block heading, it ends there.
-    bool block(const QByteArray& field, bool pageEnd, bool mayCutOff, bool codeBlock = false) {
+    // page (a NIL statement's 5th line says so). Cut off under its client line by the next
+    // client's block heading, it ends there.
+    bool block(const QByteArray& field, bool pageEnd, bool mayCutOff, bool codeBlock = false, bool nil = false) {
         const bool date = !codeBlock && chance(30);
         const QByteArray heading = date ? "-DATE-  -CODE-  -NAME-" : "-CODE-  -NAME-                -ADDRESS-";
         unnamed(heading, owner_);
@@ -87,7 +93,8 @@ private:
         owned("         12 Dalal Street, Mumbai");
         if (mayCutOff && chance(5))
             return false;
-        owned("------------------------------------------------------------", pageEnd ? "\f" : "");
+        owned(nil ? "*** NIL STATEMENT : NO TRANSACTIONS ***" : "------------------------------------------------------------",
+              pageEnd ? "\f" : "");
         return true;
     }
 
@@ -105,7 +112,10 @@ private:
             field += ' ';  // trailing blanks after the code
         if (first && ahead_)
             unnamed("   Period 01/01/2004 to 02/01/2004", owner_);
-        const int pages = 1 + pick(3);
+        // A NIL statement is its block alone, closed by its NIL line and page end: the next
+        // head is the next client's.
+        const bool nil = chance(8);
+        const int pages = nil ? 1 : 1 + pick(3);
         for (int p = 0; p < pages; ++p) {
             const bool wasCutOff = std::exchange(cutOff_, false);
             if (!(p == 0 && (wasCutOff || (open_ && chance(50))))) {
@@ -119,6 +129,16 @@ private:
             if (p > 0 && owner_ != NoOwner && chance(5)) {
                 owner_ = NoOwner;
                 field = QByteArray();
+            }
+            if (nil) {
+                // The NIL line closes the statement with its page end. A page end at the start
+                // of the next line is none of the block's: the statement stays open, and the
+                // next client's block writes it first.
+                const bool endAtNextLine = chance(20);
+                block(field, !endAtNextLine, false, wasCutOff, true);
+                pageEndNext_ = endAtNextLine;
+                open_ = endAtNextLine;
+                return;
             }
             // A block whose 5th line ends the page writes it; the client's lines follow on
             // the next page, under a block of his own.
@@ -140,10 +160,13 @@ private:
                 else
                     owned("INE001  SCRIP 1                 100  delivered");
             }
-            if (p + 1 < pages)
-                // The page counter may start again on the next page.
-                owned("                                             Page " +
-                      QByteArray::number(chance(30) ? 1 : p + 1), "\f");
+            if (p + 1 < pages) {
+                // The page counter may start again on the next page; the page end may stand
+                // at the start of the next page's first line.
+                pageEndNext_ = chance(20);
+                owned("                                             Page " + QByteArray::number(chance(30) ? 1 : p + 1),
+                      pageEndNext_ ? "" : "\f");
+            }
         }
         open_ = chance(15);  // no client total: the next statement is joined to this one
         if (!open_) {
@@ -160,11 +183,13 @@ private:
     bool cut_ = false;
     bool ahead_ = false;   // the file's second line is the first client's
     bool cutOff_ = false;  // the last block was cut off by the next one's heading
+    bool pageEndNext_ = false;  // the next line begins with the page end
 };
 
-bool isCode(QByteArrayView l) { return l.startsWith("-CODE-"); }
-bool isDate(QByteArrayView l) { return l.startsWith("-DATE-"); }
-bool isTotal(QByteArrayView l) { return l.startsWith("** CLIENT TOTAL **"); }
+// The headings are read after the printer control bytes (a page end at the line's start).
+bool isCode(QByteArrayView l) { return printer::columns(l).startsWith("-CODE-"); }
+bool isDate(QByteArrayView l) { return printer::columns(l).startsWith("-DATE-"); }
+bool isTotal(QByteArrayView l) { return printer::columns(l).startsWith("** CLIENT TOTAL **"); }
 
 // A cut ends in 62 inside the two first lines or inside a block; anywhere else the file was
 // read to an end it may have.

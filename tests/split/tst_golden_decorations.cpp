@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
@@ -432,18 +433,33 @@ QList<deco::Rule> rules() {
         st.layout = [](const Lines& lines) {
             Layout out;
             const int n = int(lines.size());
+            auto nilLine = [](const QByteArray& l) {
+                static const QRegularExpression nil(QStringLiteral("\\bNIL\\b"));
+                return nil.match(QString::fromLatin1(cols(l))).hasMatch();
+            };
             QByteArray owner;
             int bodyFrom = -1;
-            int afterTotal = -1;  // the statement's last line
+            int closedAt = -1;  // the last line of a statement closed by its client total or its block's page end
             for (int i = 1; i < n; ++i) {
                 const bool codeBlock = at(cols(lines[i]), 0, "-CODE-") || at(cols(lines[i]), 0, "-DATE-");
                 if (codeBlock && i + 3 < n) {
                     const QByteArray c = cols(lines[i + 3]);
                     owner = at(cols(lines[i]), 0, "-CODE-") && !c.startsWith("CLIENT") ? code(c, 0) : code(c, 9);
-                    // The head above a new statement's code block.
-                    if (afterTotal >= 0 && i > afterTotal + 1)
-                        out.heads << deco::Head{i, owner, QStringLiteral("head")};
+                    // The lines between a closed statement and the next block are that block's
+                    // client's: his page's head.
+                    if (closedAt >= 0) {
+                        for (int k = closedAt + 1; k <= i; ++k)
+                            out.places << deco::Place{k, owner, QStringLiteral("head"), true, {}, false};
+                        if (i > closedAt + 1)
+                            out.heads << deco::Head{i, owner, QStringLiteral("head")};
+                    }
+                    closedAt = -1;
                     bodyFrom = i + 6;
+                    // A NIL statement is only its block: its NIL line ends it with the page.
+                    if (i + 5 < n && pageEnd(lines[i + 5]) && nilLine(lines[i + 5])) {
+                        closedAt = i + 5;
+                        bodyFrom = -1;
+                    }
                     // A block's last line may begin a date block of its own.
                     i += 4;
                     continue;
@@ -451,7 +467,7 @@ QList<deco::Rule> rules() {
                 if (bodyFrom >= 0 && i >= bodyFrom && !owner.isEmpty())
                     out.places << deco::Place{i, owner, QStringLiteral("body"), true, {}, false};
                 if (at(cols(lines[i]), 0, "** CLIENT TOTAL **")) {
-                    afterTotal = i + 1;
+                    closedAt = i + 1;
                     bodyFrom = -1;
                 }
             }
@@ -466,20 +482,23 @@ QList<deco::Rule> rules() {
             {"blank_client_line_after_a_client_without_totals_names_nobody", "a client without his turnover lines"},
             {"second_client_without_turnover_lines", "a client without his turnover lines"},
             {"last_client_without_turnover_lines", "the last client lost his turnover lines"},
+            {"client_line_where_the_turnover_lines_are_awaited_stays_the_client_befores", "a client without his turnover lines"},
         });
         ss.layout = [](const Lines& lines) {
             Layout out;
             const int n = int(lines.size());
-            for (int i = 10; i < n; ++i) {
+            // The first page's script heading stands in the ten header lines; the client line
+            // three below it is the first of the client text.
+            for (int i = 0; i < n; ++i) {
                 int from = -1;
                 QByteArray owner;
-                if (at(cols(lines[i]), 6, "SCRIPT") && i + 4 < n) {
+                if (at(cols(lines[i]), 6, "SCRIPT") && i + 4 < n && i + 3 >= 10) {
                     owner = code(cols(lines[i + 3]), 0);
                     from = i + 5;
                 }
                 // A client end's market-turnover line: the second line after it is the next
                 // client's line, which is not copied; the lines after it are his.
-                if (lines[i].contains("MKT TURNOVER") && at(cols(lines[i]), 99, "PROFIT/LOSS") && !pageEnd(lines[i]) &&
+                if (i >= 10 && lines[i].contains("MKT TURNOVER") && at(cols(lines[i]), 99, "PROFIT/LOSS") && !pageEnd(lines[i]) &&
                     i + 3 < n && !field(lines[i + 2], 0, 6).trimmed().isEmpty()) {
                     owner = code(cols(lines[i + 2]), 0);
                     from = i + 3;
