@@ -101,8 +101,17 @@ void splitBseContract(SplitRun& run) {
         if (text::containsNoCase(line, "FORM") && !run.readLine(line))
             break;
         if (isNameLine(line)) {
-            if (!run.readLine(line))
+            if (!run.readLine(line)) {
+                // The input ends on a name line right below the look-ahead's lines: the head
+                // above it is a client's nobody can name, whatever key those lines gave.
+                if (keyed && !pageNamed && contract.size() == aheadEnd) {
+                    if (pageFrom > 0)
+                        run.write(header, contract.first(pageFrom));
+                    contract.remove(0, pageFrom);
+                    run.disown();
+                }
                 break;
+            }
             setClientKey(nextKey, line);
             const bool sameClient = keyed && text::trimBlanks(QByteArrayView(nextKey)) ==
                                                  text::trimBlanks(QByteArrayView(key));
@@ -202,7 +211,17 @@ void splitBseContract(SplitRun& run) {
             const bool endedInNote = namedAhead && !pageEndedAhead && run.atEnd();
             if (pageEndedAhead || endedInNote)
                 nextKey.swap(namedKey);
-            if (nextKey != key) {
+            // The input ends inside the look-ahead, before a name line or page end: whom its
+            // last line's columns name is a guess, and a client they name gets none of it.
+            if (!namedAhead && !pageEndedAhead && run.atEnd() && run.holdsClient(nextKey)) {
+                flush();
+                contract.swap(ahead);
+                run.disown();
+                key.swap(nextKey);
+                run.nobody(key);
+                keyed = true;
+                pageFrom = 0;
+            } else if (nextKey != key) {
                 flush();
                 contract.swap(ahead);  // ahead's storage is reused by the next look-ahead
                 newClient();
