@@ -241,6 +241,7 @@ QList<deco::Rule> rules() {
             {"last_page_without_form_feed", "the last page lost its form feed"},
             {"input_ends_inside_a_short_note_read_ahead", "the input ends inside a note"},
             {"file_ends_on_a_dropped_line", "the input ends on a line whose successor is missing"},
+            {"input_ends_inside_a_head_below_a_line_naming_a_client", "the input ends inside a head"},
             {"head_under_a_repeated_guess_goes_to_the_client_named_below",
              "heads without the heading whose name lines stand just past the look-ahead"},
         });
