@@ -158,8 +158,7 @@ void splitBseContract(SplitRun& run) {
             // is read on, as the main loop reads its lines, to its name line: the search ends
             // on the code line below it, or at the page end. Rows without a head keep the count.
             bool headAhead = false;
-            int counter = 1;
-            for (; !run.atEnd(); ++counter) {
+            for (int counter = 1; !run.atEnd(); ++counter) {
                 const bool pastCount = counter > kLookAheadLines;
                 if (pastCount && (!headAhead || namedAhead))
                     break;
@@ -212,11 +211,10 @@ void splitBseContract(SplitRun& run) {
             const bool endedInNote = namedAhead && !pageEndedAhead && run.atEnd();
             if (pageEndedAhead || endedInNote)
                 nextKey.swap(namedKey);
-            // The input ends inside the look-ahead, short of its count and before a name line
-            // or page end: whom its last line's columns name is a guess, and a client they
-            // name gets none of it.
-            if (!namedAhead && !pageEndedAhead && run.atEnd() && counter <= kLookAheadLines &&
-                run.holdsClient(nextKey)) {
+            // The input ends inside the look-ahead, before a name line or page end: whom its
+            // last line's columns name is a guess (a head cut above its name line looks the
+            // same), and a client they name gets none of it.
+            if (!namedAhead && !pageEndedAhead && run.atEnd() && run.holdsClient(nextKey)) {
                 flush();
                 contract.swap(ahead);
                 run.disown();

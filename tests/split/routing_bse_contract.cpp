@@ -183,9 +183,10 @@ private:
                 named = joined_ || !chance(10);
                 // Without a name line only the look-ahead after a page end can read the code
                 // line, where it is the look-ahead's last line (one extra head line); otherwise
-                // the key it takes names nobody (left to the report's reading).
-                const bool first = out_.count("\r\n") == 1;
-                if (!named && (first || extraLines != 1) && owner != routing::NoOwner)
+                // the key it takes names nobody (left to the report's reading). An input that
+                // ends on that code line cannot be told from a head cut above its name line:
+                // the page may go to the local file then.
+                if (!named && owner != routing::NoOwner)
                     pageOwner = owner + '+' + routing::NoOwner;
                 // A client joined to the page before may come without a head of its own; the
                 // head of one joined goes to the client before (the name line below it is the

@@ -242,7 +242,7 @@ QList<deco::Rule> rules() {
             {"input_ends_inside_a_short_note_read_ahead", "the input ends inside a note"},
             {"file_ends_on_a_dropped_line", "the input ends on a line whose successor is missing"},
             {"input_ends_inside_a_head_below_a_line_naming_a_client", "the input ends inside a head"},
-            {"input_ends_on_a_key_line_that_is_the_look_aheads_last", "the input ends inside a page"},
+            {"input_ends_on_the_key_line_of_a_page_without_name_line", "the input ends inside a page without its name line"},
             {"head_under_a_repeated_guess_goes_to_the_client_named_below",
              "heads without the heading whose name lines stand just past the look-ahead"},
         });
