@@ -46,14 +46,13 @@ void splitBseContract(SplitRun& run) {
     QByteArray key;       // columns 8-13 of the current client's code line, untrimmed
     QByteArray nextKey;   // the same of a code line just read, or of the look-ahead's last line
     QByteArray namedKey;  // the same of the look-ahead's code line, when it read one
-    // Whose text is gathered: nobody's yet (the first page's head, before its name line), a
-    // client's named by a code line, or a key the look-ahead guessed from another line.
-    enum class Owner { NotYet, Named, Guessed };
-    Owner owner = Owner::NotYet;
-    qsizetype guessedUpTo = 0;  // the contract text that the look-ahead gathered under its guess
-    // Where the head read under the last guess begins, when it repeated the guess before (the
-    // text before it is that guess's page): 0 when the text holds one guess's lines only.
-    qsizetype guessedFrom = 0;
+    bool keyed = false;   // a code line or the look-ahead has given the text a key
+    // The page being read: where it begins in the contract text, whether a name line has
+    // named it, and where the look-ahead's lines of it end. A name line right below them ends
+    // the page's head, which is its client's.
+    qsizetype pageFrom = 0;
+    bool pageNamed = false;
+    qsizetype aheadEnd = -1;
     QByteArrayView line;
     QByteArray ahead;
 
@@ -62,13 +61,15 @@ void splitBseContract(SplitRun& run) {
         run.disown();
         key.swap(nextKey);
         run.lookup(key);
+        keyed = true;
     };
-    // A code line that ends the input before its code field does: the code may be cut short,
-    // and what it reads as may be another client's code. Nobody can tell whose note begins
-    // there: the text before it (from openFrom on) is nobody's, and the run is cut short.
+    // A code line that the input ends in, without its line end, before its code field does:
+    // the code may be cut short, and what it reads as may be another client's code. Nobody
+    // can tell whose note begins there: the text before it (from openFrom on) is nobody's, and
+    // the run is cut short. A line that ends with its line end holds its field whole.
     auto failIfCodeCut = [&](QByteArrayView codeLine, qsizetype openFrom, QByteArrayView readAhead) {
         const QByteArrayView cols = printer::columns(codeLine);
-        if (!run.atEnd() || cols.size() >= kCodeColumn + kCodeWidth - 1)
+        if (!run.atEnd() || cols.size() >= kCodeColumn + kCodeWidth - 1 || !run.endsInsideLine())
             return;
         const QByteArrayView code = text::trimBlanksView(text::fieldView(cols, kCodeColumn, kCodeWidth));
         if (code.isEmpty())
@@ -100,27 +101,38 @@ void splitBseContract(SplitRun& run) {
         if (text::containsNoCase(line, "FORM") && !run.readLine(line))
             break;
         if (isNameLine(line)) {
-            if (!run.readLine(line))
+            if (!run.readLine(line)) {
+                // The input ends on a name line right below the look-ahead's lines: the head
+                // above it is a client's nobody can name, whatever key those lines gave.
+                if (keyed && !pageNamed && contract.size() == aheadEnd) {
+                    if (pageFrom > 0)
+                        run.write(header, contract.first(pageFrom));
+                    contract.remove(0, pageFrom);
+                    run.disown();
+                }
                 break;
+            }
             setClientKey(nextKey, line);
-            const bool sameClient = owner != Owner::NotYet &&
-                                    text::trimBlanks(QByteArrayView(nextKey)) ==
-                                        text::trimBlanks(QByteArrayView(key));
-            // The lines above a page's name line are its head and belong to its client: on the
-            // first page, and where the look-ahead stopped just short of the name line.
-            const bool pageHead = owner == Owner::NotYet ||
-                                  (owner == Owner::Guessed && contract.size() == guessedUpTo);
-            // Another client begins while text is gathered: it goes to its owner first. Under
-            // a repeated guess only the page before the head is the guess's.
-            if (!sameClient && !pageHead)
-                flush();
-            else if (!sameClient && owner == Owner::Guessed && guessedFrom > 0) {
-                run.write(header, contract.first(guessedFrom));
-                contract.remove(0, guessedFrom);
+            const bool sameClient = keyed && text::trimBlanks(QByteArrayView(nextKey)) ==
+                                                 text::trimBlanks(QByteArrayView(key));
+            if (!sameClient && keyed) {
+                if (pageNamed || contract.size() != aheadEnd) {
+                    // Another client begins while text is gathered (a second name line on a
+                    // page, or one below lines the look-ahead's key gave an owner): it goes
+                    // to its owner first.
+                    flush();
+                } else if (pageFrom > 0) {
+                    // The look-ahead stopped just short of the name line: the page's lines
+                    // read so far are its head, the pages before it their owner's.
+                    run.write(header, contract.first(pageFrom));
+                    contract.remove(0, pageFrom);
+                }
             }
             failIfCodeCut(line, sameClient ? contract.size() : 0, {});
+            if (!sameClient)
+                pageFrom = 0;
             newClient();
-            owner = Owner::Named;
+            pageNamed = true;
         }
         text::appendLine(contract, line);
 
@@ -133,36 +145,49 @@ void splitBseContract(SplitRun& run) {
         // the next client's page. A page whose name line, code line and end all stand inside
         // the look-ahead is a whole note of its code line's client (a page laid out for the
         // look-ahead has its name line so low that the look-ahead ends on its code line); the
-        // look-ahead starts again at its end as well.
+        // look-ahead starts again at its end as well. No look-ahead reads past a page end.
         bool pageEndedAhead = true;
         while (pageEndedAhead) {
             pageEndedAhead = false;
             ahead.resize(0);
+            pageFrom = contract.size();
+            pageNamed = false;
             setClientKey(nextKey, line);
-            bool onCodeLine = false;
             bool namedAhead = false;  // read the code line below a name line at column 1
             // A page head longer than the look-ahead (the page begins with the report's heading)
-            // is read on to its name line: the look-ahead ends on the code line below it, or at
-            // the page end, never on a head line. Rows without a head keep the count.
+            // is read on, as the main loop reads its lines, to its name line: the search ends
+            // on the code line below it, or at the page end. Rows without a head keep the count.
             bool headAhead = false;
-            for (int counter = 1; (counter <= kLookAheadLines || (headAhead && !namedAhead)) && !run.atEnd();
-                 ++counter) {
+            for (int counter = 1; !run.atEnd(); ++counter) {
+                const bool pastCount = counter > kLookAheadLines;
+                if (pastCount && (!headAhead || namedAhead))
+                    break;
                 run.readLine(line);
                 headAhead = headAhead || (!heading.isEmpty() && headingText(line) == heading);
                 bool afterName = false;
-                if (text::containsNoCase(line, "FORM")) {
-                    if (!run.readLine(line))
+                bool nameLine = false;
+                if (pastCount) {
+                    if (text::containsNoCase(line, "SEBI REG.NO.:") && !run.readLine(line))
                         break;
-                    ++counter;
+                    if (text::containsNoCase(line, "FORM") && !run.readLine(line))
+                        break;
+                    nameLine = isNameLine(line);
+                } else {
+                    if (text::containsNoCase(line, "FORM")) {
+                        if (!run.readLine(line))
+                            break;
+                        ++counter;
+                    }
+                    nameLine = text::containsNoCase(line, "Name :");
                 }
-                if (text::containsNoCase(line, "Name :")) {
-                    const bool nameLine = isNameLine(line);
+                if (nameLine) {
+                    const bool atColumnOne = isNameLine(line);
                     if (!run.readLine(line))
                         break;
                     ++counter;
                     afterName = true;
                     failIfCodeCut(line, contract.size(), ahead);
-                    if (nameLine) {
+                    if (atColumnOne) {
                         setClientKey(namedKey, line);
                         namedAhead = true;
                     }
@@ -173,8 +198,7 @@ void splitBseContract(SplitRun& run) {
                     failIfCodeCut(line, contract.size(), ahead);
                 text::appendLine(ahead, line);
                 setClientKey(nextKey, line);
-                onCodeLine = afterName;
-                if (!afterName && text::isPageEnd(line) && (namedAhead || !run.atEnd())) {
+                if (text::isPageEnd(line) && (namedAhead || !run.atEnd())) {
                     pageEndedAhead = true;
                     break;
                 }
@@ -187,23 +211,27 @@ void splitBseContract(SplitRun& run) {
             const bool endedInNote = namedAhead && !pageEndedAhead && run.atEnd();
             if (pageEndedAhead || endedInNote)
                 nextKey.swap(namedKey);
-            const bool guessed = !(onCodeLine || pageEndedAhead || endedInNote);
-            guessedFrom = 0;
-            if (nextKey != key) {
+            // The input ends inside the look-ahead, before a name line or page end: whom its
+            // last line's columns name is a guess (a head cut above its name line looks the
+            // same), and a client they name gets none of it.
+            if (!namedAhead && !pageEndedAhead && run.atEnd() && run.holdsClient(nextKey)) {
+                flush();
+                contract.swap(ahead);
+                run.disown();
+                key.swap(nextKey);
+                run.nobody(key);
+                keyed = true;
+                pageFrom = 0;
+            } else if (nextKey != key) {
                 flush();
                 contract.swap(ahead);  // ahead's storage is reused by the next look-ahead
                 newClient();
-                owner = guessed ? Owner::Guessed : Owner::Named;
-                guessedUpTo = contract.size();
-            } else if (guessed && owner == Owner::Guessed) {
-                // The same guess again: the head just read is the next page's as much as a
-                // head under another guess would be.
-                guessedFrom = contract.size();
-                contract += ahead;
-                guessedUpTo = contract.size();
+                pageFrom = 0;
             } else {
                 contract += ahead;
             }
+            pageNamed = namedAhead;
+            aheadEnd = contract.size();
         }
     }
 

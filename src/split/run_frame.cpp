@@ -9,6 +9,8 @@
 #include "platform/text.h"
 #include "split/client_files.h"
 
+#include <QFile>
+
 #include <new>
 #include <optional>
 #include <utility>
@@ -136,6 +138,18 @@ QByteArrayView SplitRun::takeBack() {
     const QByteArrayView line = QByteArrayView(back_).sliced(backAt_, end - backAt_);
     backAt_ = end + 2;
     return line;
+}
+
+bool SplitRun::endsInsideLine() {
+    if (!endsInsideLine_) {
+        // Read once, at the end: a line ends at CR or CR LF; a lone LF is a byte of the line.
+        QFile f(nativePrintFile_);
+        QByteArray tail;
+        if (f.open(QIODevice::ReadOnly) && f.size() > 0 && f.seek(qMax<qint64>(0, f.size() - 2)))
+            tail = f.read(2);
+        endsInsideLine_ = !tail.isEmpty() && !tail.endsWith('\r') && !tail.endsWith("\r\n");
+    }
+    return *endsInsideLine_;
 }
 
 QByteArray SplitRun::readLine() {

@@ -95,6 +95,9 @@ public:
 
     // True once every byte has been read (and every line given back read again).
     bool atEnd() { return !hasBack() && in_->eof(); }
+    // Once atEnd(): the file's last line has no line end (the input stops inside it, so a
+    // field it ends in may be cut short). A line that ends with its CR is whole.
+    bool endsInsideLine();
     // One line without its CR or CR LF; 62 past the end.
     QByteArray readLine();
     // As readLine, false at the end instead of 62.
@@ -327,6 +330,7 @@ private:
     qsizetype backAt_ = 0;
     QByteArray backLine_;  // the line given back being read (what a view points into)
     bool readAgain_ = false;
+    std::optional<bool> endsInsideLine_;
     bool inputOff_ = false;
     bool readingMaster_ = false;
     struct LastLookup {

@@ -39,6 +39,13 @@ public:
         const int clients = 1 + int(r_.bounded(5u));
         for (int c = 0; c < clients; ++c)
             client();
+        // Trailer lines after the last page: the look-ahead's key from the last of them names
+        // nobody, and they go to the local file.
+        if (out_.endsWith("\f\r\n") && chance(25)) {
+            if (chance(50))
+                owned("                          *** End of contract notes ***", routing::NoOwner);
+            owned("Notes printed : " + QByteArray::number(clients), routing::NoOwner);
+        }
         return out_;
     }
 
@@ -79,7 +86,7 @@ private:
     // A head so long that the look-ahead after a page end stops three lines or more above
     // its name line is read as the look-ahead reads it: it goes to the key guessed from the
     // look-ahead's last line, no client's (left to the report's reading).
-    void head(int extraLines, QList<QByteArray> owners, const QByteArray& code) {
+    void head(int extraLines, QList<QByteArray> owners, const QByteArray& code, bool named) {
         constexpr int kPastLookAhead = 3;
         const bool first = out_.count("\r\n") == 1;
         if (extraLines >= kPastLookAhead && !first && !joined_)
@@ -110,9 +117,15 @@ private:
         put("Contract No. : 000101                                      Date : 02/01/2004");
         put(chance(20) ? "Settlement   : 2004001        " + kHeading.trimmed()
                        : "Settlement   : 2004001                               Trade Date : 02/01/2004");
-        for (int i = 0; i < extraLines; ++i)  // pushes the name line past the look-ahead
+        // A head one or two lines longer may end with a line holding a code where a code line
+        // holds it (the client before's, or another's): the look-ahead ends on it, and the
+        // name line right below it names the head (without a name line the key is that line's).
+        const bool codeLike = named && extraLines >= 1 && extraLines <= 2 && chance(50);
+        for (int i = codeLike ? 1 : 0; i < extraLines; ++i)  // pushes the name line past the look-ahead
             put("Exchange     : BSE                              Segment : Equity");
         put("--------------------------------------------------------------------------------");
+        if (codeLike)
+            put("Ref.   " + (chance(50) ? previousField_ : otherCode(code).leftJustified(6, ' ')) + " Dealer : 04");
     }
 
     // A trade line; now and then one that names another client, or the firm's heading again.
@@ -138,7 +151,8 @@ private:
         QByteArray field = blankCode ? QByteArray() : code;
         if (chance(15))
             field.prepend(' ');  // the code off by a blank
-        const QByteArray codeLine = "Code : " + field.leftJustified(6, ' ') + " Branch : Fort";
+        field = field.leftJustified(6, ' ');
+        const QByteArray codeLine = "Code : " + field + " Branch : Fort";
         // A whole short note inside the look-ahead after a page end: its name and code line,
         // a few trades and its page line, all its client's.
         if (!joined_ && chance(12)) {
@@ -148,6 +162,7 @@ private:
                 owned(kTrades[r_.bounded(6u)], owner);
             owned("                                                  Page 1", owner, "\f");
             previous_ = owner;
+            previousField_ = field;
             return;
         }
         const int pages = 1 + int(r_.bounded(3u));
@@ -168,9 +183,10 @@ private:
                 named = joined_ || !chance(10);
                 // Without a name line only the look-ahead after a page end can read the code
                 // line, where it is the look-ahead's last line (one extra head line); otherwise
-                // the key it takes names nobody (left to the report's reading).
-                const bool first = out_.count("\r\n") == 1;
-                if (!named && (first || extraLines != 1) && owner != routing::NoOwner)
+                // the key it takes names nobody (left to the report's reading). An input that
+                // ends on that code line cannot be told from a head cut above its name line:
+                // the page may go to the local file then.
+                if (!named && owner != routing::NoOwner)
                     pageOwner = owner + '+' + routing::NoOwner;
                 // A client joined to the page before may come without a head of its own; the
                 // head of one joined goes to the client before (the name line below it is the
@@ -178,7 +194,7 @@ private:
                 const QList<QByteArray> owners =
                     joined_ ? QList<QByteArray>{previous_, owner} : QList<QByteArray>{pageOwner};
                 if (!(joined_ && chance(50)))
-                    head(extraLines, owners, code);
+                    head(extraLines, owners, code, named);
                 if (named)
                     dropped("Name : CLIENT " + code, owner);
                 owned(codeLine, pageOwner);
@@ -199,6 +215,7 @@ private:
                   pageOwner, end);
             previous_ = pageOwner;
         }
+        previousField_ = field;
     }
 
     QRandomGenerator r_;
@@ -206,6 +223,7 @@ private:
     int serial_ = 0;
     bool joined_ = false;
     QByteArray previous_ = routing::NoOwner;  // the owner of the page before
+    QByteArray previousField_ = "      ";        // the code field of the client before's code line
 };
 
 // A code line whose code gives the key is read whole as far as its code field: an input that

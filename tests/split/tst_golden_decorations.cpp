@@ -272,7 +272,42 @@ QList<deco::Rule> rules() {
             p.dropped = [](const QByteArray& l) {
                 return l.toUpper().contains("FORM") || l.toUpper().contains("SEBI REG.NO.:") || cols(l).startsWith("Name :");
             };
-            return pageLayout(lines, p);
+            Layout out = pageLayout(lines, p);
+            auto headingTopped = [&](int start) { return lines[start].trimmed() == lines[0].trimmed(); };
+            // A page without the heading at its top keeps the look-ahead's count: nothing goes
+            // into its head, not even before its first line.
+            out.places.removeIf([&](const deco::Place& place) {
+                return place.what == QStringLiteral("before the heading") && !headingTopped(place.line);
+            });
+            // A head read past the look-ahead holds any line between its heading and its name
+            // line (one line longer, holding another client's code at the code's columns);
+            // lines after the last page are trailer lines nobody owns.
+            const int n = int(lines.size());
+            int lastEnd = 0;
+            for (int start = p.firstLine; start < n;) {
+                int end = start;
+                while (end < n - 1 && !pageEnd(lines[end]))
+                    ++end;
+                if (pageEnd(lines[end]))
+                    lastEnd = end;
+                // The look-ahead copies a SEBI line the first page drops.
+                auto dropped = [&](int h) {
+                    return p.dropped(lines[h]) && (start == p.firstLine || !lines[h].toUpper().contains("SEBI REG.NO.:"));
+                };
+                for (int i = start + 1; i <= end && headingTopped(start); ++i)
+                    if (const auto owner = p.client(lines, i)) {
+                        for (int h = start + 1; h < i; ++h)
+                            out.places << deco::Place{h, *owner, QStringLiteral("head"), true, {}, dropped(h)};
+                        break;
+                    }
+                start = end + 1;
+            }
+            bool trailer = lastEnd > 0 && lastEnd < n - 1;
+            for (int i = lastEnd + 1; trailer && i < n; ++i)
+                trailer = !p.client(lines, i);
+            for (int i = lastEnd + 1; trailer && i < n; ++i)
+                out.places << deco::Place{i, {}, QStringLiteral("trailer"), true, {}, false};
+            return out;
         };
         bse.damaged = damagedCases({
             {"blank_code_between_joined_clients", "pages glued where a form feed was lost"},
@@ -282,6 +317,8 @@ QList<deco::Rule> rules() {
             {"last_page_without_form_feed", "the last page lost its form feed"},
             {"input_ends_inside_a_short_note_read_ahead", "the input ends inside a note"},
             {"file_ends_on_a_dropped_line", "the input ends on a line whose successor is missing"},
+            {"input_ends_inside_a_head_below_a_line_naming_a_client", "the input ends inside a head"},
+            {"input_ends_on_the_key_line_of_a_page_without_name_line", "the input ends inside a page without its name line"},
             {"head_under_a_repeated_guess_goes_to_the_client_named_below",
              "heads without the heading whose name lines stand just past the look-ahead"},
         });
