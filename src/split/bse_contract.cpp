@@ -6,6 +6,8 @@
 #include "platform/text.h"
 #include "split/run_frame.h"
 
+#include <utility>
+
 namespace split {
 
 namespace {
@@ -14,10 +16,24 @@ constexpr int kLookAheadLines = 10;
 constexpr int kCodeColumn = 8;
 constexpr int kCodeWidth = 6;
 
-// Columns 8-13 of a code line, untrimmed, into key's storage.
-void setClientKey(QByteArray& key, QByteArrayView codeLine) {
-    key.resize(0);
-    key.append(text::fieldView(printer::columns(codeLine), kCodeColumn, kCodeWidth));
+// A client's key: columns 8-13 of a code line, untrimmed. Where the code runs on past them
+// (another report's longer code) the key names nobody; the log shows the columns as read.
+struct Key {
+    QByteArray code;
+    bool whole = true;
+    void swap(Key& other) {
+        code.swap(other.code);
+        std::swap(whole, other.whole);
+    }
+    bool operator==(const Key& other) const { return whole == other.whole && code == other.code; }
+};
+
+// The key of a code line, into key's storage.
+void setClientKey(Key& key, QByteArrayView codeLine) {
+    const QByteArrayView columns = printer::columns(codeLine);
+    key.code.resize(0);
+    key.code.append(text::fieldView(columns, kCodeColumn, kCodeWidth));
+    key.whole = codeField(columns, kCodeColumn, kCodeWidth).whole;
 }
 
 // A name line at column 1, its columns counted from the text after the printer control bytes.
@@ -43,9 +59,9 @@ void splitBseContract(SplitRun& run) {
     // Lines are views of the read buffer, each gone at the next read: what must outlive it is
     // copied into these buffers, whose storage every client reuses.
     QByteArray contract;  // the current client's lines since the last write
-    QByteArray key;       // columns 8-13 of the current client's code line, untrimmed
-    QByteArray nextKey;   // the same of a code line just read, or of the look-ahead's last line
-    QByteArray namedKey;  // the same of the look-ahead's code line, when it read one
+    Key key;       // of the current client's code line
+    Key nextKey;   // of a code line just read, or of the look-ahead's last line
+    Key namedKey;  // of the look-ahead's code line, when it read one
     bool keyed = false;   // a code line or the look-ahead has given the text a key
     // The page being read: where it begins in the contract text, whether a name line has
     // named it, and where the look-ahead's lines of it end. A name line right below them ends
@@ -60,7 +76,10 @@ void splitBseContract(SplitRun& run) {
     auto newClient = [&] {
         run.disown();
         key.swap(nextKey);
-        run.lookup(key);
+        if (key.whole)
+            run.lookup(key.code);
+        else
+            run.nobody(key.code);
         keyed = true;
     };
     // A code line that the input ends in, without its line end, before its code field does:
@@ -113,8 +132,9 @@ void splitBseContract(SplitRun& run) {
                 break;
             }
             setClientKey(nextKey, line);
-            const bool sameClient = keyed && text::trimBlanks(QByteArrayView(nextKey)) ==
-                                                 text::trimBlanks(QByteArrayView(key));
+            const bool sameClient = keyed && nextKey.whole == key.whole &&
+                                    text::trimBlanks(QByteArrayView(nextKey.code)) ==
+                                        text::trimBlanks(QByteArrayView(key.code));
             if (!sameClient && keyed) {
                 if (pageNamed || contract.size() != aheadEnd) {
                     // Another client begins while text is gathered (a second name line on a
@@ -214,15 +234,16 @@ void splitBseContract(SplitRun& run) {
             // The input ends inside the look-ahead, before a name line or page end: whom its
             // last line's columns name is a guess (a head cut above its name line looks the
             // same), and a client they name gets none of it.
-            if (!namedAhead && !pageEndedAhead && run.atEnd() && run.holdsClient(nextKey)) {
+            if (!namedAhead && !pageEndedAhead && run.atEnd() && nextKey.whole &&
+                run.holdsClient(nextKey.code)) {
                 flush();
                 contract.swap(ahead);
                 run.disown();
                 key.swap(nextKey);
-                run.nobody(key);
+                run.nobody(key.code);
                 keyed = true;
                 pageFrom = 0;
-            } else if (nextKey != key) {
+            } else if (!(nextKey == key)) {
                 flush();
                 contract.swap(ahead);  // ahead's storage is reused by the next look-ahead
                 newClient();

@@ -321,6 +321,7 @@ QList<deco::Rule> rules() {
             {"input_ends_on_the_key_line_of_a_page_without_name_line", "the input ends inside a page without its name line"},
             {"head_under_a_repeated_guess_goes_to_the_client_named_below",
              "heads without the heading whose name lines stand just past the look-ahead"},
+            {"code_running_on_past_its_field_names_nobody", "another report's longer code at the code's columns"},
         });
         r << bse;
     }
