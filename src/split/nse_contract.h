@@ -51,11 +51,12 @@ struct NsePageHead {
 // label, taken), at a table start (a note's body, given back), after a page end (the frame's
 // look-ahead never reads past one) or at the end of the input, never after a number of lines.
 // A stamp line ends nothing: the stamp box stands in heads of any length. The current client's
-// key, wherever it stands, names his continuation page when no label follows it; any other
-// code in a head names nobody, and so do the lines read when the input ends before anything
-// ended the search. The three lines under a subject line are copied as they stand,
-// here as in the note: none of them is a table start or a stamp line. A block the lines taken
-// end inside goes on in the lines after them (NsePageHead::subjectLines).
+// key, wherever it stands, names his continuation page when no label follows it; another code
+// in a head names nothing by itself: where nothing names the page, the code field of its 14th
+// line decides, as on any page, and where the input ends before anything ended the search the
+// lines read are nobody's. The three lines under a subject line are copied as they stand, here
+// as in the note: none of them is a table start or a stamp line. A block the lines taken end
+// inside goes on in the lines after them (NsePageHead::subjectLines).
 class NseHeadSearch {
 public:
     // ownKey: the current client's key when a "To," line named him, else empty.
