@@ -67,7 +67,12 @@ public:
         for (int c = 0; c < clients; ++c)
             client();
         // Lines after the last page end are read as a page without a label: the local file's.
-        reportEnd(10, 16, "   End of report", joined_ ? gathering_ : either(gathering_, NoOwner), 120);
+        // A last page without its form feed that a look-ahead reads to the input's end, no
+        // label or key of the client's own naming it, is nobody's: its label may be what was
+        // cut away.
+        if (joined_ && readThrough_ >= 0)
+            mayAlsoBe(readThrough_, NoOwner);
+        reportEnd(10, 16, "   End of report", either(gathering_, NoOwner), 120);
         return out_;
     }
 
@@ -127,8 +132,15 @@ private:
             return {{kHead[0]}};
         case 2:
             return {{chance(50) ? "   MR CLIENT " + anyCode() : QByteArray("   4 Market Yard, Pune 411 037")}};
-        case 3:
-            return {{"     " + QByteArray(anyCode()).leftJustified(6, ' ') + " transfer of shares as instructed"}};
+        case 3: {
+            // Never the key of the client whose page came before, in a note's head: a cut
+            // right below it could not be told from his continuation page cut below its key.
+            QByteArray k;
+            do
+                k = QByteArray(anyCode()).leftJustified(6, ' ');
+            while (k == notKey_);
+            return {{"     " + k + " transfer of shares as instructed"}};
+        }
         case 4:
             return {{"   Transfer from " + anyCode() + " account as instructed"}};
         case 5:
@@ -326,7 +338,8 @@ private:
                 // The client's key names his continuation page wherever his head puts it.
                 headOwner = pageOwner = gathering_;
             } else if (label == Key && at == kLabelLine && !stampBox && key == key_) {
-                headOwner = pageOwner = gathering_;  // the key where the look-ahead ends
+                // The key where the look-ahead ends (nobody's where the input ends first).
+                headOwner = pageOwner = either(gathering_, NoOwner);
             } else if (label == Key && at > kLabelLine) {
                 // Another key below the 14th line names nobody: the head's lines decide, and
                 // none of them is a client's key (with the stamp box, the page end before them).
@@ -335,8 +348,9 @@ private:
                 key_ = "?";
             } else if (label == Key && at == kLabelLine && !stampBox) {
                 // The key where the look-ahead ends, of a code the master lacks or a blank one:
-                // the local file's.
-                headOwner = pageOwner = own;
+                // the local file's; where the input ends before the page's structure ended the
+                // search, nobody's as well.
+                headOwner = pageOwner = either(own, NoOwner);
                 named_ = false;
                 key_ = key;
             } else {
@@ -345,6 +359,7 @@ private:
                 key_ = "?";
             }
             const qsizetype pageStart = out_.size();
+            notKey_ = label == Label && named_ ? key_ : QByteArray();
             // The report's first page without a label is read by the main loop: the first
             // "To," line it reads on to names its owner.
             const bool lookedInto = (!first || label != Label) && !joined_;
@@ -412,6 +427,7 @@ private:
     bool joined_ = false;             // the page before ended without a form feed
     bool tableOpen_ = false;          // a table of this page is never closed
     qsizetype readThrough_ = -1;      // where a look-ahead still reading on began its page
+    QByteArray notKey_;               // a key the head's code-like lines leave out
 };
 
 // How a run of the input cut at a line end must end: with 62 where the cut falls inside what

@@ -174,6 +174,9 @@ private slots:
             << int(By::LastLine) << 0 << QByteArray("FOOT  ") << false;
         QTest::newRow("the input ends after two lines") << plain.mid(0, 2) << k17 << int(By::LastLine) << 2
                                                         << QByteArray("      ") << false;
+        QTest::newRow("the input ends at the 14th line, a code of the master's there")
+            << plain.mid(0, 13) + QList{kTransferB22} << QByteArray() << int(By::LastLine) << 14
+            << QByteArray("      ") << false;
         QTest::newRow("the input ends at the page end") << QList<QByteArray>{} << k17 << int(By::LastLine) << 0
                                                         << QByteArray("FOOT  ") << false;
     }
