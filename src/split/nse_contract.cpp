@@ -107,30 +107,29 @@ SplitRun::AheadLine NseHeadSearch::next(QByteArrayView line, int index) {
     const bool past = index >= kNseLookAheadLines;
     // Below a table the head has ended: past the head's lines the table is the note's.
     if (past && table_)
-        return Line::Before;
+        return ended(Line::Before);
     if (isToLine(line)) {
         label_ = index;
         return Line::Last;
     }
-    if (!past && ownKeyAt_ < 0 && !ownKey_.isEmpty() && text::fieldView(columns(line), 6, 6) == ownKey_)
+    // The client's key names his continuation page wherever his head puts it; a "To," line
+    // below it is a new note's label all the same (a head may name the client before).
+    if (ownKeyAt_ < 0 && !ownKey_.isEmpty() && text::fieldView(columns(line), 6, 6) == ownKey_)
         ownKeyAt_ = index;
     // The three lines under a subject line are copied as they stand, a box ruler among them
-    // no table.
-    const bool body = !inSubjectBlock(line, subjectLines_) && (isTableStart(line) || isStampLine(line));
+    // no table. A stamp line is the head's as well as the body's: it ends nothing.
+    const bool inBlock = inSubjectBlock(line, subjectLines_);
+    const bool table = !inBlock && isTableStart(line);
     if (past)
-        return body ? Line::Before : Line::More;
-    // In the head's own lines a stamp pair stands beside the firm's lines.
-    if (body && bodyAt_ < 0)
+        return table ? ended(Line::Before) : Line::More;
+    if (bodyAt_ < 0 && !inBlock && (table || isStampLine(line)))
         bodyAt_ = index;
-    if (body && tableAt_ < 0 && isTableStart(line))
-        tableAt_ = index;
-    table_ = table_ || (body && isTableStart(line));
+    table_ = table_ || table;
     return Line::More;
 }
 
-NsePageHead NseHeadSearch::head(const SplitRun::Ahead& ahead, QByteArrayView pageEndLine,
-                                const NseKnownClient& known) const {
-    NsePageHead head = whose(ahead, pageEndLine, known);
+NsePageHead NseHeadSearch::head(const SplitRun::Ahead& ahead, QByteArrayView pageEndLine) const {
+    NsePageHead head = whose(ahead, pageEndLine);
     // The lines given back are read again within the subject block they belong to: its box
     // ruler is none of the note's tables.
     head.subjectLines = subjectFrom_;
@@ -139,8 +138,7 @@ NsePageHead NseHeadSearch::head(const SplitRun::Ahead& ahead, QByteArrayView pag
     return head;
 }
 
-NsePageHead NseHeadSearch::whose(const SplitRun::Ahead& ahead, QByteArrayView pageEndLine,
-                                 const NseKnownClient& known) const {
+NsePageHead NseHeadSearch::whose(const SplitRun::Ahead& ahead, QByteArrayView pageEndLine) const {
     NsePageHead head;
     // The page's label ends its head, whatever its length: what follows is the note. Above
     // it the head may name anyone, the client before included.
@@ -157,22 +155,12 @@ NsePageHead NseHeadSearch::whose(const SplitRun::Ahead& ahead, QByteArrayView pa
         head.key = ownKey_.toByteArray();
         return head;
     }
-    int taken = qMin(ahead.lines(), kNseLookAheadLines);
-    // No label: a key names its client wherever the page's first page went. Of the head's
-    // lines above a table, the one nearest the key's place whose key the master holds; the
-    // head up to it goes with it, as with the client's own key.
-    for (int i = (tableAt_ >= 0 ? qMin(taken, tableAt_) : taken) - 1; i >= 0; --i) {
-        const QByteArrayView k = text::fieldView(columns(ahead.line(i)), 6, 6);
-        if (!text::isBlank(k) && known(k)) {
-            head.by = NsePageHead::By::Key;
-            head.lines = i + 1;
-            head.key = k.toByteArray();
-            head.pageEnd = head.lines == ahead.lines() && text::isPageEnd(ahead.line(i));
-            return head;
-        }
-    }
     // Nothing names the page: the head's 14 lines are taken, the last decides, as for any page;
-    // a page shorter than a head is decided on its own lines.
+    // a page shorter than a head is decided on its own lines. But where the input ends before
+    // the page's structure ended the search (a page end, a table), its label may be what was
+    // cut away: the lines read name nobody, whatever code-like line stands among them.
+    const bool cut = ahead.lines() > 0 && !ended_ && !text::isPageEnd(ahead.last());
+    int taken = qMin(ahead.lines(), kNseLookAheadLines);
     head.pageEnd = taken == ahead.lines() && taken > 0 && text::isPageEnd(ahead.last());
     // A stamp pair or a table is left whole to the main loop (copied as it stands, a table cut
     // at the last line would be read again as a table of its own, which drops every other
@@ -182,12 +170,12 @@ NsePageHead NseHeadSearch::whose(const SplitRun::Ahead& ahead, QByteArrayView pa
         head.pageEnd = false;
     }
     head.lines = taken;
-    head.key = clientKey(taken ? ahead.line(taken - 1) : pageEndLine);
+    head.key = cut ? QByteArray(6, ' ') : clientKey(taken ? ahead.line(taken - 1) : pageEndLine);
     return head;
 }
 
 NsePageHead nsePageHead(std::span<const QByteArrayView> following, QByteArrayView pageEndLine,
-                        QByteArrayView ownKey, const NseKnownClient& known, int subjectLines) {
+                        QByteArrayView ownKey, int subjectLines) {
     NseHeadSearch search(ownKey, subjectLines);
     SplitRun::Ahead ahead;
     for (QByteArrayView l : following) {
@@ -195,7 +183,7 @@ NsePageHead nsePageHead(std::span<const QByteArrayView> following, QByteArrayVie
         if (said == SplitRun::AheadLine::Before || !ahead.take(l, said))
             break;
     }
-    return search.head(ahead, pageEndLine, known);
+    return search.head(ahead, pageEndLine);
 }
 
 namespace {
@@ -227,58 +215,6 @@ void splitNseContract(SplitRun& run) {
         run.write(u.header, note);
         note.resize(0);  // keeps its storage for the next client
     };
-    // A key names its client: a head's line whose key the master holds, where no label is.
-    const NseKnownClient known = [&run](QByteArrayView k) { return run.holdsClient(k); };
-    // The report's first page is read before any look-ahead. Without a "To," line in its head
-    // (his first page cut or moved) a key there names its client as on any page: of its lines
-    // as read, up to the head's 14th, the page end or a table start, the one nearest the key's
-    // place whose key the master holds. A "To," line ends the search: the head above it is
-    // the label's client's.
-    int firstPageLines = 0;  // the first page's lines read so far; -1 once its owner is decided
-    QByteArray firstPageKey;
-    auto decideFirstPage = [&] {
-        firstPageLines = -1;
-        if (firstPageKey.isEmpty())
-            return;
-        key = firstPageKey;
-        named = false;
-        run.claim(key);
-    };
-    auto firstPageLine = [&](QByteArrayView l, bool mayStartTable) {
-        if (firstPageLines < 0)
-            return;
-        if (isToLine(l)) {
-            firstPageLines = -1;
-            return;
-        }
-        if (mayStartTable && isTableStart(l))
-            return decideFirstPage();
-        const QByteArrayView k = text::fieldView(columns(l), 6, 6);
-        if (!text::isBlank(k) && known(k))
-            firstPageKey = k.toByteArray();
-        if (++firstPageLines == kNseLookAheadLines || text::isPageEnd(l))
-            decideFirstPage();
-    };
-    // Every line read passes the first page's search while it is open. mayStartTable: the
-    // line is one a table may start at (not one a subject block or a stamp merge copies).
-    auto readNext = [&](QByteArrayView& l, bool mayStartTable) {
-        if (!run.readLine(l)) {
-            // The input ends where a line is needed (62): what was read of the first page
-            // decides its owner first.
-            if (firstPageLines >= 0)
-                decideFirstPage();
-            run.readNext(l);
-        }
-        firstPageLine(l, mayStartTable);
-    };
-    auto readLine = [&](QByteArrayView& l) {
-        if (!run.readLine(l))
-            return false;
-        firstPageLine(l, true);
-        return true;
-    };
-    // The subject line and the three after it, as they stand; false when the input ends
-    // right after them.
     // A subject block's lines from the one held, `lines` of them (the subject line and the
     // three under it, or the rest of a block a look-ahead read into), as they stand; false
     // when the input ends right after them.
@@ -287,9 +223,9 @@ void splitNseContract(SplitRun& run) {
             text::appendLine(note, line);
             if (--lines == 0)
                 break;
-            readNext(line, false);
+            run.readNext(line);
         }
-        return readLine(line);
+        return run.readLine(line);
     };
     // Each stamp line merged with the line after it; false when the input ends after them.
     // A stamp line stands in the note as it is while the line after it is read.
@@ -300,12 +236,12 @@ void splitNseContract(SplitRun& run) {
             const qsizetype at = note.size();
             text::appendLine(note, line);
             QByteArrayView next;
-            readNext(next, false);
+            run.readNext(next);
             stamp.resize(0);
             stamp += QByteArrayView(note).sliced(at, note.size() - at - kCrLf.size());
             note.resize(at);
             appendMerged(note, stamp, next, m);
-            if (!readLine(line))
+            if (!run.readLine(line))
                 return false;
         }
         return true;
@@ -313,7 +249,7 @@ void splitNseContract(SplitRun& run) {
     // One line of the table into line; false (the line given back) when it ends the table
     // left open.
     auto tableLine = [&] {
-        readNext(line, false);
+        run.readNext(line);
         if (!endsOpenTable(line))
             return true;
         run.giveBackLine(line);
@@ -349,7 +285,7 @@ void splitNseContract(SplitRun& run) {
                 return false;
             if (!tableLine())
                 return true;
-            if (!readLine(line))
+            if (!run.readLine(line))
                 return false;
         }
         return true;
@@ -379,7 +315,7 @@ void splitNseContract(SplitRun& run) {
             run.readAhead(ahead, [&search](QByteArrayView l, int i) { return search.next(l, i); });
             if (ahead.lines() == 0)
                 return;  // nothing follows the page end
-            const NsePageHead head = search.head(ahead, pageEndLine, known);
+            const NsePageHead head = search.head(ahead, pageEndLine);
             run.giveBackFrom(ahead, head.lines);
             subjectLines = head.subjectLines;
             pageEnd = head.pageEnd;
@@ -403,7 +339,7 @@ void splitNseContract(SplitRun& run) {
         }
     };
 
-    while (readLine(line)) {
+    while (run.readLine(line)) {
         // A line read again is read as any line, a subject block's included; but the lines a
         // look-ahead read, taken or given back, are not tested against the report's format.
         // The rest of a subject block the look-ahead ended inside is the block's, as it stands.
@@ -423,10 +359,7 @@ void splitNseContract(SplitRun& run) {
         if (text::isPageEnd(line))
             lookAhead();
     }
-    // The last client's text is written too (a first page that ends the input decided on
-    // what it holds).
-    if (firstPageLines >= 0)
-        decideFirstPage();
+    // The last client's text is written too.
     if (!note.isEmpty())
         writeNote();
 }

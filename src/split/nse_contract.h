@@ -8,7 +8,6 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
-#include <functional>
 #include <span>
 
 struct RunState;
@@ -33,7 +32,6 @@ struct NsePageHead {
     enum class By {
         Label,     // a "To," line names the page's client
         OwnKey,    // the current client's key stands in its column and no "To," line follows
-        Key,       // no label: a key in the head's lines names a client the master holds
         LastLine,  // no label: the code field of the last line taken decides, as for any page
     };
     By by = By::LastLine;
@@ -48,16 +46,17 @@ struct NsePageHead {
     int subjectLines = 0;
 };
 
-// Whether the master holds a key's client (the key as it stands, trimmed by the lookup).
-using NseKnownClient = std::function<bool(QByteArrayView key)>;
-
 // The rule of the look-ahead at a page end. The head's 14 lines are always read; past them the
 // head goes on only while it can still be a head: the search ends at a "To," line (the page's
-// label, taken), at a table start or stamp line (a note's body, given back), after a page end
-// (the frame's look-ahead never reads past one) or at the end of the input, never after a
-// number of lines. The three lines under a subject line are copied as they stand, here as in
-// the note: none of them is a table start or a stamp line. A block the lines taken end inside
-// goes on in the lines after them (NsePageHead::subjectLines).
+// label, taken), at a table start (a note's body, given back), after a page end (the frame's
+// look-ahead never reads past one) or at the end of the input, never after a number of lines.
+// A stamp line ends nothing: the stamp box stands in heads of any length. The current client's
+// key, wherever it stands, names his continuation page when no label follows it; another code
+// in a head names nothing by itself: where nothing names the page, the code field of its 14th
+// line decides, as on any page, and where the input ends before anything ended the search the
+// lines read are nobody's. The three lines under a subject line are copied as they stand, here
+// as in the note: none of them is a table start or a stamp line. A block the lines taken end
+// inside goes on in the lines after them (NsePageHead::subjectLines).
 class NseHeadSearch {
 public:
     // ownKey: the current client's key when a "To," line named him, else empty.
@@ -67,25 +66,29 @@ public:
     // Whether the head goes on past the line read at index (counted from the page end).
     SplitRun::AheadLine next(QByteArrayView line, int index);
     // Whose page it is, from the lines the search took; pageEndLine decides when none is.
-    NsePageHead head(const SplitRun::Ahead& ahead, QByteArrayView pageEndLine, const NseKnownClient& known) const;
+    NsePageHead head(const SplitRun::Ahead& ahead, QByteArrayView pageEndLine) const;
 
 private:
-    NsePageHead whose(const SplitRun::Ahead& ahead, QByteArrayView pageEndLine, const NseKnownClient& known) const;
+    NsePageHead whose(const SplitRun::Ahead& ahead, QByteArrayView pageEndLine) const;
+    SplitRun::AheadLine ended(SplitRun::AheadLine said) {
+        ended_ = true;
+        return said;
+    }
 
     QByteArrayView ownKey_;
     int subjectFrom_ = 0;   // lines of a subject block to come when the search began
     int subjectLines_ = 0;  // lines of a subject block still to come
     int label_ = -1;        // the "To," line
-    int ownKeyAt_ = -1;     // the first line of the head's 14 with the client's key
+    int ownKeyAt_ = -1;     // the first line with the client's key
     int bodyAt_ = -1;       // the first table start or stamp line of the head's 14
-    int tableAt_ = -1;      // the first table start of the head's 14
     bool table_ = false;    // a table started in the head's 14: the note's body has begun
+    bool ended_ = false;    // the page's structure ended the search (not the page end)
 };
 
 // The page head that a look-ahead after pageEndLine would find in following (the lines after
 // the page end, as far as they go); subjectLines as NseHeadSearch takes them.
 NsePageHead nsePageHead(std::span<const QByteArrayView> following, QByteArrayView pageEndLine,
-                        QByteArrayView ownKey, const NseKnownClient& known, int subjectLines = 0);
+                        QByteArrayView ownKey, int subjectLines = 0);
 }  // namespace split
 
 // File > "Split Files in PRN format" > "Normal Contracts (63 Report)" >

@@ -52,16 +52,6 @@ constexpr char kTee = char(195);  // left tee of code page 437: a table start at
 constexpr char kRule = char(196);
 constexpr char kBar = char(179);
 
-// Whether the grammar's master holds the key's client, as a lookup finds him (trimmed, letter
-// case aside).
-bool inMaster(QByteArrayView key) {
-    const QByteArray c = text::trimBlanks(key).toUpper();
-    for (const routing::MasterClient& m : routing::usualMaster())
-        if (m.code.toLatin1().toUpper() == c)
-            return true;
-    return false;
-}
-
 class NsePrintFile : routing::PrintFileBase {
 public:
     explicit NsePrintFile(quint32 seed) : PrintFileBase(seed) {}
@@ -77,7 +67,12 @@ public:
         for (int c = 0; c < clients; ++c)
             client();
         // Lines after the last page end are read as a page without a label: the local file's.
-        reportEnd(10, 16, "   End of report", joined_ ? gathering_ : either(gathering_, NoOwner), 120);
+        // A last page without its form feed that a look-ahead reads to the input's end, no
+        // label or key of the client's own naming it, is nobody's: its label may be what was
+        // cut away.
+        if (joined_ && readThrough_ >= 0)
+            mayAlsoBe(readThrough_, NoOwner);
+        reportEnd(10, 16, "   End of report", either(gathering_, NoOwner), 120);
         return out_;
     }
 
@@ -108,11 +103,10 @@ private:
     }
 
     // A head line: marked already (a stamp line and the line merged into it), or to be marked
-    // as the head's; a code at the key's columns is told apart.
+    // as the head's.
     struct HeadLine {
         QByteArray text;
         bool marked = false;
-        bool codeAtKey = false;
     };
 
     static QList<HeadLine> subjectPiece() {
@@ -138,8 +132,15 @@ private:
             return {{kHead[0]}};
         case 2:
             return {{chance(50) ? "   MR CLIENT " + anyCode() : QByteArray("   4 Market Yard, Pune 411 037")}};
-        case 3:
-            return {{"     " + QByteArray(anyCode()).leftJustified(6, ' ') + " transfer of shares as instructed", false, true}};
+        case 3: {
+            // Never the key of the client whose page came before, in a note's head: a cut
+            // right below it could not be told from his continuation page cut below its key.
+            QByteArray k;
+            do
+                k = QByteArray(anyCode()).leftJustified(6, ' ');
+            while (k == notKey_);
+            return {{"     " + k + " transfer of shares as instructed"}};
+        }
         case 4:
             return {{"   Transfer from " + anyCode() + " account as instructed"}};
         case 5:
@@ -183,7 +184,11 @@ private:
             h << HeadLine{kLongerHead};
         for (int added = 0; added < more;) {
             QList<int> at;
-            for (int i = stampBox ? 6 : 1; i <= h.size(); ++i) {
+            // Above the heading too: a name box there pushes the stamp box below the 14th line.
+            // Never inside the stamp box (its lines are the marked ones).
+            for (int i = 0; i <= h.size(); ++i) {
+                if (i > 0 && i < h.size() && h[i - 1].marked && h[i].marked)
+                    continue;
                 bool inBlock = false;
                 for (int back = 1; back <= 3 && i - back >= 0; ++back)
                     inBlock = inBlock || isSubjectLine(h[i - back].text);
@@ -191,17 +196,11 @@ private:
                     at << i;
             }
             const QList<HeadLine> piece = headPiece();
-            // Where no label comes, the code field of the last line of the head's 14 read
-            // decides: in a head cut above its label a code there names that client, as a
-            // continuation page's key would. A code at the key's columns stands below the
-            // 14th line, where only the label of a whole head decides.
-            if (piece.first().codeAtKey)
-                at.removeIf([](int i) { return i < kLabelLine; });
             if (at.isEmpty())
                 continue;
             const int where = at[pick(int(at.size()))];
             if (isSubjectLine(piece.first().text) &&
-                ((where < h.size() && isSubjectLine(h[where].text)) || (stampBox && where == 6) ||
+                ((where < h.size() && isSubjectLine(h[where].text)) || (where > 0 && h[where - 1].marked) ||
                  (where >= 4 && isSubjectLine(h[where - 4].text))))
                 continue;
             for (int i = 0; i < piece.size(); ++i)
@@ -303,8 +302,11 @@ private:
             // never reach the label.
             if (stampBox)
                 at = qMax(at, 11);
-            // A note's head may be longer still: its "To," line far below the 14th.
-            const int more = label == Label && chance(35) ? 1 + pick(30) : 0;
+            // A note's head may be longer still: its "To," line far below the 14th. A
+            // continuation page's head one or two lines longer, its key below the 14th line,
+            // where another client's code may stand (a transfer line).
+            const bool ownKey = label == Key && !first && !joined_ && named_ && key == key_;
+            const int more = label == Label && chance(35) ? 1 + pick(30) : ownKey && chance(30) ? 1 + pick(2) : 0;
             // A page read from the page end before it: the look-ahead there reads its head.
             // Its label, wherever it stands, gives the head to its client; a continuation page
             // carries its client's key on its 14th line (or higher), or the page goes where
@@ -317,12 +319,10 @@ private:
             QByteArray headOwner;  // whose the head is
             QByteArray pageOwner;  // whose the text after the label is
             if (first && label == Key) {
-                // Read before any look-ahead: its key names its client when it stands in the
-                // first page's 14 lines.
-                const bool keyed = at <= kLabelLine && inMaster(key);
-                headOwner = pageOwner = keyed ? own : NoOwner;
+                // Read before any look-ahead and no "To," line in it: nobody's.
+                headOwner = pageOwner = NoOwner;
                 named_ = false;
-                key_ = keyed ? key : "?";
+                key_.clear();
             } else if (first) {
                 headOwner = pageOwner = own;
             } else if (joined_) {
@@ -334,27 +334,23 @@ private:
                 }
             } else if (label == Label) {
                 headOwner = pageOwner = own;
-            } else if (label == Key && at <= kLabelLine && named_ && key == key_) {
+            } else if (ownKey) {
+                // The client's key names his continuation page wherever his head puts it.
                 headOwner = pageOwner = gathering_;
-            } else if (label == Key && at <= kLabelLine && inMaster(key)) {
-                // A key in the head's 14 lines names its client, whoever's page came before
-                // (his "To," code blank, another client's, in small letters; his first page
-                // cut or moved).
-                headOwner = pageOwner = own;
-                named_ = false;
-                key_ = key;
             } else if (label == Key && at == kLabelLine && !stampBox && key == key_) {
-                headOwner = pageOwner = gathering_;  // the key where the look-ahead ends
+                // The key where the look-ahead ends (nobody's where the input ends first).
+                headOwner = pageOwner = either(gathering_, NoOwner);
             } else if (label == Key && at > kLabelLine) {
-                // A key below the 14th line names nobody: the head's lines decide, and none of
-                // them is a client's key (with the stamp box, the page end before them).
+                // Another key below the 14th line names nobody: the head's lines decide, and
+                // none of them is a client's key (with the stamp box, the page end before them).
                 headOwner = pageOwner = NoOwner;
                 named_ = false;
                 key_ = "?";
             } else if (label == Key && at == kLabelLine && !stampBox) {
                 // The key where the look-ahead ends, of a code the master lacks or a blank one:
-                // the local file's.
-                headOwner = pageOwner = own;
+                // the local file's; where the input ends before the page's structure ended the
+                // search, nobody's as well.
+                headOwner = pageOwner = either(own, NoOwner);
                 named_ = false;
                 key_ = key;
             } else {
@@ -363,7 +359,10 @@ private:
                 key_ = "?";
             }
             const qsizetype pageStart = out_.size();
-            const bool lookedInto = !first && !joined_;
+            notKey_ = label == Label && named_ ? key_ : QByteArray();
+            // The report's first page without a label is read by the main loop: the first
+            // "To," line it reads on to names its owner.
+            const bool lookedInto = (!first || label != Label) && !joined_;
             head(headLines(at - 1, stampBox, more, headOwner), headOwner);
             if (label == Label) {
                 owned("To,  " + key + " MR CLIENT " + code, pageOwner);
@@ -428,6 +427,7 @@ private:
     bool joined_ = false;             // the page before ended without a form feed
     bool tableOpen_ = false;          // a table of this page is never closed
     qsizetype readThrough_ = -1;      // where a look-ahead still reading on began its page
+    QByteArray notKey_;               // a key the head's code-like lines leave out
 };
 
 // How a run of the input cut at a line end must end: with 62 where the cut falls inside what
@@ -525,7 +525,7 @@ routing::Grammar::CutEnd cutEnd(const QByteArray& input, qsizetype cut) {
             QByteArrayView pageEndLine = l[i - 1];
             const split::NsePageHead head = split::nsePageHead(std::span(l.constData() + i, n - i), pageEndLine,
                                                                named ? QByteArrayView(key) : QByteArrayView(),
-                                                               inMaster, subjectLines);
+                                                               subjectLines);
             i += head.lines;
             pageEnd = head.pageEnd;
             subjectLines = head.subjectLines;

@@ -346,7 +346,44 @@ QList<deco::Rule> rules() {
                 };
                 return !(plain(i) || l[i].startsWith('\xC3')) || !plain(i - 1) || l[i - 1].startsWith('\xC3');
             };
-            return pageLayout(lines, p);
+            Layout out = pageLayout(lines, p);
+            // A head one line longer: any line between two plain lines of a head, above its
+            // "To," line, or above the key line of its client's continuation page (a page
+            // without a label whose key field is the note's), the first page's head included.
+            const int n = int(lines.size());
+            QByteArray owner, key;
+            for (int start = p.firstLine; start < n;) {
+                int end = start;
+                while (end < n - 1 && !pageEnd(lines[end]))
+                    ++end;
+                int label = -1;
+                for (int i = start; i <= end && label < 0; ++i)
+                    if (cols(lines[i]).startsWith("To,"))
+                        label = i;
+                bool keyed = false;
+                if (label >= 0) {
+                    owner = code(cols(lines[label]), 5);
+                    key = field(cols(lines[label]), 5, 6);
+                } else if (!owner.isEmpty()) {
+                    for (int i = start; i <= end && i < start + 14 && label < 0; ++i)
+                        if (field(cols(lines[i]), 5, 6) == key)
+                            label = i;
+                    keyed = label >= 0;
+                }
+                if (label >= 0 && pageEnd(lines[end]) && !owner.isEmpty()) {
+                    for (int i = start + 1; i <= label; ++i)
+                        if (!p.counted(lines, i) && !lines[i - 1].contains("Subject to"))
+                            out.places << deco::Place{i, owner, QStringLiteral("head"), true, {}, false};
+                    if (keyed)
+                        for (int i = label + 1; i <= end; ++i)
+                            if (!p.counted(lines, i))
+                                out.places << deco::Place{i, owner, QStringLiteral("continuation body"), true, {}, false};
+                }
+                if (label < 0)
+                    owner.clear();
+                start = end + 1;
+            }
+            return out;
         };
         nse.damaged = damagedCases({
             {"blank_to_line_on_a_joined_page", "pages glued where a form feed was lost"},
@@ -372,6 +409,10 @@ QList<deco::Rule> rules() {
             {"to_line_inside_a_table_never_closed", "a table never closed"},
             {"last_page_without_form_feed", "the last page lost its form feed"},
             {"client_key_above_another_clients_to_line_at_the_last_look_ahead_line", "two codes on one page"},
+            {"continuation_head_one_line_longer_after_a_blank_to_code", "a note whose To, line has no code"},
+            {"input_ends_in_a_longer_head_whose_14th_line_names_a_client", "the input ends inside a head"},
+            {"short_page_ending_on_its_subject_line_before_the_next_note",
+             "a page that ends on its subject line: the block's lines run into the next page"},
             {"table_line_neither_row_nor_separator",
              "a table line neither row nor separator: every line to the table's close is counted"},
         });

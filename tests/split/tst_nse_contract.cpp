@@ -47,6 +47,8 @@ const QByteArray kBody = "   B22 trade STATE BANK OF INDIA  S   50  566.25";
 const QByteArray kFoot = QByteArray(59, ' ') + "Page 1\f";
 const QByteArray kToB22 = "To,  B22    BHARAT TRADERS";
 const QByteArray kKeyK17 = "     K17    (continued)";
+// Another client's code at the key's columns: a transfer line of a head.
+const QByteArray kTransferB22 = "     B22    transfer of shares as instructed";
 // A line that lengthens a head.
 const QByteArray kLonger = "   Exchange : NSE    Segment : Capital Market";
 const QByteArray kSubject = QByteArray("   Delivery : NSDL").leftJustified(70, ' ') + "Subject to the rules";
@@ -73,6 +75,10 @@ private slots:
         const QByteArray k17 = "K17   ";
         const QList<QByteArray> plain = plainHead();
         const QList<QByteArray> stamped = stampBoxHead();
+        QList<QByteArray> nameBox{char(218) + QByteArray(60, char(196)) + char(191)};
+        for (int i = 0; i < 10; ++i)
+            nameBox << char(179) + QByteArray(" 4 Market Yard, Pune 411 037").leftJustified(60, ' ') + char(179);
+        nameBox << "+" + QByteArray(60, '-') + "+";
         QTest::newRow("\"To,\" line as the 14th line") << plain + QList{kToB22} << k17 << int(By::Label) << 14
                                                     << QByteArray("B22   ") << false;
         QTest::newRow("\"To,\" line as the 13th line, below the stamp box")
@@ -103,46 +109,74 @@ private slots:
         QTest::newRow("a table start past the head's lines ends the search")
             << plain + QList{kLonger, kTableStart, kToB22} << k17 << int(By::LastLine) << 14
             << QByteArray("change") << false;
-        QTest::newRow("a stamp line past the head's lines ends the search")
-            << plain + QList{kLonger, kLonger, stamped[0], kToB22} << k17 << int(By::LastLine) << 14
-            << QByteArray("change") << false;
+        QTest::newRow("a stamp line past the head's lines: the head goes on to its label")
+            << plain + QList{kLonger, kLonger, stamped[0], kToB22} << k17 << int(By::Label) << 17
+            << QByteArray("B22   ") << false;
+        QTest::newRow("a name box of twelve lines above the stamp box: the head goes on to its label")
+            << nameBox + stamped + QList{kToB22, kBody} << k17 << int(By::Label) << 25 << QByteArray("B22   ")
+            << false;
         QTest::newRow("a page end past the head's lines ends the search")
             << plain + QList{kLonger, kFoot, plain[0], kToB22} << k17 << int(By::LastLine) << 14
             << QByteArray("change") << false;
         QTest::newRow("a table in the head's lines: the search ends with them")
             << QList{plain[0], kTableStart} + QList<QByteArray>(12, QByteArray(" row")) + QList{kToB22} << k17
             << int(By::LastLine) << 1 << QByteArray("      ") << false;
-        // A key names its client, whoever's page came before: the master holds K17 and B22.
-        QTest::newRow("a key with no client named") << plain + QList{kKeyK17} << QByteArray() << int(By::Key) << 14
-                                                   << k17 << false;
-        QTest::newRow("a key as the 13th line below the stamp box, no client named")
-            << stamped + QList{kKeyK17, kBody} << QByteArray() << int(By::Key) << 13 << k17 << false;
-        QTest::newRow("a key as the 13th line below the stamp box, another client's page before")
-            << stamped + QList{kKeyK17, kBody} << QByteArray("B22   ") << int(By::Key) << 13 << k17 << false;
-        QTest::newRow("a key of a code the master lacks: the 14th line decides")
-            << plain.mid(0, 12) + QList{QByteArray("     X99    (continued)"), kBody} << QByteArray()
+        // Longer heads of the client's continuation page, a line naming another client in them.
+        QTest::newRow("the client's key as the 15th line, another client's code above it")
+            << plain + QList{kTransferB22, kKeyK17, kBody, kFoot} << k17 << int(By::OwnKey) << 15 << k17 << false;
+        QTest::newRow("the client's key as the 16th line, another client's code as the 14th")
+            << plain + QList{kTransferB22, kLonger, kKeyK17, kBody, kFoot} << k17 << int(By::OwnKey) << 16 << k17
+            << false;
+        QTest::newRow("the client's key as the 15th line below the stamp box, stamp lines in the body")
+            << stamped + QList{kTransferB22, kLonger, kKeyK17} + stamped.mid(0, 2) + QList{kFoot} << k17
+            << int(By::OwnKey) << 15 << k17 << false;
+        QTest::newRow("the client's key as the 15th line of another client's head: the label decides")
+            << plain + QList{kLonger, kKeyK17, kLonger, kToB22, kBody} << k17 << int(By::Label) << 17
+            << QByteArray("B22   ") << false;
+        QTest::newRow("the client's key below a table past the head's lines is the note's")
+            << plain + QList{kLonger, kTableStart, kKeyK17} << k17 << int(By::LastLine) << 14 << QByteArray("change")
+            << false;
+        // Where no client is named, a code in the head names nobody: the 14th line decides.
+        QTest::newRow("a key with no client named") << plain + QList{kKeyK17, kFoot} << QByteArray()
+                                                   << int(By::LastLine) << 14 << k17 << false;
+        QTest::newRow("a key as the 13th line below the stamp box, no client named: the box read again")
+            << stamped + QList{kKeyK17, kBody, kFoot} << QByteArray() << int(By::LastLine) << 0 << QByteArray("FOOT  ")
+            << false;
+        QTest::newRow("another client's key as the 13th line, the 14th naming a code the master holds")
+            << plain.mid(0, 12) + QList{kKeyK17, kBody, kFoot} << QByteArray("B22   ") << int(By::LastLine) << 14
+            << QByteArray("2 trad") << false;
+        QTest::newRow("a code nearer the key's place than the 14th line names nobody")
+            << plain.mid(0, 10) + QList{kTransferB22, plain[10], kKeyK17, kBody, kFoot} << QByteArray()
             << int(By::LastLine) << 14 << QByteArray("2 trad") << false;
-        QTest::newRow("a key nearest the key's place names the page")
-            << plain.mid(0, 10) + QList{QByteArray("     B22    transfer"), plain[10], kKeyK17, kBody} << QByteArray()
-            << int(By::Key) << 13 << k17 << false;
         QTest::newRow("a key below a table is the note's")
-            << plain.mid(0, 2) + QList{kTableStart, kKeyK17} + plain.mid(3, 10) << QByteArray() << int(By::LastLine)
+            << plain.mid(0, 2) + QList{kTableStart, kKeyK17} + plain.mid(3, 10) + QList{kFoot} << QByteArray()
+            << int(By::LastLine)
             << 2 << QByteArray("mber :") << false;
-        QTest::newRow("a key off by a blank is no own key: it names its client as the lookup trims it")
-            << plain + QList{QByteArray("      K17   (continued)")} << k17 << int(By::Key) << 14
+        QTest::newRow("a key off by a blank is no own key: the 14th line decides")
+            << plain + QList{QByteArray("      K17   (continued)"), kFoot} << k17 << int(By::LastLine) << 14
             << QByteArray(" K17  ") << false;
+        // The input ends before the page's structure ended the search: its label may be what
+        // was cut away, so nothing read names the page.
         QTest::newRow("the input ends in a head longer than the look-ahead")
-            << plain + QList{kLonger, kLonger} << k17 << int(By::LastLine) << 14 << QByteArray("change") << false;
+            << plain + QList{kLonger, kLonger} << k17 << int(By::LastLine) << 14 << QByteArray("      ") << false;
+        QTest::newRow("the input ends in a head, a code of the master's as its 14th line")
+            << plain + QList{kTransferB22, kLonger} << QByteArray() << int(By::LastLine) << 14
+            << QByteArray("      ") << false;
+        QTest::newRow("the input ends below a table past the head's lines: the table ended the search")
+            << plain + QList{kLonger, kTableStart} << k17 << int(By::LastLine) << 14 << QByteArray("change") << false;
         QTest::newRow("a page shorter than a head") << QList{plain[0], kBody, kFoot, plain[0], kToB22} << k17
                                                     << int(By::LastLine) << 3 << QByteArray("      ") << true;
         QTest::newRow("stamp box of a head without a label: read again from it")
-            << plain.mid(0, 2) + stamped.mid(0, 12) << k17 << int(By::LastLine) << 2
+            << plain.mid(0, 2) + stamped.mid(0, 12) + QList{kFoot} << k17 << int(By::LastLine) << 2
             << QByteArray("mber :") << false;
         QTest::newRow("table at the top of a page without a label: read again from it")
-            << QList{kTableStart, QByteArray(" row"), QByteArray("  under")} << k17
+            << QList{kTableStart, QByteArray(" row"), QByteArray("  under"), kFoot} << k17
             << int(By::LastLine) << 0 << QByteArray("FOOT  ") << false;
         QTest::newRow("the input ends after two lines") << plain.mid(0, 2) << k17 << int(By::LastLine) << 2
-                                                        << QByteArray("mber :") << false;
+                                                        << QByteArray("      ") << false;
+        QTest::newRow("the input ends at the 14th line, a code of the master's there")
+            << plain.mid(0, 13) + QList{kTransferB22} << QByteArray() << int(By::LastLine) << 14
+            << QByteArray("      ") << false;
         QTest::newRow("the input ends at the page end") << QList<QByteArray>{} << k17 << int(By::LastLine) << 0
                                                         << QByteArray("FOOT  ") << false;
     }
@@ -154,12 +188,8 @@ private slots:
             views << l;
         // The page end before them: its code field decides when no line is taken.
         const QByteArray pageEnd = "     FOOT" + QByteArray(50, ' ') + "Page 1\f";
-        const split::NseKnownClient known = [](QByteArrayView k) {
-            const QByteArray c = text::trimBlanks(k).toUpper();
-            return c == "K17" || c == "B22";
-        };
         const split::NsePageHead head =
-            split::nsePageHead(std::span(views.constData(), views.size()), pageEnd, ownKey, known);
+            split::nsePageHead(std::span(views.constData(), views.size()), pageEnd, ownKey);
         QTEST(int(head.by), "by");
         QTEST(head.lines, "lines");
         QTEST(head.key, "key");
@@ -181,8 +211,8 @@ private slots:
             << plain.mid(0, 10) + block + QList{kLonger, kTableStart} << 0 << 14 << 0;
         QTest::newRow("subject line above the label, the label inside the block")
             << plain.mid(0, 12) + QList{kSubject, kToB22, kLonger, kBody} << 0 << 14 << 2;
-        QTest::newRow("a key on the line under the subject line")
-            << plain.mid(0, 11) + QList{kSubject, kKeyK17, kLonger, kLonger, kBody} << 0 << 13 << 2;
+        QTest::newRow("another client's key on the line under the subject line: the 14th line decides")
+            << plain.mid(0, 11) + QList{kSubject, kKeyK17, kLonger, kLonger, kBody} << 0 << 14 << 1;
         QTest::newRow("the rest of a block from the page before, a box ruler in it")
             << QList{kBoxRuler, kLonger} + plain.mid(0, 11) + QList{kToB22} << 2 << 14 << 0;
         QTest::newRow("the rest of a block from the page before, the page cut short")
@@ -194,12 +224,8 @@ private slots:
         QList<QByteArrayView> views;
         for (const QByteArray& l : ahead)
             views << l;
-        const split::NseKnownClient known = [](QByteArrayView k) {
-            const QByteArray c = text::trimBlanks(k).toUpper();
-            return c == "K17" || c == "B22";
-        };
         const split::NsePageHead head = split::nsePageHead(std::span(views.constData(), views.size()), kFoot,
-                                                           QByteArray("B22   "), known, before);
+                                                           QByteArray("B22   "), before);
         QTEST(head.lines, "lines");
         QTEST(head.subjectLines, "subjectLines");
     }
