@@ -21,6 +21,8 @@ constexpr char kBar = char(179);  // vertical bar of code page 437
 using printer::columns;
 
 QByteArray clientKey(QByteArrayView line) { return text::field(columns(line), 6, 6); }
+// A code in columns 6-11 that runs on past them is another report's longer code: no key.
+bool wholeKey(QByteArrayView line) { return codeField(columns(line), 6, 6).whole; }
 
 bool isToLine(QByteArrayView line) { return text::at(columns(line), 1, "To,"); }
 bool isSubjectLine(QByteArrayView line) { return text::at(line, 71, "Subject to"); }
@@ -114,7 +116,8 @@ SplitRun::AheadLine NseHeadSearch::next(QByteArrayView line, int index) {
     }
     // The client's key names his continuation page wherever his head puts it; a "To," line
     // below it is a new note's label all the same (a head may name the client before).
-    if (ownKeyAt_ < 0 && !ownKey_.isEmpty() && text::fieldView(columns(line), 6, 6) == ownKey_)
+    if (ownKeyAt_ < 0 && !ownKey_.isEmpty() && text::fieldView(columns(line), 6, 6) == ownKey_ &&
+        wholeKey(line))
         ownKeyAt_ = index;
     // The three lines under a subject line are copied as they stand, a box ruler among them
     // no table. A stamp line is the head's as well as the body's: it ends nothing.
@@ -146,6 +149,7 @@ NsePageHead NseHeadSearch::whose(const SplitRun::Ahead& ahead, QByteArrayView pa
         head.by = NsePageHead::By::Label;
         head.lines = label_ + 1;
         head.key = clientKey(ahead.line(label_));
+        head.whole = wholeKey(ahead.line(label_));
         return head;
     }
     // No label: the client's key in his head names his continuation page.
@@ -170,7 +174,9 @@ NsePageHead NseHeadSearch::whose(const SplitRun::Ahead& ahead, QByteArrayView pa
         head.pageEnd = false;
     }
     head.lines = taken;
-    head.key = cut ? QByteArray(6, ' ') : clientKey(taken ? ahead.line(taken - 1) : pageEndLine);
+    const QByteArrayView deciding = taken ? ahead.line(taken - 1) : pageEndLine;
+    head.key = cut ? QByteArray(6, ' ') : clientKey(deciding);
+    head.whole = cut || wholeKey(deciding);
     return head;
 }
 
@@ -206,6 +212,7 @@ void splitNseContract(SplitRun& run) {
     if (isToLine(u.header))
         throw AppError(err::WrongFormat);
     QByteArray key;       // columns 6-11 of the current client's "To," line, untrimmed
+    bool wholeCode = true;  // the key's code ends inside its columns (else it names nobody)
     bool named = false;   // a "To," line with a code named the current client
     QByteArray stamp;     // a stamp line, while the line after it is merged into it
     QByteArrayView line;  // a view of the read buffer, gone at the next read
@@ -293,13 +300,20 @@ void splitNseContract(SplitRun& run) {
     // A "To," line: the client it names owns what follows. Text another client gathered
     // before it (a second label where the page awaits its end) goes to him first; the first
     // page's head is its client's.
+    auto claimKey = [&] {
+        if (wholeCode)
+            run.claim(key);
+        else
+            run.nobody(key);
+    };
     auto toLine = [&] {
         key = clientKey(line);
-        if (!note.isEmpty() && run.isOtherClient(key))
+        wholeCode = wholeKey(line);
+        if (!note.isEmpty() && (!wholeCode || run.isOtherClient(key)))
             writeNote();
         text::appendLine(note, line);
-        named = !text::isBlank(key);
-        run.claim(key);
+        named = wholeCode && !text::isBlank(key);
+        claimKey();
     };
     // At a page end: the next page's head decides whose page it is, the lines up to its label
     // taken as they stand, the rest read again as the note; a page that ends inside the head's
@@ -323,19 +337,20 @@ void splitNseContract(SplitRun& run) {
                 pageEndLine.resize(0);
                 pageEndLine += ahead.last();
             }
-            if (head.by == NsePageHead::By::OwnKey || head.key == key) {
+            if (head.by == NsePageHead::By::OwnKey || (head.key == key && head.whole == wholeCode)) {
                 note += ahead.text;
-                named = named || (head.by == NsePageHead::By::Label && !text::isBlank(key));
+                named = named || (head.by == NsePageHead::By::Label && wholeCode && !text::isBlank(key));
                 continue;
             }
             writeNote();
             note += ahead.text;
             run.disown();
             key = head.key;
+            wholeCode = head.whole;
             // Without a label the code field is the one the layout gives a continuation
             // page's key: looked up as it stands, a blank one names nobody.
-            named = head.by == NsePageHead::By::Label && !text::isBlank(key);
-            run.claim(key);
+            named = head.by == NsePageHead::By::Label && wholeCode && !text::isBlank(key);
+            claimKey();
         }
     };
 

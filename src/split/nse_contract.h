@@ -39,6 +39,9 @@ struct NsePageHead {
     int lines = 0;
     // Columns 6-11 of the line that decides (of the page-end line when no line is taken).
     QByteArray key;
+    // The code ends inside its columns: one that runs on past them (another report's longer
+    // code) names nobody.
+    bool whole = true;
     // The lines taken end with a page end of their own: the page after it is looked into too.
     bool pageEnd = false;
     // The lines of a subject block still to come after the lines taken (0 to 3): the first

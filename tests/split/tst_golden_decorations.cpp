@@ -386,6 +386,7 @@ QList<deco::Rule> rules() {
             return out;
         };
         nse.damaged = damagedCases({
+            {"code_running_on_past_its_key_columns_names_nobody", "another report's longer code at the key's columns"},
             {"blank_to_line_on_a_joined_page", "pages glued where a form feed was lost"},
             {"continuation_key_after_a_blank_to_code", "a page without its To, line"},
             {"continuation_key_after_a_lower_case_to_code", "a page without its To, line"},

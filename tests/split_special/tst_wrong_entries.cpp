@@ -262,7 +262,6 @@ const char* const kZentrixBill =
 const char* const kZentrixSummary = "line 16 names the first client's file, whatever it holds";
 const char* const kVyaj = "vyaj badla writes a file for every code it reads, without the master";
 const char* const kKelvara = "a Kelvara id line is read without a label; its number names the file";
-const char* const kNse = "the NSE look-ahead reads columns 6-11 without the whole-field read";
 const char* const kBillLabel = "the bill's \"Name :\" is found at the end of another report's longer label";
 const char* const kPreprinted = "the pre-printed contract reads another report's code where its own stands";
 const char* const kBillRegister = "the bill register reads another report's client line as its own";
@@ -290,8 +289,6 @@ const QMap<QString, const char*>& knownFaults() {
         {QStringLiteral("MnuSplitfilesCumD32N <- split/statements"), kSameLabel},
         {QStringLiteral("MnuSplitfilesCumD32N <- split_special/holding_49c"), kSameLabel},
         {QStringLiteral("MnuSplitfilesCumD32N <- html/htm444849"), kSameLabel},
-        {QStringLiteral("MnuSplitfilesNSE <- split/normal_bill"), kNse},
-        {QStringLiteral("MnuSplitfilesNSE <- split_special/quillon_intimation"), kNse},
         {QStringLiteral("MnuSplitfilesDmat49C <- split/cumulative_d32"), kSameLabel},
         {QStringLiteral("MnuSplitfilesDmatCnf <- split/cumulative_d32"), kSameLabel},
         {QStringLiteral("MnuSplitfilesHold <- split/cumulative_report"), kKelvara},
