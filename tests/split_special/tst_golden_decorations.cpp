@@ -794,6 +794,11 @@ const QList<deco::Rule>& rules() {
                   [](const Lines& l) { return kpx(l, true); }, texts("KPX DEPOSITORY PARTICIPANT", "Client :", 2, 11, 6));
         r << rule(QStringLiteral("old_cdsl"), QStringLiteral("old_cdsl"), MnuSplitfilesWJDP09, oldCdsl,
                   texts("CENTRAL DEPOSITORY SERVICES (INDIA) LTD", "STATEMENT OF HOLDING FOR", 2, 46, 6));
+        // The label's line in the body is the head's code line as the heads print it, naming
+        // another client (a statement of holding for a joint holder).
+        r.last().texts.labelLine = [](const QByteArray& code) {
+            return QByteArray("  STATEMENT OF HOLDING FOR").leftJustified(46) + code;
+        };
         {
             // A statement without its signature block is not whole: where it ends is read from
             // the head that stands before the next page line, or from the end of the input.
@@ -809,6 +814,11 @@ const QList<deco::Rule>& rules() {
                 {QStringLiteral("statement_without_signature_before_a_running_page_counter"), noSignature},
                 {QStringLiteral("statement_without_signature_before_the_next"), noSignature},
                 {QStringLiteral("statement_without_signature_before_the_same_client"), noSignature},
+                {QStringLiteral("statement_without_signature_before_a_head_one_line_longer"), noSignature},
+                {QStringLiteral("statement_without_signature_before_a_head_without_its_page_line"), noSignature},
+                {QStringLiteral("statement_without_signature_before_a_shorter_head"), noSignature},
+                {QStringLiteral("statement_cut_after_its_page_line_before_the_next_head"),
+                 QStringLiteral("a statement cut after its page line (not whole)")},
             };
         }
         r << rule(QStringLiteral("quillon_intimation"), QStringLiteral("quillon_intimation"), MnuSplitfilesDmat,
