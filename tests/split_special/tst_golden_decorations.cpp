@@ -825,7 +825,11 @@ const QList<deco::Rule>& rules() {
                   quillon, texts("QUILLON DEPOSITORY SERVICES LIMITED", "Client Id :", 42, 55, 6));
         r.last().damaged = {{QStringLiteral("letter_end_without_form_feed"),
                              QStringLiteral("a letter's signature line without its form feed: the next letter's head is "
-                                            "read as text")}};
+                                            "read as text")},
+                            {QStringLiteral("letter_cut_after_its_bracket_line_glued_to_the_next"),
+                             QStringLiteral("a letter cut short, the next letter's page head read as its text")},
+                            {QStringLiteral("letter_cut_before_its_bracket_line_glued_to_the_next"),
+                             QStringLiteral("a letter cut short, the next letter's page head read as its text")}};
         r << rule(QStringLiteral("holding_49c"), QStringLiteral("holding_49c"), MnuSplitfilesDmat49C,
                   [](const Lines& l) { return depositoryScan(l, {"CLIENT :", {}, 7, 0, true, true}); },
                   texts("KPX DEPOSITORY PARTICIPANT", "CLIENT :", 0, 10, 6));
