@@ -45,8 +45,10 @@ private slots:
         // The head's words in the body: no head's first line at its place above them.
         QTest::newRow("the head's words below a holding")
             << QByteArray("  INE002A01018  RELIANCE IND   100") << head << QByteArray("A00001") << true << false;
-        QTest::newRow("the head's words below its first line's text inside a line")
-            << "  NOTE:" + kHeadTop << head << QByteArray("A00001") << true << false;
+        QTest::newRow("the head's words below its first line's text one column further right")
+            << " " + kHeadTop << head << QByteArray("A00001") << true << false;
+        QTest::newRow("the head's words below its first line's text with more after it")
+            << kHeadTop + " (" << head << QByteArray("A00001") << true << false;
         QTest::newRow("a transfer naming another client")
             << kHeadTop << codeLine("  INE009A01018  TRANSFER TO BO 1201090000", "B00002") << QByteArray("A00001")
             << true << false;
