@@ -31,7 +31,6 @@ bool isSignature(QByteArrayView line) { return text::fieldIs(printer::columns(li
 QByteArrayView codeOf(QByteArrayView line) { return text::fieldView(printer::columns(line), kCodeColumn, kCodeWidth); }
 QByteArrayView codeLineText(QByteArrayView line) { return text::fieldView(printer::columns(line), 1, kCodeLineText); }
 bool isWordChar(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-// A ruler or a blank line begins too many lines of a body to tell a head by.
 bool holdsWord(QByteArrayView line) { return std::any_of(line.begin(), line.end(), isWordChar); }
 
 class OldCdslSplit {
@@ -153,8 +152,9 @@ private:
             return;
         if (isPageLine(line_)) {
             headPending_ = false;
-            const HeadShape shape{headTop_, headText_};
-            if (!text::isBlank(headText_) && holdsWord(headTop_) && !heads_.contains(shape))
+            // A ruler or a blank line begins too many lines of a body to tell a head by.
+            const HeadShape shape{holdsWord(headTop_) ? headTop_ : QByteArray(), headText_};
+            if (!text::isBlank(headText_) && !heads_.contains(shape))
                 heads_ << shape;
         } else if (!betweenHeadAndPage(line_)) {
             headPending_ = false;
@@ -341,7 +341,7 @@ bool namesNewStatement(QByteArrayView top, QByteArrayView line, QByteArrayView c
     const QByteArrayView words = codeLineText(line);
     const QByteArrayView first = codeLineText(top);
     return std::any_of(heads.begin(), heads.end(),
-                       [&](const HeadShape& h) { return words == h.words && first == h.top; });
+                       [&](const HeadShape& h) { return words == h.words && !h.top.isEmpty() && first == h.top; });
 }
 
 bool HeadShape::operator==(const HeadShape& o) const { return top == o.top && words == o.words; }

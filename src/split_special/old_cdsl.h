@@ -21,8 +21,9 @@ namespace split_special {
 
 // A head the run has read: what its first line (a later head's seven lines above its code
 // line; on the first page the second line) and its code line hold before the code's columns,
-// without the printer's control bytes. Right of them a head's first line may carry what
-// changes from statement to statement (a date, a page counter).
+// without the printer's control bytes (no first line where it holds no word: a ruler or a blank
+// line). Right of them a head's first line may carry what changes from statement to statement
+// (a date, a page counter).
 struct HeadShape {
     QByteArray top;
     QByteArray words;

@@ -55,6 +55,9 @@ private slots:
         QTest::newRow("the page's own client line")
             << kHeadTop << codeLine("  CLIENT", "B00002") << QByteArray("A00001") << true << false;
         QTest::newRow("a head shape the run has not read") << kHeadTop << head << QByteArray("A00001") << false << false;
+        // Heads that begin with a ruler or a blank line give no first line to tell a head by.
+        QTest::newRow("a blank line above, as a head begun by one") << QByteArray() << head << QByteArray("A00001") << false
+                                                                   << false;
     }
     void namesNewStatement() {
         QFETCH(QByteArray, top);
@@ -62,7 +65,7 @@ private slots:
         QFETCH(QByteArray, current);
         QFETCH(bool, seen);
         QFETCH(bool, names);
-        QList<split_special::HeadShape> heads;
+        QList<split_special::HeadShape> heads{{QByteArray(), kHeadText}};  // a head begun by a ruler
         if (seen)
             heads << split_special::HeadShape{kHeadTop, kHeadText};
         QCOMPARE(split_special::namesNewStatement(top, line, current, heads), names);
