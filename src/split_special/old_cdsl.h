@@ -4,6 +4,7 @@
 // "Authorised Signatory" block of six lines at its end, after which the next statement's head
 // follows. Each statement is written through the client lookup and the page writer; a long one
 // page by page from its fiftieth page on.
+#include <QByteArray>
 #include <QByteArrayView>
 
 #include <span>
@@ -18,11 +19,26 @@ struct SplitterSpec;
 
 namespace split_special {
 
-// Whether the line is the code line of a new statement's head, met where the statement before
-// awaits its signature block: what it holds before the code is what the run's heads hold there
-// (headTexts), and its code is another client's than code, the current one as it stands, or a
-// blank one while code names a client.
-bool namesNewStatement(QByteArrayView line, QByteArrayView code, std::span<const QByteArray> headTexts);
+// A head the run has read: what its first line (a later head's seven lines above its code
+// line; on the first page the second line) and its code line hold before the code's columns,
+// without the printer's control bytes (no first line where it holds no word: a ruler or a blank
+// line). Right of them a head's first line may carry what changes from statement to statement
+// (a date, a page counter).
+struct HeadShape {
+    QByteArray top;
+    QByteArray words;
+    bool operator==(const HeadShape& o) const;
+};
+
+// Whether the line may be the code line of a new statement's head inside the statement of
+// code: what it holds before the code is what one of the run's heads holds there, and its code
+// is another client's or a blank one while code names a client.
+bool headCodeLine(QByteArrayView line, QByteArrayView code, std::span<const HeadShape> heads);
+// Whether the line, with top seven lines above it, is the code line of a new statement's head,
+// met where the statement before awaits its signature block: top and what the line holds
+// before the code are those of one of the run's heads, and its code is another client's than
+// code, the current one as it stands, or a blank one while code names a client.
+bool namesNewStatement(QByteArrayView top, QByteArrayView line, QByteArrayView code, std::span<const HeadShape> heads);
 // Whether the line may stand between a head's code line and its page line: it names no code
 // at the code's columns and is no signature.
 bool betweenHeadAndPage(QByteArrayView line);

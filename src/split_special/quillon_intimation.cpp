@@ -33,9 +33,16 @@ bool bracketCode(RunState& rs, QByteArrayView line, QByteArray& code) {
 void splitQuillonIntimation(split::SplitRun& run) {
     RunState& rs = run.rs;
     QByteArray head;
+    // The head's lines as a page head prints them: what follows them on a line aside.
+    QList<QByteArray> headLines;
     for (int n = 0; n < kHeadLines; ++n) {
-        head += run.readLine();
+        const QByteArray l = run.readLine();
+        head += l;
         head += kCrLf;
+        QByteArrayView t = printer::columns(l);
+        while (!t.isEmpty() && t.back() == ' ')
+            t.chop(1);
+        headLines << t.toByteArray();
     }
     QByteArray line = run.readLine();
     // Until a bracket line names one, the first letter's client is columns 15-20 of line 12.
@@ -80,6 +87,22 @@ void splitQuillonIntimation(split::SplitRun& run) {
         loose.resize(0);
     };
 
+    // A page head read as text inside a letter no page of which ended (no form feed since its
+    // first line, nor before the head's own text): the letter was cut short, and the head
+    // begins the next letter's page. A letter over pages keeps the heads of its later pages,
+    // whatever stands at their top. Where it begins in the text it was read into, and how many
+    // of its lines were read.
+    qsizetype glueAt = -1;
+    int glued = 0;
+    bool paged = false;  // a page of the current letter ended
+    auto headLine = [&](QByteArrayView l, int n) {
+        const QByteArrayView t = printer::columns(l);
+        const QByteArray& h = headLines[n];
+        if (h.isEmpty())
+            return text::isBlank(t);
+        return t.startsWith(h) && (t.size() == h.size() || t[h.size()] == ' ');
+    };
+
     while (!run.atEnd()) {
         run.readLine(line);
         run.testFormat(line);
@@ -113,8 +136,34 @@ void splitQuillonIntimation(split::SplitRun& run) {
             claimed = true;
         }
         QByteArray& into = claimed ? owned : loose;
+        if (!bracket && glued > 0 && headLine(line, glued))
+            ++glued;
+        else if (!bracket && !paged && !printer::controlsOf(line).contains('\f') && headLine(line, 0))
+            glued = 1, glueAt = into.size();
+        else
+            glued = 0;
+        paged = paged || line.contains('\f');
         into += line;
         into += kCrLf;
+        if (glued == kHeadLines) {
+            // What stands above the head is the cut letter's: its client's where its bracket
+            // line named him, else nobody's (the letter's first line's code's, for the first
+            // letter); from the head on it is the next letter's.
+            glued = 0;
+            paged = false;
+            QByteArray rest = into.mid(glueAt);
+            into.truncate(glueAt);
+            if (claimed) {
+                if (!owned.isEmpty())
+                    writeTo(current, owned, false);
+                owned.resize(0);
+                claimed = false;
+            } else if (!split::onlyBlankPages(loose)) {
+                writeLoose(false);
+            }
+            loose = std::move(rest);
+            continue;
+        }
 
         // Columns are counted from the line's text: the printer's control sequences before it
         // are none.
@@ -124,6 +173,8 @@ void splitQuillonIntimation(split::SplitRun& run) {
         // (then the letter goes on, but what follows is nobody's until a bracket line names
         // its client).
         claimed = false;
+        paged = false;
+        glued = 0;
         if (!owned.isEmpty())
             writeTo(current, owned, false);
         owned.resize(0);

@@ -24,6 +24,7 @@ using routing::marker;
 const char* const kCodes[] = {"A00001", "B00002", "C00003", "D00004", "Z00009"};
 const QByteArray kBlankCode = "      ";
 const QByteArray kHeadCodeText = QByteArray("  STATEMENT OF HOLDING FOR").leftJustified(46);
+const QByteArray kHeadTop = "  HEAD 1  DP 12010900  TRANSACTION STATEMENT";
 
 QByteArray codeLine(const QByteArray& start, const QByteArray& code) { return start.leftJustified(46) + code; }
 bool isPageLine(QByteArrayView l) { return l.size() >= 74 && l.sliced(64, 10) == "Page No. :"; }
@@ -120,34 +121,83 @@ private:
         // end away).
         const bool absorbed = !signed_ && code == kBlankCode && current_ == kBlankCode;
         const bool afterUnsigned = !signed_ && !absorbed;
-        const QByteArray mine = absorbed ? before : ownerOf(code);
-        const QList<QByteArray> headOwners = n == 0 || signed_ ? QList{routing::NoOwner, mine} : QList{before, mine};
+        // The head's lines before its code line; its first is the head's first line, as a
+        // later head prints it.
+        QList<QByteArray> head;
+        for (int i = 1; i <= 7; ++i)
+            head << (i == 1 && chance(60) ? kHeadTop : headLine(i));
+        // The pages, drawn first: whether the first page's own lines name the statement's code
+        // decides how a head inside a statement without its signature is read.
+        const int pages = 1 + int(r_.bounded(6u));
+        struct PagePlan {
+            bool cut = false, signs = false, isinBeforeSignature = false, clientLine = false;
+        };
+        QList<PagePlan> plan(pages);
+        for (int p = 0; p < pages; ++p) {
+            plan[p].cut = last && p == pages - 1 && chance(5);
+            plan[p].signs = p == pages - 1 && chance(4);
+            plan[p].isinBeforeSignature = chance(50);
+            plan[p].clientLine = chance(80);
+        }
+        // A new client's head inside a statement that awaits its signature: a whole head (its
+        // first line one a head the splitter read began with) starts his statement with it; a
+        // head of another first line whose page names his code starts it at the code line,
+        // what stands between the page block before and the code line being nobody's;
+        // otherwise the statement before goes on.
+        enum class Inside { No, Whole, PageNamesIt, GoesOn };
+        Inside inside = Inside::No;
+        if (afterUnsigned && code != current_) {
+            if (tops_.contains(columnsOf(head[0])))
+                inside = Inside::Whole;
+            else if (code != kBlankCode && plan[0].clientLine && !plan[0].cut && !plan[0].signs)
+                inside = Inside::PageNamesIt;
+            else
+                inside = Inside::GoesOn;
+        }
+        if (inside == Inside::PageNamesIt)
+            unownSinceBlock(before);
+        const QByteArray mine = absorbed || inside == Inside::GoesOn ? before : ownerOf(code);
+        QList<QByteArray> headOwners = n == 0 || signed_ ? QList{routing::NoOwner, mine} : QList{before, mine};
+        if (inside == Inside::PageNamesIt)
+            headOwners = {before, routing::NoOwner};
+        else if (inside == Inside::GoesOn)
+            headOwners = {before};
         // A head read after a signature is the header of the client's files: a file that
         // exists already does not get it again.
         const bool headMayGo = signed_ && n > 0 && mine != routing::NoOwner && !fresh(mine);
         auto headMarker = [&](const QList<QByteArray>& owners) {
             if (headMayGo)
                 return routing::optionalMarker(joined(owners), ++serial_);
+            if (inside == Inside::PageNamesIt && owners.size() > 1)
+                return mark(owners);  // either, as far as the input was read
             return owners.size() > 1 && !signed_ ? routing::headMarker(joined(owners), ++serial_) : mark(owners);
         };
+        // A head the splitter reads by its count, its page line below it, shows its shape.
+        if ((n == 0 || signed_) && holdsWord(columnsOf(head[0])))
+            tops_.insert(columnsOf(head[0]));
         owner_ = mine;
         wrote(mine);
         if (n == 0)
             line(QByteArray("                 CENTRAL DEPOSITORY SERVICES (INDIA) LTD").leftJustified(60) + " " +
                  headMarker(headOwners));
-        for (int i = 1; i <= 7; ++i)
-            line(headLine(i).leftJustified(60) + " " + headMarker(headOwners));
+        for (const QByteArray& h : head)
+            line(h.leftJustified(60) + " " + headMarker(headOwners));
         const QByteArray codeStart = codeLine(kHeadCodeText, code) + "  ";
+        // Until the page's own lines are read, the code line and the lines to them are the
+        // statement before's.
+        const QList<QByteArray> toPage = inside == Inside::PageNamesIt ? QList{before, mine} : QList{mine};
         if (afterUnsigned && code == current_)
             line(codeStart + routing::droppedMarker(mine, ++serial_));  // it repeats the code
+        else if (inside == Inside::PageNamesIt)
+            line(codeStart + routing::headMarker(joined(toPage), ++serial_));
         else
             line(codeStart + headMarker(QList{mine}));
-        if (!absorbed)
+        if (!absorbed && inside != Inside::GoesOn)
             current_ = code;
         // Blank lines and rulers between the code line and the page line.
         if (chance(15))
             for (int i = 1 + int(r_.bounded(2u)); i > 0; --i)
-                chance(50) ? line({}) : owned("  " + QByteArray(58, chance(50) ? '=' : '-'));
+                chance(50) ? line({}) : owned("  " + QByteArray(58, chance(50) ? '=' : '-'), toPage);
 
         // Page counters restart, run on from the statement before, or start high.
         const int start = r_.bounded(3u);
@@ -157,8 +207,8 @@ private:
             ++counter_;
         if (chance(10))
             counter_ = 45 + int(r_.bounded(10u));
-        const int pages = 1 + int(r_.bounded(6u));
         for (int p = 0; p < pages; ++p) {
+            const QList<QByteArray> owners = p == 0 ? toPage : QList{owner_};
             if (p > 0) {
                 ++counter_;
                 if (chance(5))
@@ -169,22 +219,23 @@ private:
             QByteArray pageNo = QByteArray::number(counter_);
             if (chance(5))
                 pageNo = chance(50) ? "ABC" + pageNo.right(2) : "****";
-            line(("  " + mark({owner_})).leftJustified(64) + "Page No. :" + pageNo.rightJustified(6));
-            if (last && p == pages - 1 && chance(5))
+            line(("  " + mark(owners)).leftJustified(64) + "Page No. :" + pageNo.rightJustified(6));
+            if (plan[p].cut)
                 return cutShort(3);
             // The signature among the lines read with the page line.
-            if (p == pages - 1 && chance(4)) {
-                if (chance(50))
+            if (plan[p].signs) {
+                if (plan[p].isinBeforeSignature)
                     owned("  ISIN          SECURITY");
                 signed_ = true;
                 return signature(last);
             }
-            owned("  ISIN          SECURITY");
-            owned("  ----------");
-            if (chance(80))
+            owned("  ISIN          SECURITY", owners);
+            owned("  ----------", owners);
+            if (plan[p].clientLine)
                 owned(codeLine("  CLIENT", code));
             else
                 owned("  CLIENT BALANCES");
+            blockEnd_ = out_.size();
             // Now and then a page without holdings: a head right below its page block.
             const int rows = chance(5) ? 0 : 1 + int(r_.bounded(chance(10) ? 12u : 4u));
             for (int i = 0; i < rows; ++i)
@@ -224,8 +275,35 @@ private:
         cut_ = true;
     }
 
+    // The lines of the statement before's last page after its page block: a head below them
+    // that only its page names leaves their owner unknown (his, as far as the input was read).
+    void unownSinceBlock(const QByteArray& owner) {
+        QList<QByteArray> lines = out_.sliced(blockEnd_).split('\n');
+        const QByteArray mine = '~' + owner + '~';
+        const QByteArray either = '~' + owner + '+' + routing::NoOwner + '~';
+        for (QByteArray& l : lines)
+            if (!l.endsWith("!\r"))
+                l.replace(mine, either);
+        out_.truncate(blockEnd_);
+        out_ += lines.join('\n');
+    }
+    // What a head line holds before the code's columns, without its printer control bytes.
+    static QByteArray columnsOf(QByteArray l) {
+        while (!l.isEmpty() && (l[0] == '\x12' || l[0] == '\x0f' || l.startsWith("\x1b@")))
+            l.remove(0, l[0] == '\x1b' ? 2 : 1);
+        return l.left(46);
+    }
+    static bool holdsWord(QByteArrayView l) {
+        for (char c : l)
+            if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+                return true;
+        return false;
+    }
+
     QRandomGenerator r_;
     QByteArray out_;
+    qsizetype blockEnd_ = 0;    // where the latest page block ends in out_
+    QSet<QByteArray> tops_;     // the first lines of the heads the splitter read by count
     QByteArray owner_;    // whom the splitter gives the statement's lines
     QByteArray current_;  // the code the splitter holds, as it stands
     int counter_ = 0;

@@ -240,6 +240,50 @@ private slots:
             QVERIFY2(name.contains(u"_B2.") || files.value(name) == bytes, qPrintable(name + QStringLiteral(" lacks lines")));
     }
 
+    // Two writes fail in one write-out (a refused file, a full disk): the one met first in the
+    // trade file is what the run reports, as a run that writes where it reads would.
+    void firstOfTwoWriteFailuresReported_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("refused");  // the client whose file is refused
+        QTest::addColumn<int>("fullFrom");     // the system write from which the disk is full
+        QTest::addColumn<int>("box");
+        for (const char* command : {"MnuSplitfilesBSETR", "MnuSplitfilesBSEBR", "MnuSplitfilesNSETrade"}) {
+            // B2's file is the first; the disk fills after A1's write.
+            QTest::newRow(QByteArray(command).append(", refused then full").constData())
+                << QString::fromLatin1(command) << QStringLiteral("B2") << 1 << 70;
+            // The disk is full from the first write on; A1's file, written later, is refused.
+            QTest::newRow(QByteArray(command).append(", full then refused").constData())
+                << QString::fromLatin1(command) << QStringLiteral("A1") << 0 << 61;
+        }
+    }
+    void firstOfTwoWriteFailuresReported() {
+        QFETCH(QString, command);
+        QFETCH(QString, refused);
+        QFETCH(int, fullFrom);
+        QFETCH(int, box);
+        const bool nse = command == u"MnuSplitfilesNSETrade";
+        const bool br = command == u"MnuSplitfilesBSEBR";
+        QByteArray input;
+        int serial = 0;
+        for (const char* code : {"B2", "A1", "C3", "A1"}) {
+            const QByteArray n = QByteArray::number(++serial);
+            if (nse)
+                input += n + ",0,0,0,0,0,0,0,0,0,0,0,0,0," + code + ",x\r\n";
+            else
+                input += n + (br ? "|T|0|0|0|0|0|0|0|0|" : "|T|0|0|0|0|0|0|0|") + code + "|x\r\n" + n + "b\r\n";
+        }
+        const QString open = nse ? QStringLiteral("C:\\PRN\\TRADE.TXT")
+                             : br ? QStringLiteral("C:\\PRN\\BR1.DAT") : QStringLiteral("C:\\PRN\\TR1.001");
+        const QString prefix = nse ? QStringLiteral("TR_") : br ? QStringLiteral("BT_") : QStringLiteral("TT_");
+        SplitWorld w;
+        w.putFile(open, input);
+        w.ui.openAnswers.push_back(open);
+        seq::setWriteFault({prefix + refused + QStringLiteral("."), fullFrom});
+        commandNamed(command)(w.rs, w.ui);
+        seq::clearWriteFault();
+        QCOMPARE(w.ui.boxTexts(), QStringList{QString::number(box)});
+    }
+
     // A write-out in which a file was refused ends the run: the lines of the next one, read
     // after it, reach no file (a file torn by a full disk is never written on).
     void noWriteOutAfterAFailedOne() {

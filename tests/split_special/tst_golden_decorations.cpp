@@ -795,6 +795,11 @@ const QList<deco::Rule>& rules() {
                   [](const Lines& l) { return kpx(l, true); }, texts("KPX DEPOSITORY PARTICIPANT", "Client :", 2, 11, 6));
         r << rule(QStringLiteral("old_cdsl"), QStringLiteral("old_cdsl"), MnuSplitfilesWJDP09, oldCdsl,
                   texts("CENTRAL DEPOSITORY SERVICES (INDIA) LTD", "STATEMENT OF HOLDING FOR", 2, 46, 6));
+        // The label's line in the body is the head's code line as the heads print it, naming
+        // another client (a statement of holding for a joint holder).
+        r.last().texts.labelLine = [](const QByteArray& code) {
+            return QByteArray("  STATEMENT OF HOLDING FOR").leftJustified(46) + code;
+        };
         {
             // A statement without its signature block is not whole: where it ends is read from
             // the head that stands before the next page line, or from the end of the input.
@@ -810,13 +815,22 @@ const QList<deco::Rule>& rules() {
                 {QStringLiteral("statement_without_signature_before_a_running_page_counter"), noSignature},
                 {QStringLiteral("statement_without_signature_before_the_next"), noSignature},
                 {QStringLiteral("statement_without_signature_before_the_same_client"), noSignature},
+                {QStringLiteral("statement_without_signature_before_a_head_one_line_longer"), noSignature},
+                {QStringLiteral("statement_without_signature_before_a_head_without_its_page_line"), noSignature},
+                {QStringLiteral("statement_without_signature_before_a_shorter_head"), noSignature},
+                {QStringLiteral("statement_cut_after_its_page_line_before_the_next_head"),
+                 QStringLiteral("a statement cut after its page line (not whole)")},
             };
         }
         r << rule(QStringLiteral("quillon_intimation"), QStringLiteral("quillon_intimation"), MnuSplitfilesDmat,
                   quillon, texts("QUILLON DEPOSITORY SERVICES LIMITED", "Client Id :", 42, 55, 6));
         r.last().damaged = {{QStringLiteral("letter_end_without_form_feed"),
                              QStringLiteral("a letter's signature line without its form feed: the next letter's head is "
-                                            "read as text")}};
+                                            "read as text")},
+                            {QStringLiteral("letter_cut_after_its_bracket_line_glued_to_the_next"),
+                             QStringLiteral("a letter cut short, the next letter's page head read as its text")},
+                            {QStringLiteral("letter_cut_before_its_bracket_line_glued_to_the_next"),
+                             QStringLiteral("a letter cut short, the next letter's page head read as its text")}};
         r << rule(QStringLiteral("holding_49c"), QStringLiteral("holding_49c"), MnuSplitfilesDmat49C,
                   [](const Lines& l) { return depositoryScan(l, {"CLIENT :", {}, 7, 0, true, true}); },
                   texts("KPX DEPOSITORY PARTICIPANT", "CLIENT :", 0, 10, 6));

@@ -9,6 +9,7 @@
 namespace {
 
 const QByteArray kHeadText = QByteArray("  STATEMENT OF HOLDING FOR").leftJustified(46);
+const QByteArray kHeadTop = "  HEAD 1  DP 12010900  TRANSACTION STATEMENT";
 QByteArray codeLine(const QByteArray& text, const QByteArray& code) { return text.leftJustified(46) + code; }
 
 }  // namespace
@@ -24,36 +25,50 @@ private slots:
     }
 
     void namesNewStatement_data() {
+        QTest::addColumn<QByteArray>("top");   // the line seven lines above
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QByteArray>("current");
-        QTest::addColumn<bool>("seen");  // the run has seen a head of this shape
+        QTest::addColumn<bool>("seen");  // the run has read a head of this shape
         QTest::addColumn<bool>("names");
         const QByteArray head = codeLine(kHeadText, "C00003");
-        QTest::newRow("a new client's head") << head << QByteArray("A00001") << true << true;
-        QTest::newRow("a head with a blank code") << codeLine(kHeadText, "      ") << QByteArray("A00001") << true
-                                                  << true;
+        QTest::newRow("a new client's head") << kHeadTop << head << QByteArray("A00001") << true << true;
+        QTest::newRow("a head with a blank code")
+            << kHeadTop << codeLine(kHeadText, "      ") << QByteArray("A00001") << true << true;
         QTest::newRow("a blank head inside a statement nobody owns")
-            << codeLine(kHeadText, "      ") << QByteArray("      ") << true << false;
-        QTest::newRow("a client's head inside a statement nobody owns") << head << QByteArray("      ") << true
-                                                                        << true;
-        QTest::newRow("the same client's head") << codeLine(kHeadText, "A00001") << QByteArray("A00001") << true
-                                                << false;
+            << kHeadTop << codeLine(kHeadText, "      ") << QByteArray("      ") << true << false;
+        QTest::newRow("a client's head inside a statement nobody owns")
+            << kHeadTop << head << QByteArray("      ") << true << true;
+        QTest::newRow("the same client's head")
+            << kHeadTop << codeLine(kHeadText, "A00001") << QByteArray("A00001") << true << false;
+        QTest::newRow("control bytes before the head's first line")
+            << "\x1b@\x12" + kHeadTop << head << QByteArray("A00001") << true << true;
+        // The head's words in the body: no head's first line at its place above them.
+        QTest::newRow("the head's words below a holding")
+            << QByteArray("  INE002A01018  RELIANCE IND   100") << head << QByteArray("A00001") << true << false;
+        QTest::newRow("the head's words below its first line's text one column further right")
+            << " " + kHeadTop << head << QByteArray("A00001") << true << false;
+        QTest::newRow("the head's words below its first line's text with more after it")
+            << kHeadTop + " (" << head << QByteArray("A00001") << true << false;
         QTest::newRow("a transfer naming another client")
-            << codeLine("  INE009A01018  TRANSFER TO BO 1201090000", "B00002") << QByteArray("A00001") << true
-            << false;
-        QTest::newRow("the page's own client line") << codeLine("  CLIENT", "B00002") << QByteArray("A00001")
-                                                    << true << false;
-        QTest::newRow("a head shape the run has not seen") << head << QByteArray("A00001") << false << false;
+            << kHeadTop << codeLine("  INE009A01018  TRANSFER TO BO 1201090000", "B00002") << QByteArray("A00001")
+            << true << false;
+        QTest::newRow("the page's own client line")
+            << kHeadTop << codeLine("  CLIENT", "B00002") << QByteArray("A00001") << true << false;
+        QTest::newRow("a head shape the run has not read") << kHeadTop << head << QByteArray("A00001") << false << false;
+        // Heads that begin with a ruler or a blank line give no first line to tell a head by.
+        QTest::newRow("a blank line above, as a head begun by one") << QByteArray() << head << QByteArray("A00001") << false
+                                                                   << false;
     }
     void namesNewStatement() {
+        QFETCH(QByteArray, top);
         QFETCH(QByteArray, line);
         QFETCH(QByteArray, current);
         QFETCH(bool, seen);
         QFETCH(bool, names);
-        QList<QByteArray> heads;
+        QList<split_special::HeadShape> heads{{QByteArray(), kHeadText}};  // a head begun by a ruler
         if (seen)
-            heads << kHeadText;
-        QCOMPARE(split_special::namesNewStatement(line, current, heads), names);
+            heads << split_special::HeadShape{kHeadTop, kHeadText};
+        QCOMPARE(split_special::namesNewStatement(top, line, current, heads), names);
     }
 
     void betweenHeadAndPage_data() {
