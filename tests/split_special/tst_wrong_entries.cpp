@@ -265,7 +265,8 @@ const char* const kKelvara = "a Kelvara id line is read without a label; its num
 const char* const kNse = "the NSE look-ahead reads columns 6-11 without the whole-field read";
 const char* const kBillLabel = "the bill's \"Name :\" is found at the end of another report's longer label";
 const char* const kPreprinted = "the pre-printed contract reads another report's code where its own stands";
-const char* const kBillRegister = "the bill register reads another report's client line as its own";
+const char* const kBillRegister =
+    "the register's line 12 is its first row whatever it holds; a code whole at columns 17-22 names its client";
 const char* const kSameLabel = "the other report prints the same label with its clients' codes";
 
 const QMap<QString, const char*>& knownFaults() {
@@ -285,7 +286,7 @@ const QMap<QString, const char*>& knownFaults() {
         {QStringLiteral("MnuSplitfilesPartyCnf <- html/fo_contract"), kSameLabel},
         {QStringLiteral("MnuSplitfilesPartyCnf <- html/fo_equity_contract"), kSameLabel},
         {QStringLiteral("MnuSplitfilesCumD32 <- split_special/holding_49c"), kSameLabel},
-        {QStringLiteral("MnuSplitfilesBillreg <- split/outstanding_badla"), kBillRegister},
+        {QStringLiteral("MnuSplitfilesBillreg <- split_special/new_cdsl"), kBillRegister},
         {QStringLiteral("MnuSplitfilesCumD32N <- split/statements"), kSameLabel},
         {QStringLiteral("MnuSplitfilesCumD32N <- split_special/holding_49c"), kSameLabel},
         {QStringLiteral("MnuSplitfilesCumD32N <- html/htm444849"), kSameLabel},
