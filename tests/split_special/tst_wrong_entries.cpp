@@ -281,8 +281,6 @@ const QMap<QString, const char*>& knownFaults() {
         {QStringLiteral("MnuVyajBadla <- html/equity_contract"), kVyaj},
         {QStringLiteral("MnuVyajBadla <- html/fo_contract"), kVyaj},
         {QStringLiteral("MnuVyajBadla <- html/fo_equity_contract"), kVyaj},
-        {QStringLiteral("MnuSplitfilesBSEP <- split_special/holding_49c"), kPreprinted},
-        {QStringLiteral("MnuSplitfilesNSEP <- split_special/holding_49c"), kPreprinted},
         {QStringLiteral("MnuSplitfilesPartyCnf <- html/fo_contract"), kSameLabel},
         {QStringLiteral("MnuSplitfilesPartyCnf <- html/fo_equity_contract"), kSameLabel},
         {QStringLiteral("MnuSplitfilesCumD32 <- split_special/holding_49c"), kSameLabel},
