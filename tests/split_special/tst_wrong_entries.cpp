@@ -261,7 +261,9 @@ const char* const kZentrixBill =
     "the bill's first code is columns 11-14 of the line after the dropped lines, whatever it holds";
 const char* const kZentrixSummary = "line 16 names the first client's file, whatever it holds";
 const char* const kVyaj = "vyaj badla writes a file for every code it reads, without the master";
-const char* const kKelvara = "a Kelvara id line is read without a label; its number names the file";
+const char* const kKelvara =
+    "the line after the Kelvara head names the first client whatever it holds, untested; its number, whole "
+    "at columns 15-20, names the file";
 const char* const kNse = "the NSE look-ahead reads columns 6-11 without the whole-field read";
 const char* const kBillLabel = "the bill's \"Name :\" is found at the end of another report's longer label";
 const char* const kPreprinted = "the pre-printed contract reads another report's code where its own stands";
