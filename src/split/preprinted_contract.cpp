@@ -18,13 +18,12 @@ constexpr qsizetype kFirstLimit = 6;
 constexpr char kShiftIn = 15;
 
 // The code word as a page gives it: the code field (the scanned text's last 6 characters,
-// untrimmed) and whether the word stands whole in it. A word that begins before the 20th
-// character, or runs on past 6 characters, is another report's longer text: it names nobody,
-// and word is what the page holds of it.
+// untrimmed) and whether the word stands whole in it. A word longer than 6 characters (counted
+// from its first one, which may stand before the 20th) is another report's longer code: it
+// names nobody.
 struct CodeWord {
     QByteArray field;
     bool whole = true;
-    QByteArray word;
 };
 
 bool endsWord(char c) { return uchar(c) <= ' '; }
@@ -55,27 +54,18 @@ std::optional<CodeWord> scanCodeWord(SplitRun& run, QByteArray& text, bool first
             last = text.size() - 1;
         }
     }
-    CodeWord w{text.last(qMin<qsizetype>(6, text.size())), true, {}};
+    CodeWord w{text.last(qMin<qsizetype>(6, text.size())), true};
     qsizetype from = first;  // where the word as the page holds it begins
     while (from > 0 && !endsWord(text[from - 1]))
         --from;
     // The first page's word may go on after its sixth character: its next one tells.
     if (firstPage && !endedByBlank && !run.atEnd()) {
-        const char c = run.readChar();
-        text += c;
-        while (!endsWord(text.back()) && !run.atEnd())
-            text += run.readChar();
-        if (!endsWord(c))
+        text += run.readChar();
+        if (!endsWord(text.back()))
             w.whole = false;
     }
-    if (from < first || wordLength() > kFirstLimit)
+    if (first >= 0 && last + 1 - from > kFirstLimit)
         w.whole = false;
-    if (!w.whole) {
-        qsizetype to = qMax(from, last + 1);
-        while (to < text.size() && !endsWord(text[to]))
-            ++to;
-        w.word = text.sliced(from, to - from);
-    }
     if (endedByBlank)
         text += ' ';
     return w;
@@ -86,7 +76,7 @@ void claim(SplitRun& run, PageScan& s, const CodeWord& w) {
     if (w.whole)
         s.lookupLast6(w.field);
     else
-        run.nobody(w.word);
+        run.nobody(w.field);
 }
 
 }  // namespace

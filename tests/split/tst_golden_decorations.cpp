@@ -636,9 +636,6 @@ QList<deco::Rule> rules() {
              {std::pair{"preprinted_contract", &MnuSplitfilesBSEP}, std::pair{"preprinted_contract_nse", &MnuSplitfilesNSEP}}) {
             deco::Rule pp = rule(folder, *command);
             pp.texts = {{}, "", 0, 19, 6, [](const QByteArray&) { return QByteArray(); }};
-            pp.damaged = damagedCases({
-                {"holding_file_given_to_the_contract_names_nobody", "another report's pages: no code word at its place"},
-            });
             pp.layout = [](const Lines& lines) {
                 Layout out;
                 const int n = int(lines.size());

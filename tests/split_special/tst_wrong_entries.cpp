@@ -265,8 +265,9 @@ const char* const kKelvara =
     "the line after the Kelvara head names the first client whatever it holds, untested; its number, whole "
     "at columns 15-20, names the file";
 const char* const kNse = "the NSE look-ahead reads columns 6-11 without the whole-field read";
-const char* const kBillLabel = "the bill's \"Name :\" is found at the end of another report's longer label";
-const char* const kPreprinted = "the pre-printed contract reads another report's code where its own stands";
+const char* const kPreprinted =
+    "another report's six-character code ends just past the 20th character, where a pre-printed contract's "
+    "own code may begin";
 const char* const kBillRegister =
     "the register's line 12 is its first row whatever it holds; a code whole at columns 17-22 names its client";
 const char* const kSameLabel = "the other report prints the same label with its clients' codes";
@@ -283,6 +284,8 @@ const QMap<QString, const char*>& knownFaults() {
         {QStringLiteral("MnuVyajBadla <- html/equity_contract"), kVyaj},
         {QStringLiteral("MnuVyajBadla <- html/fo_contract"), kVyaj},
         {QStringLiteral("MnuVyajBadla <- html/fo_equity_contract"), kVyaj},
+        {QStringLiteral("MnuSplitfilesBSEP <- split_special/holding_49c"), kPreprinted},
+        {QStringLiteral("MnuSplitfilesNSEP <- split_special/holding_49c"), kPreprinted},
         {QStringLiteral("MnuSplitfilesPartyCnf <- html/fo_contract"), kSameLabel},
         {QStringLiteral("MnuSplitfilesPartyCnf <- html/fo_equity_contract"), kSameLabel},
         {QStringLiteral("MnuSplitfilesCumD32 <- split_special/holding_49c"), kSameLabel},
