@@ -17,6 +17,9 @@ constexpr QByteArrayView kBalance = "BALANCE AMOUNT DUE TO";
 using printer::columns;
 
 QByteArrayView clientKey(QByteArrayView line) { return text::fieldView(columns(line), 17, 6); }
+// The key as a client row names its owner: a code running on past column 22 is another
+// report's longer code and names nobody.
+CodeField clientField(QByteArrayView line) { return codeField(columns(line), 17, 6); }
 
 bool isPageEnd(QByteArrayView line) { return !line.isEmpty() && line.back() == '\f'; }
 
@@ -42,7 +45,7 @@ void splitBillRegister(SplitRun& run) {
     // Lines are views of the read buffer, each gone at the next read.
     QByteArrayView line = first;
     QByteArray key = clientKey(line).toByteArray();  // columns 17-22, untrimmed
-    run.claim(key);
+    run.claim(clientField(line));
     QByteArray text = first + "\r\n";  // the lines since the last write
     // The line under the first row is read only to be dropped: the register may end before it,
     // its first row written to its owner.
@@ -77,7 +80,7 @@ void splitBillRegister(SplitRun& run) {
         key = clientKey(line).toByteArray();
         // A row of blank code columns names nobody.
         if (isClientRow(line))
-            run.claim(key);
+            run.claim(clientField(line));
         else
             run.lookup(key);
     };
@@ -155,7 +158,7 @@ void splitBillRegister(SplitRun& run) {
                     text.resize(0);
                 }
                 key = newKey.toByteArray();
-                run.claim(key);
+                run.claim(clientField(line));
             }
         }
 

@@ -159,6 +159,21 @@ qsizetype columnOf(QByteArrayView text, qsizetype line, qsizetype at) {
     return column;
 }
 
+// Whether the label at `at` is the end of another member's longer label standing there
+// ("Name :" of "Family Name :"): that is the other report's label, and the code after it names
+// nobody here.
+constexpr int kLabelReports = int(LabelReport::PartyCnf) + 1;
+
+bool endsLongerLabel(QByteArrayView text, qsizetype at, QByteArrayView label) {
+    for (int r = 0; r < kLabelReports; ++r) {
+        const QByteArrayView longer = labelMember(LabelReport(r)).label;
+        const qsizetype lead = longer.size() - label.size();
+        if (lead > 0 && longer.endsWith(label) && at >= lead && text.sliced(at - lead, longer.size()) == longer)
+            return true;
+    }
+    return false;
+}
+
 // Without the blanks around it, as a view.
 QByteArrayView blanksOff(QByteArrayView text) {
     qsizetype from = 0, to = text.size();
@@ -370,6 +385,8 @@ private:
         else
             which = run_.readThroughEither(s_.page, m_.label, m_.otherLabel, atEnd);
         labelBefore_ = which == 2 ? m_.otherLabel.size() : m_.label.size();
+        tailAfter_ = which == 2 ? m_.otherTail : m_.tail;
+        labelRead_ = which == 2 ? m_.otherLabel : m_.label;
         return which;
     }
 
@@ -411,6 +428,10 @@ private:
     void claim(bool first) {
         if (m_.lookup == LabelLookup::OnChange && !first && text::trimBlanks(last6(s_.page)) == s_.code())
             return;
+        if (endsLongerLabel(s_.page, s_.page.size() - tailAfter_ - labelBefore_, labelRead_)) {
+            run_.nobody(last6(s_.page));
+            return;
+        }
         s_.claimLast6(s_.page);
     }
 
@@ -569,6 +590,9 @@ private:
         // The code: the last 6 of the tail, which the window may have passed.
         const QByteArray rest = page.sliced(codeEnd);
         page.truncate(codeEnd);
+        labelBefore_ = m_.label.size();
+        tailAfter_ = m_.tail;
+        labelRead_ = m_.label;
         if (shortOfPlace)
             run_.nobody(last6(page));
         else
@@ -582,6 +606,8 @@ private:
     const LabelMember& m_;
     PageScan s_;
     qsizetype labelBefore_ = 0;  // the size of the label last read through
+    qsizetype tailAfter_ = 0;    // and the count of characters read after it
+    QByteArrayView labelRead_;   // and the label itself
     qsizetype labelled_ = 0;     // where the page's label's code ends in the page read so far
     FirstHead first_;            // the head of the first client's page
     bool pieceStart_ = false;    // the page text begins where a page was cut, not at a form feed

@@ -17,12 +17,22 @@ constexpr qsizetype kWordFrom = 20;  // the code word stands at or after this ch
 constexpr qsizetype kFirstLimit = 6;
 constexpr char kShiftIn = 15;
 
+// The code word as a page gives it: the code field (the scanned text's last 6 characters,
+// untrimmed) and whether the word stands whole in it. A word longer than 6 characters (counted
+// from its first one, which may stand before the 20th) is another report's longer code: it
+// names nobody.
+struct CodeWord {
+    QByteArray field;
+    bool whole = true;
+};
+
+bool endsWord(char c) { return uchar(c) <= ' '; }
+
 // Reads the code word of a page into text (which starts the page): the word that begins at
 // or after its 20th character. A blank read once the word has 2 characters ends it; the
 // first page's word also ends at 6 characters. The blank stays in the page but is no part of
-// the code. Returns the code field (the scanned text's last 6 characters, untrimmed), or
-// nothing when the input ends first (the first page fails with 62 there).
-std::optional<QByteArray> scanCodeWord(SplitRun& run, QByteArray& text, bool firstPage) {
+// the code. Nothing when the input ends first (the first page fails with 62 there).
+std::optional<CodeWord> scanCodeWord(SplitRun& run, QByteArray& text, bool firstPage) {
     qsizetype first = -1;  // the word's first and last characters in text
     qsizetype last = -1;
     auto wordLength = [&] { return first < 0 ? 0 : last - first + 1; };
@@ -44,10 +54,29 @@ std::optional<QByteArray> scanCodeWord(SplitRun& run, QByteArray& text, bool fir
             last = text.size() - 1;
         }
     }
-    QByteArray field = text.last(qMin<qsizetype>(6, text.size()));
+    CodeWord w{text.last(qMin<qsizetype>(6, text.size())), true};
+    qsizetype from = first;  // where the word as the page holds it begins
+    while (from > 0 && !endsWord(text[from - 1]))
+        --from;
+    // The first page's word may go on after its sixth character: its next one tells.
+    if (firstPage && !endedByBlank && !run.atEnd()) {
+        text += run.readChar();
+        if (!endsWord(text.back()))
+            w.whole = false;
+    }
+    if (first >= 0 && last + 1 - from > kFirstLimit)
+        w.whole = false;
     if (endedByBlank)
         text += ' ';
-    return field;
+    return w;
+}
+
+// The client a page's code word names: a whole one is looked up, a longer one names nobody.
+void claim(SplitRun& run, PageScan& s, const CodeWord& w) {
+    if (w.whole)
+        s.lookupLast6(w.field);
+    else
+        run.nobody(w.field);
 }
 
 }  // namespace
@@ -66,9 +95,9 @@ void splitPreprintedContract(SplitRun& run) {
     QByteArray page;
     PageScan s(run, kKeyLength, page);
 
-    QByteArray current = *scanCodeWord(run, page, true);
+    CodeWord current = *scanCodeWord(run, page, true);
     s.takeKey();
-    s.lookupLast6(current);
+    claim(run, s, current);
 
     QByteArray next;
     for (;;) {
@@ -84,8 +113,8 @@ void splitPreprintedContract(SplitRun& run) {
         run.showReading();
 
         next.resize(0);
-        const std::optional<QByteArray> field = scanCodeWord(run, next, false);
-        if (!field) {
+        const std::optional<CodeWord> word = scanCodeWord(run, next, false);
+        if (!word) {
             // The input ends before the next page's code is complete: whose text this is
             // cannot be told, and the run fails with 62. Blank lines after the last page are
             // no page.
@@ -95,12 +124,13 @@ void splitPreprintedContract(SplitRun& run) {
             s.writeRest(next);
             throw AppError(err::InputPastEnd);
         }
-        if (text::trimBlanks(QByteArrayView(*field)) == text::trimBlanks(QByteArrayView(current))) {
+        if (word->whole == current.whole &&
+            text::trimBlanks(QByteArrayView(word->field)) == text::trimBlanks(QByteArrayView(current.field))) {
             page.swap(next);
         } else {
             // A new client's first page loses its first character.
-            current = *field;
-            s.lookupLast6(current);
+            current = *word;
+            claim(run, s, current);
             page = next.sliced(qMin<qsizetype>(1, next.size()));
         }
     }

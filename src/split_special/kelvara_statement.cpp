@@ -22,6 +22,9 @@ const QByteArray kCrLf = QByteArrayLiteral("\r\n");
 // Columns are counted from a line's text: the printer's control sequences before it are none.
 bool isIdLine(QByteArrayView line) { return text::fieldIs(printer::columns(line), 2, "Client Id"); }
 QByteArrayView idOf(QByteArrayView line) { return text::fieldView(printer::columns(line), 15, 6); }
+// The id as the line prints it: one that runs on past column 20 is another report's longer
+// number and names nobody.
+split::CodeField idFieldOf(QByteArrayView line) { return split::codeField(printer::columns(line), 15, 6); }
 bool isAt(QByteArrayView line, int col, QByteArrayView marker) { return text::fieldIs(printer::columns(line), col, marker); }
 // An id line that ends before its id does: at the end of the input, the id was cut short.
 constexpr qsizetype kIdEnd = 20;
@@ -71,11 +74,24 @@ void splitStatement(split::SplitRun& run, KelvaraStatement kind) {
 
     QByteArray text;
     QByteArray id;
+    split::CodeField idField;  // the current id as its line prints it
+    QByteArray idLine;         // the line that gave it, which idField views
+    auto takeId = [&](QByteArrayView l) {
+        id = idOf(l).toByteArray();
+        idLine = l.toByteArray();
+        idField = idFieldOf(idLine);
+    };
+    auto writeClient = [&] {
+        if (idField.whole)
+            files.write(id, text);
+        else
+            files.writeNobody(idField.code, text);
+    };
     // The input ends inside an id line's id: the client so far goes to his file, the line to
     // nobody's, and the run fails.
     auto endInsideId = [&](QByteArrayView l) {
         if (!text.isEmpty())
-            files.write(id, text);
+            writeClient();
         QByteArray open;
         text::appendLine(open, l);
         files.writeNobody(text::trimBlanks(idOf(l)), open);
@@ -87,7 +103,7 @@ void splitStatement(split::SplitRun& run, KelvaraStatement kind) {
     QByteArray line = run.readLine();
     if (idCutShort(line))
         endInsideId(line);
-    id = idOf(line).toByteArray();
+    takeId(line);
     text::appendLine(text, line);
 
     // A "Client Id" line with another id begins the next client: the text so far is the
@@ -95,10 +111,10 @@ void splitStatement(split::SplitRun& run, KelvaraStatement kind) {
     auto clientAt = [&](QByteArrayView l) {
         if (idCutShort(l))
             endInsideId(l);
-        if (!isIdLine(l) || idOf(l) == id)
+        if (!isIdLine(l) || (idOf(l) == id && idFieldOf(l).whole == idField.whole))
             return;
-        files.write(id, text);
-        id = idOf(l).toByteArray();
+        writeClient();
+        takeId(l);
         text.resize(0);
     };
     // A "Client Id" line met among the lines a transaction statement drops after its end: a
@@ -139,7 +155,7 @@ void splitStatement(split::SplitRun& run, KelvaraStatement kind) {
         }
     }
     if (!text.isEmpty())
-        files.write(id, text);
+        writeClient();
 }
 
 }  // namespace

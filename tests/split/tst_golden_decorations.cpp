@@ -432,6 +432,7 @@ QList<deco::Rule> rules() {
             {"input_ends_after_the_first_row", "the input ends after the first row"},
             {"last_block_without_closing_line", "the last block lost its closing line"},
             {"credit_line_without_net_line_keeps_the_next_client_rows", "a block without its net line"},
+            {"code_running_past_its_columns_names_nobody", "a code longer than the register's columns"},
         });
         br.layout = [](const Lines& lines) {
             Layout out;

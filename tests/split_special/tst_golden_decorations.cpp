@@ -864,6 +864,8 @@ const QList<deco::Rule>& rules() {
         r << rule(QStringLiteral("kelvara_statement"), QStringLiteral("kelvara_statement"), kelvaraCommand,
                   [](const Lines& l) { return kelvara(l, currentCommand != u"MnuSplitfilesTrn"); },
                   texts("KELVARA SECURITIES LIMITED", "Client Id :", 1, 14, 6));
+        r.last().damaged = {{QStringLiteral("holding_id_running_past_its_columns_names_nobody"),
+                             QStringLiteral("an id longer than its columns")}};
         r << rule(QStringLiteral("zentrix_bill"), QStringLiteral("zentrix_bill"), MnuSplitfilesCLBill, zentrixBill,
                   texts("ZENTRIX", "NAME :", 0, 10, 4));
         r.last().damaged = {{QStringLiteral("page_without_its_client_line"),

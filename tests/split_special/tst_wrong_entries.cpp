@@ -261,10 +261,14 @@ const char* const kZentrixBill =
     "the bill's first code is columns 11-14 of the line after the dropped lines, whatever it holds";
 const char* const kZentrixSummary = "line 16 names the first client's file, whatever it holds";
 const char* const kVyaj = "vyaj badla writes a file for every code it reads, without the master";
-const char* const kKelvara = "a Kelvara id line is read without a label; its number names the file";
-const char* const kBillLabel = "the bill's \"Name :\" is found at the end of another report's longer label";
-const char* const kPreprinted = "the pre-printed contract reads another report's code where its own stands";
-const char* const kBillRegister = "the bill register reads another report's client line as its own";
+const char* const kKelvara =
+    "the line after the Kelvara head names the first client whatever it holds, untested; its number, whole "
+    "at columns 15-20, names the file";
+const char* const kPreprinted =
+    "another report's six-character code ends just past the 20th character, where a pre-printed contract's "
+    "own code may begin";
+const char* const kBillRegister =
+    "the register's line 12 is its first row whatever it holds; a code whole at columns 17-22 names its client";
 const char* const kSameLabel = "the other report prints the same label with its clients' codes";
 
 const QMap<QString, const char*>& knownFaults() {
@@ -281,11 +285,10 @@ const QMap<QString, const char*>& knownFaults() {
         {QStringLiteral("MnuVyajBadla <- html/fo_equity_contract"), kVyaj},
         {QStringLiteral("MnuSplitfilesBSEP <- split_special/holding_49c"), kPreprinted},
         {QStringLiteral("MnuSplitfilesNSEP <- split_special/holding_49c"), kPreprinted},
-        {QStringLiteral("MnuSplitfilesBill <- split/family_trial"), kBillLabel},
         {QStringLiteral("MnuSplitfilesPartyCnf <- html/fo_contract"), kSameLabel},
         {QStringLiteral("MnuSplitfilesPartyCnf <- html/fo_equity_contract"), kSameLabel},
         {QStringLiteral("MnuSplitfilesCumD32 <- split_special/holding_49c"), kSameLabel},
-        {QStringLiteral("MnuSplitfilesBillreg <- split/outstanding_badla"), kBillRegister},
+        {QStringLiteral("MnuSplitfilesBillreg <- split_special/new_cdsl"), kBillRegister},
         {QStringLiteral("MnuSplitfilesCumD32N <- split/statements"), kSameLabel},
         {QStringLiteral("MnuSplitfilesCumD32N <- split_special/holding_49c"), kSameLabel},
         {QStringLiteral("MnuSplitfilesCumD32N <- html/htm444849"), kSameLabel},
