@@ -102,7 +102,10 @@ bool startsPage(QByteArrayView line) { return line.startsWith('\f') && !line.end
 // The widest column the report's cuts read: what stands right of it is no text of its page.
 constexpr qsizetype kReportWidth = 135;
 // A line's text within the report's width, without the blanks around it.
-QByteArrayView pageText(QByteArrayView line) { return text::trimBlanksView(columns(line).first(qMin(columns(line).size(), kReportWidth))); }
+QByteArrayView pageText(QByteArrayView line) {
+    const QByteArrayView t = columns(line);
+    return text::trimBlanksView(t.first(qMin(t.size(), kReportWidth)));
+}
 bool isRuler(QByteArrayView t) {
     for (char c : t)
         if (c != '-' && c != '=' && c != '_' && c != '+' && c != '|' && c != '*' && c != ' ' && uchar(c) < 0xB0)
