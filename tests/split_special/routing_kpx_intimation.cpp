@@ -105,8 +105,12 @@ private:
         }
         headLine(feed + (old_ && chance(20) ? "\x1b@\x12\x0f" : "") +
                  "                                   KPX DEPOSITORY PARTICIPANT");
-        if (headingTwice)  // the heading printed twice over itself
-            out_ += out_.mid(out_.lastIndexOf("\r\n", out_.size() - 3) + 2);
+        if (headingTwice) {  // the heading printed twice over itself (a form feed before it once)
+            QByteArray again = out_.mid(out_.lastIndexOf("\r\n", out_.size() - 3) + 2);
+            if (again.startsWith('\f'))
+                again.remove(0, 1);
+            out_ += again;
+        }
         headLine(chance(10) ? "                                        Client Intimation"
                           : "                                        CLIENT INTIMATION");
         headLine("                              DP ID : IN300001");
@@ -362,9 +366,9 @@ QList<CutEnd> lineEnds(const QList<QByteArray>& lines, bool old) {
              next = nextWhere(lines, pair + 1, isPairLine)) {
             cutShort(pair + 2, next + 1);
             pair = next;
+            if (old)
+                ends[pair + 1] = CutEnd::CutShort;
         }
-        if (old)
-            ends[pair + 1] = CutEnd::CutShort;
         cutShort(pair + 2, weHave);
         qsizetype k = weHave + 1;
         const qsizetype table = nextWhere(lines, k, [](const QByteArray& l) { return l.contains("SecurityName"); });
