@@ -85,20 +85,33 @@ constexpr int kOldPageHeadPasses = 7;
 using printer::columns;
 
 bool startsWeHave(QByteArrayView line) { return text::fieldIs(columns(line), 3, "We have"); }
-// A client line holds the client label at column 3, where the merged client line takes it
-// from (the pair's columns 1-11, before the code at columns 12-17); a line that names a client
-// after a label further right (a transfer, a counterparty, a pledge) is no client line.
-constexpr qsizetype kClientLabelColumn = 3;
-bool isClientLine(QByteArrayView line) { return text::fieldIsNoCase(columns(line), kClientLabelColumn, "Client :"); }
-// A client label with no code after it: the first line of a letter's client pair, whose code
-// stands on the line below.
-bool isLabelWithoutCode(QByteArrayView line) {
-    return isClientLine(line) && text::isBlank(text::field(columns(line), 12, 6));
+// A client line holds the client label anywhere in it.
+bool isClientLine(QByteArrayView line) { return text::containsNoCase(line, "Client :"); }
+// Where the client label begins among the line's columns (0 for column 1), -1 without one.
+qsizetype labelColumn(QByteArrayView line) {
+    const QByteArrayView t = columns(line);
+    for (qsizetype at = 0; at + 8 <= t.size(); ++at)
+        if (text::fieldIsNoCase(t, at + 1, "Client :"))
+            return at;
+    return -1;
 }
 bool isTotalInstructions(QByteArrayView line) { return text::fieldIs(columns(line), 3, "Total Instructions"); }
-// The market pair's first line: the label at column 3, where the pair's cut takes it from. A
-// line that only holds the word (an off-market transfer) is the letter's text.
-bool isMarketLine(QByteArrayView line) { return text::fieldIsNoCase(columns(line), 3, "Market"); }
+bool isMarketLine(QByteArrayView line) { return text::containsNoCase(line, "Market"); }
+// A line that begins with a form feed begins a page: the page before ended with the line above.
+bool startsPage(QByteArrayView line) { return line.startsWith('\f') && !line.endsWith('\f'); }
+// The widest column the report's cuts read: what stands right of it is no text of its page.
+constexpr qsizetype kReportWidth = 135;
+// A line's text within the report's width, without the blanks around it.
+QByteArrayView pageText(QByteArrayView line) {
+    const QByteArrayView t = columns(line);
+    return text::trimBlanksView(t.first(qMin(t.size(), kReportWidth)));
+}
+bool isRuler(QByteArrayView t) {
+    for (char c : t)
+        if (c != '-' && c != '=' && c != '_' && c != '+' && c != '|' && c != '*' && c != ' ' && uchar(c) < 0xB0)
+            return false;
+    return true;
+}
 void add(QByteArray& to, QByteArrayView line) {
     to += line;
     to += kCrLf;
@@ -141,6 +154,7 @@ public:
         }
         u_.header = printer_ + firstHead_;
         current_ = text::field(columns(second_), 12, 6);
+        reading_ = current_;
         if (codeReadWhole())
             run_.claim(current_);
         else
@@ -150,9 +164,9 @@ public:
         switch (opening(u_.text, true)) {
         case Opening::WeHave: break;
         case Opening::InputEnd: throw AppError(err::InputPastEnd);
-        case Opening::ClientLine:
-            // The letter was cut after its client line: the next one begins in its head.
-            if (!pageEnd(opened_))
+        case Opening::NextHead:
+            // The letter was cut after its client line: the next one's head follows.
+            if (!pageEnd())
                 return;
             break;
         }
@@ -160,48 +174,79 @@ public:
     }
 
 private:
-    // Whether the client line just read opens the next letter inside the one before (which
-    // lost its end, or its table's close as well): its second line and its opening follow
-    // down to "We have", however long the opening, before any table or table close, and
-    // before its page ends; or another letter's bare client label follows (this one was cut
-    // after its client line). Where the input ends first, only a bare label opens a letter,
-    // the code on the line below it as on every letter's client line. The lines looked at are
-    // read again, as any line.
-    bool opensLetter(QByteArrayView clientLine) {
-        using Line = split::SplitRun::AheadLine;
-        bool opens = false;
-        run_.readAhead(ahead_, [&opens](QByteArrayView line, int index) {
-            if (startsWeHave(line)) {
-                opens = true;
-                return Line::Last;
+    // The first page's head, as a later page that lost the form feed before it is told by:
+    // its heading (its first line of text that is no ruler), how many lines below it the
+    // client label stands, and the label's column.
+    struct FirstHead {
+        QByteArray heading;
+        qsizetype labelLines = 0;
+        qsizetype labelColumn = -1;
+        bool known = false;
+    };
+    // The lines of a head as its search reads them, the first counted 0.
+    struct HeadSearch {
+        qsizetype lines = 0;
+        qsizetype headingAt = -1;
+        QByteArray heading;
+        void read(QByteArrayView line) {
+            const QByteArrayView t = pageText(line);
+            if (headingAt < 0 && !t.isEmpty() && !isRuler(t)) {
+                heading = t.toByteArray();
+                headingAt = lines;
             }
-            if (index > 0 && isClientLine(line)) {
-                opens = isLabelWithoutCode(line);
-                return Line::Before;
-            }
-            if (isTotalInstructions(line) || text::containsNoCase(line, "SecurityName") ||
-                isRulingRow(columns(line)))
-                return Line::Before;
-            return Line::More;
-        });
-        if (ahead_.end == split::SplitRun::Ahead::End::Input)
-            opens = isLabelWithoutCode(clientLine) && (ahead_.lines() == 0 || isClientLine(ahead_.line(0)));
-        run_.giveBackFrom(ahead_, 0);
-        return opens;
+            ++lines;
+        }
+    };
+    // The head search found its client line (the search's last line read).
+    void noteFirstHead(const HeadSearch& search, QByteArrayView clientLine) {
+        if (first_.known || search.headingAt < 0)
+            return;
+        first_.heading = search.heading;
+        first_.labelLines = search.lines - 1 - search.headingAt;
+        first_.labelColumn = labelColumn(clientLine);
+        first_.known = first_.labelColumn >= 0 && first_.labelLines > 0;
     }
-    // A client line that opens the next letter, met where the report awaits another line of
-    // the letter before: kept to be read as that letter's client line.
-    bool opens(const QByteArray& line) {
-        if (!isClientLine(line) || !opensLetter(line))
+
+    // Whether the line just read, met inside a letter, begins the next page's head, whose form
+    // feed the letter before lost: the first page's heading as all the line's text, with the
+    // client label the first page's count of lines below it in the first page's column, no
+    // other heading or label between, and on the line after the label a code other than the
+    // letter's own, or a blank one (or the input's end). No report prints its own head inside
+    // a letter. A heading printed twice over itself is one heading and its overprint, as on
+    // the first page. The lines looked at, and the heading, are given back to be read again.
+    bool beginsHead(QByteArrayView line) {
+        if (!first_.known || pageText(line) != QByteArrayView(first_.heading))
             return false;
-        opened_ = line;
-        return true;
+        using Line = split::SplitRun::AheadLine;
+        bool head = false;
+        const QByteArray kept = line.toByteArray();
+        run_.readAhead(ahead_, [this, &head, &kept](QByteArrayView l, int index) {
+            const qsizetype below = index + 1;
+            // The heading again, not as the overprint of the line above it: the head begins
+            // there, if anywhere.
+            const auto headingAgain = [&] {
+                return pageText(l) == QByteArrayView(first_.heading) && l != (index == 0 ? QByteArrayView(kept) : ahead_.line(index - 1));
+            };
+            if (below < first_.labelLines)
+                return startsPage(l) || isClientLine(l) || headingAgain() ? Line::Before : Line::More;
+            if (below == first_.labelLines)
+                return !startsPage(l) && labelColumn(l) == first_.labelColumn ? Line::More : Line::Before;
+            const QByteArray code = text::field(columns(l), 12, 6);
+            head = text::isBlank(code) || code != reading_;
+            return Line::Last;
+        });
+        if (ahead_.end == split::SplitRun::Ahead::End::Input && ahead_.lines() == first_.labelLines)
+            head = true;
+        run_.giveBackFrom(ahead_, 0);
+        if (head)
+            run_.giveBackLine(kept);
+        gluedHead_ = head;
+        return head;
     }
-    // The next line, unless it is a client line that opens the next letter (false: opened_
-    // holds it).
+    // The next line, unless it begins the next page's head (false: it is given back).
     bool nextOf(QByteArray& line) {
         line = next();
-        return !opens(line);
+        return !beginsHead(line);
     }
 
     QByteArray next() { return run_.readLine(); }
@@ -218,10 +263,12 @@ private:
 
     // A line of the first page's head. The input ending inside that head leaves a head of no
     // letter: nobody's, written as a head.
-    QByteArray headLine() {
+    QByteArray headLine(HeadSearch& search) {
         QByteArray line;
-        if (run_.readLine(line))
+        if (run_.readLine(line)) {
+            search.read(line);
             return line;
+        }
         if (!split::onlyBlankPages(printer_ + firstHead_)) {
             run_.nobody({});
             run_.write(printer_ + firstHead_, {});
@@ -232,13 +279,19 @@ private:
     // The first page's head down to its client line, however long; false when the page ends
     // before one.
     bool searchedFirstHead() {
+        HeadSearch search;
         for (;;) {
-            QByteArray line = headLine();
+            QByteArray line = headLine(search);
+            if (search.lines > 1 && startsPage(line)) {
+                run_.giveBackLine(line);
+                return false;
+            }
             if (isRepeat(line))
-                line = headLine();
+                line = headLine(search);
             if (isClientLine(line)) {
+                noteFirstHead(search, line);
                 pair_ = line;
-                second_ = headLine();
+                second_ = headLine(search);
                 return true;
             }
             pair_ = line;
@@ -249,22 +302,24 @@ private:
     }
 
     void fixedFirstHead() {
+        HeadSearch search;
         for (int pass = 0; pass < kOldFirstHeadPasses; ++pass) {
-            QByteArray line = headLine();
+            QByteArray line = headLine(search);
             if (isRepeat(line))
-                line = headLine();
+                line = headLine(search);
             pair_ = line;
             add(firstHead_, line);
         }
-        add(firstHead_, headLine());
-        firstHead_ += headLine();
-        pair_ = headLine();
-        second_ = headLine();
+        add(firstHead_, headLine(search));
+        firstHead_ += headLine(search);
+        pair_ = headLine(search);
+        noteFirstHead(search, pair_);
+        second_ = headLine(search);
     }
 
-    enum class Opening { WeHave, InputEnd, ClientLine };
+    enum class Opening { WeHave, InputEnd, NextHead };
     // The lines after the client line down to the one that begins "We have"; the input may
-    // end first, or the next letter's client line come (the letter was cut after its own).
+    // end first, or the next page's head come (the letter was cut after its client line).
     Opening opening(QByteArray& into, bool breakAfterWeHave) {
         QByteArrayView current = second_;
         QByteArray line;
@@ -277,14 +332,14 @@ private:
                     into += kCrLf;
                 return Opening::WeHave;
             }
-            if (opens(line))
-                return Opening::ClientLine;
+            if (beginsHead(line))
+                return Opening::NextHead;
             pair_ = line;
             if (!run_.readLine(second_))
                 return Opening::InputEnd;
-            if (opens(second_)) {
+            if (beginsHead(second_)) {
                 add(into, pair_);
-                return Opening::ClientLine;
+                return Opening::NextHead;
             }
             if (!columns(second_).startsWith('|')) {
                 add(into, merge(openingLine, pair_, second_));
@@ -298,8 +353,8 @@ private:
     }
 
     // A pair merged by cut, current its first line; then the line after it is the current
-    // one. False when a client line that opens the next letter comes in its place: the
-    // pair's first line stands as it is.
+    // one. False when the next page's head comes in its place: the pair's first line stands
+    // as it is.
     bool merged(QByteArray& current, Cut cut) {
         pair_ = current;
         if (!nextOf(second_)) {
@@ -312,8 +367,8 @@ private:
 
     // The acknowledgement block from its line: the line after it, the pair with the
     // overprint between its two lines, merged; then the line after it is the current one.
-    // False when a client line that opens the next letter comes among them: what was read
-    // of the block stands as it is.
+    // False when the next page's head comes among them: what was read of the block stands
+    // as it is.
     bool acknowledgement(QByteArray& current) {
         add(u_.text, current);
         QByteArray line;
@@ -340,27 +395,34 @@ private:
         while (!run_.atEnd()) {
             run_.readLine(line);
             run_.testFormat(line);
-            // A client line opens the next letter inside this one (it lost its end), where
-            // the letter is read line by line or where a block awaits its next line.
-            bool opened = opens(line);
-            if (!opened && text::containsNoCase(line, "SecurityName")) {
+            // A page end whose form feed begins the next page's first line.
+            if (startsPage(line)) {
+                run_.giveBackLine(line);
+                if (!pageEnd())
+                    return;
+                continue;
+            }
+            // The next page's head inside this letter (it lost its form feed), where the
+            // letter is read line by line or where a block awaits its next line.
+            bool headNext = beginsHead(line);
+            if (!headNext && text::containsNoCase(line, "SecurityName")) {
                 add(u_.text, line);
                 line = next();
                 add(u_.text, line);
                 line = next();
                 add(u_.text, line);
-                // The next letter's client line inside the table: the table and the letter
-                // before lost their ends.
+                // The next page's head inside the table: the table and the letter lost their
+                // ends.
                 while (!isTotalInstructions(line)) {
                     QByteArray rule;
                     if (!nextOf(rule)) {
-                        opened = true;
+                        headNext = true;
                         break;
                     }
                     if (isRulingRow(columns(rule)))
                         add(u_.text, rule);
                     if (!nextOf(line)) {
-                        opened = true;
+                        headNext = true;
                         break;
                     }
                     if (isTotalInstructions(line))
@@ -368,16 +430,16 @@ private:
                     add(u_.text, rebuiltRow(line));
                 }
             }
-            if (!opened && isTotalInstructions(line))
-                opened = !merged(line, totalInstructionsLine);
-            if (!opened && text::containsNoCase(line, "Clearing"))
-                opened = !merged(line, clearingLine);
-            if (!opened && isMarketLine(line))
-                opened = !merged(line, marketLine);
-            if (!opened && text::containsNoCase(line, "acknowledge"))
-                opened = !acknowledgement(line);
-            if (opened) {
-                if (!pageEnd(opened_))
+            if (!headNext && isTotalInstructions(line))
+                headNext = !merged(line, totalInstructionsLine);
+            if (!headNext && text::containsNoCase(line, "Clearing"))
+                headNext = !merged(line, clearingLine);
+            if (!headNext && isMarketLine(line))
+                headNext = !merged(line, marketLine);
+            if (!headNext && text::containsNoCase(line, "acknowledge"))
+                headNext = !acknowledgement(line);
+            if (headNext) {
+                if (!pageEnd())
                     return;
                 continue;
             }
@@ -399,22 +461,20 @@ private:
         run_.disown();
     }
 
-    // After a line ending in a form feed: the next page's head, client line and opening lines;
-    // or, given the next letter's client line met in the letter before, its opening lines.
-    // They follow the letter's text until their code tells whose they are. False at the end
-    // of the input (the current client written).
-    bool pageEnd(std::optional<QByteArray> clientPair = std::nullopt) {
+    // After a line ending in a form feed, or where the next page's head begins: that page's
+    // head, client line and opening lines. They follow the letter's text until their code
+    // tells whose they are. False at the end of the input (the current client written).
+    bool pageEnd() {
         for (;;) {
             const qsizetype letterEnd = u_.text.size();
             QByteArray line;
-            bool found = clientPair.has_value();
-            if (found) {
-                pair_ = *clientPair;
-                clientPair.reset();
-                if (!run_.readLine(second_))
-                    endInsideHead(letterEnd, pair_, {});
-            } else if (old_) {
-                for (int pass = 0; pass < kOldPageHeadPasses && !run_.atEnd(); ++pass) {
+            bool found = false;
+            // A head whose form feed was lost is read as the first page's: no line of a page
+            // end stands above its heading.
+            const int passes = gluedHead_ ? kOldFirstHeadPasses : kOldPageHeadPasses;
+            gluedHead_ = false;
+            if (old_) {
+                for (int pass = 0; pass < passes && !run_.atEnd(); ++pass) {
                     run_.readLine(line);
                     // A repeated last line ends the file as read through.
                     if (isRepeat(line) && !run_.readLine(line))
@@ -426,11 +486,22 @@ private:
                 // The head down to its client line, however long; a page that ends before
                 // one names no client.
                 bool pageWithoutClient = false;
+                HeadSearch search;
                 while (!run_.atEnd()) {
                     run_.readLine(line);
-                    if (isRepeat(line) && !run_.readLine(line))
+                    search.read(line);
+                    if (search.lines > 1 && startsPage(line)) {
+                        run_.giveBackLine(line);
+                        pageWithoutClient = true;
                         break;
+                    }
+                    if (isRepeat(line)) {
+                        if (!run_.readLine(line))
+                            break;
+                        search.read(line);
+                    }
                     if (isClientLine(line)) {
+                        noteFirstHead(search, line);
                         pair_ = line;
                         if (!run_.readLine(second_))
                             endInsideHead(letterEnd, pair_, {});
@@ -454,6 +525,11 @@ private:
                 }
             }
             if (run_.atEnd()) {
+                // The input ends inside the client line's code: a 62, the head nobody's.
+                if (found && !codeReadWhole()) {
+                    add(u_.text, pair_);
+                    endInsideHead(letterEnd, second_, {}, cutCode());
+                }
                 // Lines after the last page end belong to no letter: the local file, unless a
                 // client line whose code was read whole names their client.
                 QByteArray rest = u_.text.sliced(letterEnd);
@@ -465,15 +541,15 @@ private:
                 if (letterOpen_)
                     writeLetter();
                 if (!split::onlyBlankPages(rest)) {
-                    if (found && codeReadWhole())
+                    if (found)
                         run_.claim(text::field(columns(second_), 12, 6));
                     else
-                        run_.nobody(found ? cutCode() : QByteArray());
+                        run_.nobody({});
                     run_.write(printer_, rest);
                 }
                 return false;
             }
-            if (old_ && !found) {
+            if (old_) {
                 for (int n = 0; n < 2; ++n) {
                     if (!run_.readLine(line))
                         endInsideHead(letterEnd, {}, {});
@@ -484,6 +560,7 @@ private:
             }
             add(u_.text, merge(clientLine, pair_, second_));
             const QByteArray code = text::field(columns(second_), 12, 6);
+            reading_ = code;
             std::optional<QByteArray> named;
             if (codeReadWhole())
                 named = code;
@@ -509,16 +586,16 @@ private:
             }
             if (opening == Opening::WeHave)
                 return true;
-            // This letter was cut after its client line: the next one begins in its head.
-            clientPair = opened_;
+            // This letter was cut after its client line: the next page's head follows.
         }
     }
 
     // The input ended inside the next page's head: the letter before it is whole and goes to
     // its client; the head, with the client line whose second line never came, goes to the
-    // client its code names when that was read whole, else to nobody.
+    // client its code names when that was read whole, else to nobody (with the code as far
+    // as it was read).
     [[noreturn]] void endInsideHead(qsizetype letterEnd, QByteArrayView lonePair,
-                                    const std::optional<QByteArray>& code) {
+                                    const std::optional<QByteArray>& code, const QByteArray& cut = {}) {
         QByteArray head = u_.text.sliced(letterEnd);
         u_.text.truncate(letterEnd);
         if (!lonePair.isEmpty())
@@ -529,10 +606,12 @@ private:
         u_.clear();
         u_.header = printer_;
         u_.text = head;
-        if (code)
+        if (code) {
             run_.claim(*code);
-        else
+        } else {
             u_.openFrom = 0;
+            u_.openCode = text::trimBlanks(cut);
+        }
         throw AppError(err::InputPastEnd);
     }
 
@@ -547,15 +626,17 @@ private:
 
     split::SplitRun& run_;
     split::SplitRun::Unwritten& u_;
-    split::SplitRun::Ahead ahead_;  // the look-ahead at a client line inside a letter
+    split::SplitRun::Ahead ahead_;  // the look-ahead at a heading inside a letter
     const bool old_;
+    FirstHead first_;
     QByteArray printer_;
     QByteArray firstHead_;  // the first letter's head, until that letter is written
     QByteArray current_;    // columns 12-17 of the client line, as read
+    QByteArray reading_;    // the same, of the letter whose lines are being read
     bool letterOpen_ = false;  // current_'s letter is read and not written yet
+    bool gluedHead_ = false;   // the next page's head was met inside a letter
     QByteArray pair_;       // the line kept before the current one
     QByteArray second_;
-    QByteArray opened_;     // the client line that opened the next letter inside this one
 };
 
 }  // namespace

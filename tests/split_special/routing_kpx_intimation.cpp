@@ -1,20 +1,24 @@
-// The routing grammar of the KPX client intimation: the printer line heads every file and is
-// nobody's; every other line is the letter's client's. Most of a letter is printed twice over
-// itself and merged, or rebuilt as a table, their markers cut off: as they stand they reach no
-// file unless a cut input ends before the line that merges them. A head reaches only a file
-// it creates: its lines may stand in his files and need stand in none. The lines that reach
-// his file unchanged carry his marker plainly. Real pages: printer control bytes before the
-// heading, the heading again in the body, rulers, his address, openings of any length, lines
-// and table rows that name another client, printed once or twice. Mutated as real files go wrong: a letter end
-// without its form feed, a letter that lost its table's close and its end before the next
-// letter (the next letter's opening then mostly long), a letter cut after its client line
-// (the next letter's head and client line where its opening is awaited), a letter cut after
-// its signature line (the next letter's head, or its client block, where the acknowledgement's
-// pair is awaited), a short page naming no client between two letters, heads longer than the report's own count of head lines, a form feed
-// inside the instruction table (no letter end there), a blank code, a client again on the
-// next page, repeated head lines, text after the last letter. The master holds a code that
-// begins another (B0000 beside B00002), so that a code cut short read as the shorter one
-// would show.
+// The routing grammar of the KPX client intimation, of both entries: the printer line heads
+// every file and is nobody's; every other line is the letter's client's. Most of a letter is
+// printed twice over itself and merged, or rebuilt as a table, their markers cut off: as they
+// stand they reach no file unless a cut input ends before the line that merges them. A head
+// reaches only a file it creates: its lines may stand in his files and need stand in none. The
+// lines that reach his file unchanged carry his marker plainly. Real pages: printer control
+// bytes before the heading, the heading again in the body, rulers, his address, openings of
+// any length, lines and table rows that name another client, printed once or twice, a joint
+// holder's or a pledgee's pair with the client label in the opening or after the total,
+// clearing, market or signature pairs (a "We have" line after it), an off-market transfer
+// (the market pair's word inside a line, merged with the line below as that pair is), a form
+// feed at the start of the next page's first line. Mutated as real files go wrong: a letter
+// end without its form feed, a letter that lost its table's close and its end before the next
+// letter (the next letter's opening then mostly long), a letter cut after its client line or
+// after its signature line (the next page's head follows), each told by the next page's head
+// (the first page's shape); a short page naming no client between two letters, heads longer
+// than the report's own count of head lines (the current entry), a form feed inside the
+// instruction table (no letter end there), a blank code, a client again on the next page,
+// repeated head lines, text after the last letter. The master holds a code that begins
+// another (B0000 beside B00002), so that a code cut short read as the shorter one would show.
+// The older entry reads its heads as a count of lines: its heads keep the first page's shape.
 #include "split_special/kpx_intimation.h"
 #include "support/routing.h"
 
@@ -24,7 +28,7 @@ const char* const kCodes[] = {"A00001", "B00002", "C00003", "D00004", "E00005"};
 
 class KpxPrintFile : routing::PrintFileBase {
 public:
-    explicit KpxPrintFile(quint32 seed) : PrintFileBase(seed) {}
+    KpxPrintFile(quint32 seed, bool old) : PrintFileBase(seed), old_(old) {}
 
     QByteArray make() {
         // Every file's printer line, joined with the first head line that follows it.
@@ -57,7 +61,7 @@ private:
     // as the open letter's, as they stand or merged, so they may stand in either client's file.
     void headLine(const QByteArray& l) {
         if (open_)
-            line(l.leftJustified(140, ' ') + routing::marker(QList{previous_, owner_}, ++serial_) + '?');
+            line(l.leftJustified(140, ' ') + routing::marker(QList{previous_, owner_}, ++serial_) + "?^");
         else
             namedBelow(l);
     }
@@ -76,17 +80,41 @@ private:
 
     void head() {
         // A head longer than the report's own count of head lines: it still goes to the
-        // client its client line names.
-        const bool longHead = chance(4);
-        if (!first_)
+        // client its client line names. The head after a letter left open has the first
+        // page's shape, by which it is told; the older entry's heads are a count of lines.
+        const bool glued = open_ && !first_;
+        const bool longHead = old_ ? false : glued ? firstLong_ : chance(4);
+        const bool overprint = old_ ? false : glued ? firstOverprint_ : chance(5);
+        const bool headingTwice = old_ ? false : glued ? firstHeadingTwice_ : chance(5);
+        // The client label at column 3, now and then at column 1 or 4 (the code at 12-17).
+        label_ = glued ? firstLabel_ : chance(90) ? QByteArray("  Client :") : chance(50) ? QByteArray("Client :  ") : QByteArray("   Client :");
+        if (first_) {
+            firstLong_ = longHead;
+            firstOverprint_ = overprint;
+            firstHeadingTwice_ = headingTwice;
+            firstLabel_ = label_;
+        }
+        // A page end whose form feed begins the next page's first line.
+        QByteArray feed = feedNext_ ? QByteArray("\f") : QByteArray();
+        if (!first_ && !feedNext_)
             headLine("");
-        if (chance(20))  // printer control bytes before the heading
-            headLine("\x1b@\x12\x0f");
-        headLine("                                   KPX DEPOSITORY PARTICIPANT");
+        feedNext_ = false;
+        if (!old_ && chance(20)) {  // printer control bytes before the heading
+            headLine(feed + "\x1b@\x12\x0f");
+            feed.clear();
+        }
+        headLine(feed + (old_ && chance(20) ? "\x1b@\x12\x0f" : "") +
+                 "                                   KPX DEPOSITORY PARTICIPANT");
+        if (headingTwice) {  // the heading printed twice over itself (a form feed before it once)
+            QByteArray again = out_.mid(out_.lastIndexOf("\r\n", out_.size() - 3) + 2);
+            if (again.startsWith('\f'))
+                again.remove(0, 1);
+            out_ += again;
+        }
         headLine(chance(10) ? "                                        Client Intimation"
                           : "                                        CLIENT INTIMATION");
         headLine("                              DP ID : IN300001");
-        if (chance(5)) {  // an overprinted head line: the same line twice
+        if (overprint) {  // an overprinted head line: the same line twice
             headLine("  ------------------------------------------------------------");
             out_ += out_.mid(out_.lastIndexOf("\r\n", out_.size() - 3) + 2);
         } else {
@@ -103,20 +131,47 @@ private:
         headLine("  ------------------------------------------------------------");
     }
 
+    // A joint holder's or a pledgee's pair: the client label, then the label with his code.
+    void holderPair(bool merge) {
+        const QByteArray first = "  Client :";
+        const QByteArray second = "  Client : " + otherCode() + (chance(50) ? " MR HOLDER (joint holder)" : " GAMMA LTD (pledgee of the above)");
+        if (merge) {
+            merged(first);
+            merged(second);
+        } else {
+            owned(first);
+            owned(second);
+        }
+    }
+    // Now and then a pair or two, or a client line alone, with the client label in the
+    // letter's body, a "We have" line after it.
+    void holders() {
+        if (!chance(10))
+            return;
+        if (chance(20)) {
+            owned("  Client : " + otherCode() + " GAMMA LTD (pledgee of the above)");
+        } else {
+            holderPair(false);
+            if (chance(30))
+                holderPair(false);
+        }
+        owned("  We have noted the pledge of the shares above in favour of the pledgee.");
+    }
+
     void letter(bool last) {
-        const QByteArray code = kCodes[pick(5)];
+        QByteArray code = kCodes[pick(5)];
+        // After a letter left open a client again would be his letter's text.
+        while (open_ && code == previous_)
+            code = kCodes[pick(5)];
         const bool blankCode = chance(8);
         const QByteArray field = blankCode ? QByteArray(6, ' ') : code;
         // The same client as the letter before continues his file: his pages join.
         owner_ = blankCode ? routing::NoOwner : code;
-        // After a letter cut at its signature line, the next client's block may follow at once.
-        if (!noHead_)
-            head();
-        noHead_ = false;
+        head();
         first_ = false;
         open_ = false;
-        namedBelow(QByteArray("  Client :").leftJustified(102, ' ') + "BO ID : ");
-        merged("  Client : " + field + " MR CLIENT " + code + QByteArray(60, ' ') + "1201090000");
+        namedBelow(label_.leftJustified(102, ' ') + "BO ID : ");
+        merged(label_.leftJustified(11, ' ') + field + " MR CLIENT " + code + QByteArray(60, ' ') + "1201090000");
         if (!last && chance(8)) {
             // The letter is cut after its client line: the next letter's head follows.
             open_ = true;
@@ -125,6 +180,9 @@ private:
         }
         merged("  Address : 12 DALAL STREET");
         merged("  Address : 12 DALAL STREET, FORT, MUMBAI");
+        // A joint holder's pair in the opening, merged as its pairs are.
+        if (chance(10))
+            holderPair(true);
         // An opening of any length: more address, nominee and bank lines, each printed twice,
         // down to "We have" (the last one now and then printed once). After a letter left open
         // it is the opening that tells a new letter from a client named in the one before.
@@ -182,45 +240,58 @@ private:
         merged("  overprint end");
         merged("  Total Instructions :");
         merged("  Total Instructions :      1");
+        holders();
         merged("  Clearing Member : ICICI");
         merged("  Clearing Member : ICICI BANK LIMITED            CM ID 001");
-        merged("  Market Type : NORMAL                                      Settlement No : ");
-        merged("  Market Type : NORMAL ROLLING                                         2004001");
+        holders();
+        if (chance(20)) {
+            merged("MARKET TYPE : NORMAL                                        SETTLEMENT NO : ");
+            merged("MARKET TYPE : NORMAL ROLLING                                           2004001");
+        } else {
+            merged("  Market Type : NORMAL                                      Settlement No : ");
+            merged("  Market Type : NORMAL ROLLING                                         2004001");
+        }
+        holders();
         owned("  Kindly acknowledge receipt of this intimation.");
         owned("  Discrepancies, if any, to be reported within 7 days.");
         if (!last && chance(8)) {
             // The letter is cut after its signature line: it stands as it is, or merged with
-            // the next letter's head line it is taken to pair with.
+            // the next page's head line it is taken to pair with.
             line(QByteArray("  Signature of the                                                   Client")
                      .leftJustified(140, ' ') +
                  routing::optionalMarker(owner_, ++serial_));
             open_ = true;
             previous_ = owner_;
-            noHead_ = chance(50);
             return;
         }
         merged("  Signature of the                                                   Client");
         merged("  ____________________________");
         merged("  Signature of the                                                   Client / Authorised Person");
-        if (chance(10))  // the firm's heading again in the body
-            owned("                                   KPX DEPOSITORY PARTICIPANT");
-        if (chance(10))  // a transfer that names another client and the word the market pair begins with
-            owned("    OFF-MARKET TRANSFER TO " + otherCode() + " (COUNTERPARTY)");
+        owned("  Thanking you,");
+        if (chance(10)) {  // a transfer that names another client: the market pair's word in a line
+            merged("    OFF-MARKET TRANSFER TO " + otherCode() + " (COUNTERPARTY)");
+            merged("    100 RELIANCE INDUSTRIES ON 02/01/2004");
+        }
+        holders();
         if (chance(10)) {  // a line that names another client, now and then printed twice
             const QByteArray pledge = "  Shares of the pledge of Client : " + otherCode() + " released to you";
             owned(pledge);
             if (chance(30))
                 owned(pledge);
         }
+        if (chance(10))  // the firm's heading again in the body
+            owned("                                   KPX DEPOSITORY PARTICIPANT");
         const int body = pick(3);
         for (int i = 0; i < body; ++i)
             owned("  Thanking you,");
         // A letter end without its form feed: the next letter's head follows at once.
         const bool feed = !chance(last ? 30 : 10);
-        owned("                                        For KPX DP", feed ? "\f" : "");
+        // The form feed at the start of the next page's first line.
+        feedNext_ = feed && !last && !old_ && chance(10);
+        owned("                                        For KPX DP", feed && !feedNext_ ? "\f" : "");
         open_ = !feed;
         previous_ = owner_;
-        if (feed && !last && chance(8)) {
+        if (feed && !feedNext_ && !last && !old_ && chance(8)) {
             // A short page between two letters that names no client: nobody's.
             owner_ = routing::NoOwner;
             owned("");
@@ -229,16 +300,19 @@ private:
         }
     }
 
+    const bool old_;          // the older entry: heads of its count of lines
     QByteArray owner_;
     QByteArray previous_;  // the owner of the letter before
     bool open_ = false;    // the letter before ended without its form feed or its table's close
-    bool noHead_ = false;  // the next letter begins at its client line
+    bool feedNext_ = false;  // the page's form feed begins the next page's first line
+    bool firstLong_ = false, firstOverprint_ = false, firstHeadingTwice_ = false;  // the first page's head
+    QByteArray label_, firstLabel_;  // the client label as the page's client pair prints it
     bool first_ = true;
 };
 
 using CutEnd = routing::Grammar::CutEnd;
 
-bool isPairLine(const QByteArray& l) { return l.startsWith("  Client :") && l.contains("BO ID :"); }
+bool isPairLine(const QByteArray& l) { return l.left(11).contains("Client :") && l.contains("BO ID :"); }
 bool isWeHave(const QByteArray& l) { return l.mid(2, 7) == "We have"; }
 qsizetype nextWhere(const QList<QByteArray>& lines, qsizetype from, bool (*test)(const QByteArray&)) {
     for (qsizetype i = from; i < lines.size(); ++i)
@@ -247,12 +321,17 @@ qsizetype nextWhere(const QList<QByteArray>& lines, qsizetype from, bool (*test)
     return -1;
 }
 
+// A line of a joint holder's or a pledgee's pair, or the line after it, in a letter's body: read
+// as any line of the letter.
+bool isHolderLine(const QByteArray& l) { return (l.startsWith("  Client :") && !isPairLine(l)) || l.startsWith("  We have noted"); }
+
 // How a run ends when the input stops inside or after each line of a generated file: a 62
 // wherever the report reads on without testing for the end (the first letter's head, a client
 // line's second line on the first page, an opening, the instruction table down to the line
-// after the acknowledgement), a split elsewhere: a line that names a client in a letter's body ends
-// the input as well as any other.
-QList<CutEnd> lineEnds(const QList<QByteArray>& lines) {
+// after the acknowledgement, a pair merged as the market pair is and the line after it; the
+// older entry's page head after its count of lines read while the file has lines), a split
+// elsewhere: a line that names a client in a letter's body ends the input as well as any other.
+QList<CutEnd> lineEnds(const QList<QByteArray>& lines, bool old) {
     const qsizetype n = lines.size();
     QList<CutEnd> ends(n, CutEnd::Split);
     auto cutShort = [&](qsizetype from, qsizetype to) {  // [from, to)
@@ -273,15 +352,22 @@ QList<CutEnd> lineEnds(const QList<QByteArray>& lines) {
                 cutShort(pair + 1, pair + 2);
         } else {
             // The search for the client line reads on while the input has lines; the line
-            // after the label is read on without a test.
+            // after the label is read on without a test. The older entry reads the two lines
+            // above the client line after a page end's count of lines without a test.
             ends[pair] = CutEnd::CutShort;
+            if (old && start == Start::AfterFeed)
+                cutShort(pair - 2, pair);
         }
+        if (old)  // the older entry reads the opening after the client line's second line
+            ends[pair + 1] = CutEnd::CutShort;
         // A letter cut after its client line: the next letter's head and client label are
         // read as its opening; the next client's code line may end the input.
         for (qsizetype next = nextWhere(lines, pair + 1, isPairLine); next >= 0 && next < weHave;
              next = nextWhere(lines, pair + 1, isPairLine)) {
             cutShort(pair + 2, next + 1);
             pair = next;
+            if (old)
+                ends[pair + 1] = CutEnd::CutShort;
         }
         cutShort(pair + 2, weHave);
         qsizetype k = weHave + 1;
@@ -307,6 +393,9 @@ QList<CutEnd> lineEnds(const QList<QByteArray>& lines) {
                 return l.startsWith("  Signature of the ");
             });
             cutShort(table, qMin(cut + 3, afterSignature + 1));
+            for (qsizetype k = table; k < cut; ++k)
+                if (isHolderLine(lines[k]))
+                    ends[k] = CutEnd::Split;
             start = Start::OpenBody;
             i = cut + 1;
             continue;
@@ -314,18 +403,24 @@ QList<CutEnd> lineEnds(const QList<QByteArray>& lines) {
         if (signature < 0)
             break;
         cutShort(table, signature + 1);
+        for (qsizetype k = table; k < signature; ++k)
+            if (isHolderLine(lines[k]))
+                ends[k] = CutEnd::Split;
         const qsizetype end = nextWhere(lines, signature + 1, [](const QByteArray& l) {
             return l.startsWith("                                        For KPX DP");
         });
         if (end < 0)
             break;
+        for (qsizetype k = signature + 1; k < end; ++k)
+            if (lines[k].startsWith("    OFF-MARKET TRANSFER"))
+                cutShort(k, k + 2);
         start = lines[end].contains('\f') ? Start::AfterFeed : Start::OpenBody;
         i = end + 1;
     }
     return ends;
 }
 
-CutEnd cutEnd(const QByteArray& input, qsizetype cut) {
+CutEnd cutEnd(const QByteArray& input, qsizetype cut, bool old) {
     const QList<QByteArray> lines = input.left(input.endsWith("\r\n") ? input.size() - 2 : input.size()).split('\n');
     // The line the input now ends in: the one ending at the cut, or the one cut inside.
     qsizetype at = 0;
@@ -336,25 +431,36 @@ CutEnd cutEnd(const QByteArray& input, qsizetype cut) {
     }
     if (cut <= 0)
         return CutEnd::CutShort;
-    return lineEnds(lines)[line];
+    // The input ending inside a client line's code, before its last column.
+    if (line > 0 && isPairLine(lines[line - 1]) && cut - at < 17)
+        return CutEnd::CutShort;
+    return lineEnds(lines, old)[line];
 }
 
-routing::Grammar kpxIntimation() {
+routing::Grammar kpxIntimation(bool old) {
     routing::Grammar g;
-    g.name = QStringLiteral("kpx_intimation");
+    g.name = old ? QStringLiteral("kpx_intimation_old") : QStringLiteral("kpx_intimation");
     // The first client of a run follows the e-mail flag like every other.
     g.master = {{QStringLiteral("A00001"), true, {}},
                 {QStringLiteral("B00002"), true, QStringLiteral("G1")},
                 {QStringLiteral("C00003"), false, QStringLiteral("G1")},
                 {QStringLiteral("D00004"), false, {}},
                 {QStringLiteral("B0000"), true, {}}};
-    g.generate = [](quint32 seed) { return KpxPrintFile(seed).make(); };
-    g.command = MnuSplitfilesDmatKpxNew;
-    g.codeFields = [](const QByteArray& in) { return routing::labelCuts(in, "  Client : ", 6); };
-    g.cutEnd = cutEnd;
+    g.generate = [old](quint32 seed) { return KpxPrintFile(seed, old).make(); };
+    g.command = old ? SplitDmatKpx : MnuSplitfilesDmatKpxNew;
+    g.codeFields = [](const QByteArray& in) {
+        QList<qsizetype> cuts = routing::labelCuts(in, "  Client : ", 6);
+        cuts << routing::labelCuts(in, "Client :   ", 6) << routing::labelCuts(in, "   Client :", 6);
+        return cuts;
+    };
+    g.cutEnd = [old](const QByteArray& input, qsizetype cut) { return cutEnd(input, cut, old); };
     return g;
 }
 
-const routing::RegisterGrammar registered(kpxIntimation);
+routing::Grammar kpxIntimationNew() { return kpxIntimation(false); }
+routing::Grammar kpxIntimationOld() { return kpxIntimation(true); }
+
+const routing::RegisterGrammar registered(kpxIntimationNew);
+const routing::RegisterGrammar registeredOld(kpxIntimationOld);
 
 }  // namespace

@@ -632,8 +632,18 @@ QSet<QByteArray> ownFileCodes() {
 // place, down to the line that ends with the form feed.
 bool kpxWeHave(QByteArrayView l) { return fieldIs(l, 3, "We have"); }
 bool containsNoCase(QByteArrayView l, const char* s) { return QByteArray(l.toByteArray()).toLower().contains(s); }
-// A client line holds its label at column 3, the code at 12 on the line below.
-bool kpxClient(QByteArrayView l) { return containsNoCase(field(printer::columns(l), 3, 8), "client :"); }
+// A client line holds its label anywhere, the code at 12 on the line below.
+bool kpxClient(QByteArrayView l) { return containsNoCase(l, "client :"); }
+// A line's text within the report's 135 columns, blanks off.
+QByteArray kpxText(QByteArrayView l) { return trimmed(printer::columns(l).first(qMin<qsizetype>(printer::columns(l).size(), 135))); }
+bool kpxRuler(QByteArrayView t) {
+    for (char c : t)
+        if (c != '-' && c != '=' && c != '_' && c != '+' && c != '|' && c != '*' && c != ' ' && uchar(c) < 0xB0)
+            return false;
+    return true;
+}
+// A line that begins with a form feed begins a page.
+bool kpxStartsPage(QByteArrayView l) { return l.startsWith('\f') && !l.endsWith('\f'); }
 
 Layout kpx(const Lines& lines, bool old) {
     Places p(lines);
@@ -654,6 +664,35 @@ Layout kpx(const Lines& lines, bool old) {
     for (int k = 1; k < n && headingLine.isEmpty(); ++k)
         if (p.raw(k).contains("KPX DEPOSITORY PARTICIPANT"))
             headingLine = p.raw(k);
+    // The first page's heading (its first line of text that is no ruler) and how many lines
+    // below it the client label stands, in which column: a heading with the label that many
+    // lines below it in that column, inside a letter, is the next page's head.
+    int firstLabel = 1;
+    while (firstLabel < n && !kpxClient(p.raw(firstLabel)))
+        ++firstLabel;
+    QByteArray heading;
+    int labelLines = -1;
+    for (int k = 1; k < firstLabel && labelLines < 0; ++k) {
+        const QByteArray t = kpxText(p.raw(k));
+        if (!t.isEmpty() && !kpxRuler(t)) {
+            heading = t;
+            labelLines = firstLabel - k;
+        }
+    }
+    const auto labelColumnOf = [&](int i) {
+        return i >= 0 && i < n ? QByteArray(p.text(i).toByteArray()).toLower().indexOf("client :") : -1;
+    };
+    const qsizetype labelColumn = labelColumnOf(firstLabel);
+    // Whether a head would begin at a heading standing before line i (inserted there) or at
+    // line i - labelLines (a label inserted before line i).
+    const auto labelBelow = [&](int i) {
+        const int j = i + labelLines - 1;
+        return labelLines > 0 && labelColumn >= 0 && labelColumnOf(j) == labelColumn;
+    };
+    const auto headingAbove = [&](int i) {
+        const int h = i - labelLines;
+        return labelLines > 0 && h >= 0 && kpxText(p.raw(h)) == heading;
+    };
     // A later client's head is written only by the write that makes his file: one whose file (his
     // own, or the shared local one) another client made already gets his letter's text alone.
     const QSet<QByteArray> own = ownFileCodes();
@@ -682,6 +721,8 @@ Layout kpx(const Lines& lines, bool old) {
             // and control bytes before it go into the merge, where no output line shows them.
             for (int k = i + 1; k <= pair; ++k) {
                 p.open(k, owner, QStringLiteral("page head"), k < pair, containsNoCase(p.text(k), "client intimation"));
+                // A line with the client label in a head is its client line.
+                p.leaveOut(k, {deco::Kind::LabelNoClient});
                 if (blank(k) || blank(k - 1))
                     p.leaveOut(k, {deco::Kind::Blank});
                 if (p.raw(k) == headingLine || p.raw(k - 1) == headingLine)
@@ -702,10 +743,22 @@ Layout kpx(const Lines& lines, bool old) {
         bool afterPair = false;
         while (i < n) {
             const QByteArrayView t = p.text(i);
+            // The next page's first line, its form feed before its text.
+            if (kpxStartsPage(p.raw(i)))
+                break;
             const bool pairLine = fieldIs(t, 3, "Total Instructions") || containsNoCase(t, "clearing") ||
-                                  containsNoCase(field(t, 3, 6), "market");
-            if (!(afterPair && pairLine))
+                                  containsNoCase(t, "market");
+            if (!(afterPair && pairLine)) {
                 p.open(i, owner, QStringLiteral("letter"), !pairLine);
+                // A line that holds "market" is the first of a pair; the heading the first
+                // page's count of lines above a label, or a label that count below a heading,
+                // is the next page's head.
+                p.leaveOut(i, {deco::Kind::CodeElsewhere});
+                if (labelBelow(i))
+                    p.leaveOut(i, {deco::Kind::HeadingLine});
+                if (headingAbove(i))
+                    p.leaveOut(i, {deco::Kind::LabelNoClient});
+            }
             afterPair = false;
             if (containsNoCase(t, "securityname")) {
                 // The table, read in pairs of lines down to its total: none between.
@@ -767,14 +820,27 @@ void kelvaraCommand(RunState& rs, Ui& ui) {
         MnuSplitfilesHold(rs, ui);
 }
 
+// The KPX letter's label lines that are no client line: a pledgee's pair, as a letter prints
+// it (the label, then the label with his code), and the "We have" line after it.
+deco::Texts kpxTexts() {
+    deco::Texts t = texts("KPX DEPOSITORY PARTICIPANT", "Client :", 2, 11, 6);
+    t.labelLine = [](const QByteArray& code) {
+        return QByteArray("  Client :\r\n  Client : ") + code +
+               " GAMMA LTD (pledgee of the above)\r\n  We have noted the pledge in favour of the pledgee.";
+    };
+    return t;
+}
+
 const QList<deco::Rule>& rules() {
     static const QList<deco::Rule> all = [] {
         QList<deco::Rule> r;
         r << rule(QStringLiteral("kpx_intimation"), QStringLiteral("kpx_intimation"), MnuSplitfilesDmatKpxNew,
-                  [](const Lines& l) { return kpx(l, false); }, texts("KPX DEPOSITORY PARTICIPANT", "Client :", 2, 11, 6));
+                  [](const Lines& l) { return kpx(l, false); }, kpxTexts());
         r.last().damaged = {
             {QStringLiteral("last_page_without_form_feed"), QStringLiteral("the last page lost its form feed")},
             {QStringLiteral("letter_end_without_form_feed"), QStringLiteral("a letter's last line without its form feed")},
+            {QStringLiteral("letter_end_without_form_feed_heading_printed_twice"),
+             QStringLiteral("a letter's last line without its form feed")},
             {QStringLiteral("letter_without_table_close_before_next_letter"),
              QStringLiteral("a letter without its table's end and total, the next letter's client line in the table")},
             {QStringLiteral("next_page_ends_after_its_client_code"), QStringLiteral("the input ends inside a page's client line")},
@@ -790,9 +856,12 @@ const QList<deco::Rule>& rules() {
              QStringLiteral("a letter cut after its signature line, the next client's block after it")},
             {QStringLiteral("letter_cut_inside_a_code_that_begins_another"), QStringLiteral("the input ends inside a code")},
             {QStringLiteral("short_page_naming_no_client_between_letters"), QStringLiteral("a page without a client line")},
+            {QStringLiteral("notice_page_first_in_the_report"), QStringLiteral("a page without a client line")},
         };
         r << rule(QStringLiteral("kpx_intimation_old"), QStringLiteral("kpx_intimation_old"), SplitDmatKpx,
-                  [](const Lines& l) { return kpx(l, true); }, texts("KPX DEPOSITORY PARTICIPANT", "Client :", 2, 11, 6));
+                  [](const Lines& l) { return kpx(l, true); }, kpxTexts());
+        r.last().damaged = {{QStringLiteral("letter_end_without_form_feed"),
+                             QStringLiteral("a letter's last line without its form feed")}};
         r << rule(QStringLiteral("old_cdsl"), QStringLiteral("old_cdsl"), MnuSplitfilesWJDP09, oldCdsl,
                   texts("CENTRAL DEPOSITORY SERVICES (INDIA) LTD", "STATEMENT OF HOLDING FOR", 2, 46, 6));
         // The label's line in the body is the head's code line as the heads print it, naming
