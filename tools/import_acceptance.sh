@@ -11,6 +11,8 @@ rm -rf "$dst"
 mkdir -p "$dst"
 for dir in "$src"/*/*/; do
   rel=${dir#"$src"/}
+  # The worked examples keep their number and report; their folder says what they are to us.
+  rel=${rel//_spec_example/_worked_example}
   mkdir -p "$dst/$rel"
   (cd "$dir" && find . -type f ! -name case.json -print0 | cpio -0pdm --quiet "$OLDPWD/$dst/$rel")
   python3 - "$dir/case.json" "$dst/$rel/case.json" <<'PY'
@@ -20,6 +22,8 @@ keep = {"name", "prefix", "menu_path", "menu", "command", "menu_hidden", "input_
         "setup", "harness_only", "properties", "run_date_placeholder", "date_token",
         "contname_txt", "no_handler", "entry"}
 case = json.load(open(sys.argv[1]))
+if "name" in case:
+    case["name"] = case["name"].replace("_spec_example", "_worked_example")
 json.dump({k: v for k, v in case.items() if k in keep}, open(sys.argv[2], "w"), indent=1)
 PY
 done
