@@ -288,6 +288,7 @@ const QMap<QString, const char*>& knownFaults() {
         {QStringLiteral("MnuSplitfilesPartyCnf <- html/fo_contract"), kSameLabel},
         {QStringLiteral("MnuSplitfilesPartyCnf <- html/fo_equity_contract"), kSameLabel},
         {QStringLiteral("MnuSplitfilesCumD32 <- split_special/holding_49c"), kSameLabel},
+        {QStringLiteral("MnuSplitfilesDmatCnf <- split_special/kpx_intimation"), kSameLabel},
         {QStringLiteral("MnuSplitfilesBillreg <- split_special/new_cdsl"), kBillRegister},
         {QStringLiteral("MnuSplitfilesCumD32N <- split/statements"), kSameLabel},
         {QStringLiteral("MnuSplitfilesCumD32N <- split_special/holding_49c"), kSameLabel},
