@@ -465,6 +465,11 @@ CodeField codeField(QByteArrayView line, qsizetype col, qsizetype width, QByteAr
     return {line.sliced(col - 1, end - (col - 1)), false};
 }
 
+QByteArray longerCode(QByteArrayView line, qsizetype col, qsizetype width) {
+    const CodeField f = codeField(line, col, width);
+    return f.whole ? QByteArray() : text::trimBlanks(f.code);
+}
+
 // ---- the course of a run ---------------------------------------------------------------
 
 void runSplit(RunState& rs, Ui& ui, const SplitterSpec& spec,

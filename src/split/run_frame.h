@@ -77,6 +77,8 @@ struct CodeField {
     bool whole = true;
 };
 CodeField codeField(QByteArrayView line, qsizetype col, qsizetype width, QByteArrayView delimiters = {});
+// The longer code a field runs on into, trimmed, for the log; empty where the code is whole.
+QByteArray longerCode(QByteArrayView line, qsizetype col, qsizetype width);
 
 
 // One run, from the opened print file to its end.

@@ -22,9 +22,9 @@ const QByteArray kCrLf = QByteArrayLiteral("\r\n");
 // Columns are counted from a line's text: the printer's control sequences before it are none.
 bool isIdLine(QByteArrayView line) { return text::fieldIs(printer::columns(line), 2, "Client Id"); }
 QByteArrayView idOf(QByteArrayView line) { return text::fieldView(printer::columns(line), 15, 6); }
-// The id as the line prints it: one that runs on past column 20 is another report's longer
-// number and names nobody.
-split::CodeField idFieldOf(QByteArrayView line) { return split::codeField(printer::columns(line), 15, 6); }
+// An id that runs on past column 20 is another report's longer number and names nobody: the
+// longer number, for the log (empty: the id is whole).
+QByteArray longerIdOf(QByteArrayView line) { return split::longerCode(printer::columns(line), 15, 6); }
 bool isAt(QByteArrayView line, int col, QByteArrayView marker) { return text::fieldIs(printer::columns(line), col, marker); }
 // An id line that ends before its id does: at the end of the input, the id was cut short.
 constexpr qsizetype kIdEnd = 20;
@@ -74,18 +74,16 @@ void splitStatement(split::SplitRun& run, KelvaraStatement kind) {
 
     QByteArray text;
     QByteArray id;
-    split::CodeField idField;  // the current id as its line prints it
-    QByteArray idLine;         // the line that gave it, which idField views
+    QByteArray longerId;  // the current id ran on past its columns: nobody's
     auto takeId = [&](QByteArrayView l) {
         id = idOf(l).toByteArray();
-        idLine = l.toByteArray();
-        idField = idFieldOf(idLine);
+        longerId = longerIdOf(l);
     };
     auto writeClient = [&] {
-        if (idField.whole)
+        if (longerId.isEmpty())
             files.write(id, text);
         else
-            files.writeNobody(idField.code, text);
+            files.writeNobody(longerId, text);
     };
     // The input ends inside an id line's id: the client so far goes to his file, the line to
     // nobody's, and the run fails.
@@ -111,7 +109,7 @@ void splitStatement(split::SplitRun& run, KelvaraStatement kind) {
     auto clientAt = [&](QByteArrayView l) {
         if (idCutShort(l))
             endInsideId(l);
-        if (!isIdLine(l) || (idOf(l) == id && idFieldOf(l).whole == idField.whole))
+        if (!isIdLine(l) || (idOf(l) == id && longerIdOf(l).isEmpty() == longerId.isEmpty()))
             return;
         writeClient();
         takeId(l);

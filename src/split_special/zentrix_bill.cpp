@@ -28,8 +28,7 @@ QByteArrayView summaryCode(QByteArrayView line) { return text::fieldView(printer
 // A code that runs on past its field is another report's longer code: it names no file. What
 // it names is kept for the log (empty: the code is whole).
 QByteArray runningOn(QByteArrayView line, qsizetype col, qsizetype width) {
-    const split::CodeField f = split::codeField(printer::columns(line), col, width);
-    return f.whole ? QByteArray() : text::trimBlanks(f.code);
+    return split::longerCode(printer::columns(line), col, width);
 }
 
 // A client line that ends before its code field does: at the end of the input, the code was
